@@ -7,9 +7,22 @@
 -- technologist), admin (the system administrator).  School logins are created together
 -- with their schema by admin.create_school (60_school_template.sql).
 --
--- Passwords: clusters made by scripts/pgcluster are throwaway or demo clusters, every
--- login's password there is the login name followed by "_demo".  A production
+-- Passwords are never set here: the demo data sets the demo passwords (90_demo.sql, every
+-- login's password there is the login name followed by "_demo"); a production
 -- installation sets real passwords after loading.
+
+-- Settings of every login's sessions: text dates 'dd.mm.yyyy' are read day first; a lock
+-- wait ends after 5 s and a statement after 2 min with a clear message instead of a
+-- frozen window.  (A function in pg_temp: the schemas do not exist yet; the school logins
+-- get the same settings from admin.create_school.)
+create function pg_temp.admin_login_settings(p_login text) returns void language plpgsql as
+$$
+begin
+  execute format('alter role %I set datestyle = %L', p_login, 'ISO, DMY');
+  execute format('alter role %I set lock_timeout = %L', p_login, '5s');
+  execute format('alter role %I set statement_timeout = %L', p_login, '120s');
+end
+$$;
 
 do $$
 declare
@@ -24,12 +37,9 @@ begin
     if not exists (select 1 from pg_roles where rolname = r.name) then
       execute format('create role %I login', r.name);
     end if;
-    execute format('alter role %I with login nosuperuser nocreatedb nocreaterole noinherit password %L',
-                   r.name, r.name || '_demo');
-    execute format('alter role %I inherit', r.name);
+    execute format('alter role %I with login nosuperuser nocreatedb nocreaterole inherit', r.name);
     execute format('grant grp_users to %I', r.name);
-    -- text dates 'dd.mm.yyyy' are read day first
-    execute format('alter role %I set datestyle = %L', r.name, 'ISO, DMY');
+    perform pg_temp.admin_login_settings(r.name);
   end loop;
 end
 $$;

@@ -167,14 +167,7 @@ $$ select p.beg_date, p.end_date from public.get_period(x_month, x_month, public
 create function public.get_period_name(n_month integer) returns text
   language sql immutable as $$ select public.month_name_ru(n_month) $$;
 
--- "as of" text of a calculated relation, shown after "Состояние счетов на "
-create function public.get_descr_for_tbl(tbl_name text) returns text
-  language sql stable as
-$$
-  select coalesce((select to_char(d.calc_date, 'dd.mm.yyyy HH24:MI')
-                   from public.calc_descr d where d.tbl_name = get_descr_for_tbl.tbl_name),
-                  'нет данных')
-$$;
+-- (public.get_descr_for_tbl is defined with the ledger, 55_ledger_and_paylists.sql)
 
 -- full name of a person, null when the account does not exist
 create function public.get_people_fullname_by_id(account_id integer) returns text

@@ -20,20 +20,45 @@ insert into dorv.ref_entry_class values
   (7, 'Платеж через терминал или платежного агента');
 
 alter table dorv.sys_entry
-  add column edu_org text references public.ref_edu_org;   -- school of a pay-list entry
+  add column edu_org text references public.ref_edu_org,   -- school of a pay-list entry
+  add foreign key (doc_class) references dorv.ref_entry_class;
 comment on column dorv.sys_entry.doc_no is
   'doc_class 1: pay_list.doc_no of the school edu_org; doc_class 7: dorv.terminal_extract.seq_no';
--- one entry per pupil and posted pay list, one per payment: a second posting cannot double them
-create unique index sys_entry_pay_list_uq on dorv.sys_entry (edu_org, doc_no, account_id) where doc_class = 1;
-create unique index sys_entry_payment_uq on dorv.sys_entry (doc_no) where doc_class = 7;
+create index sys_entry_pay_list_idx on dorv.sys_entry (edu_org, doc_no) where doc_class = 1;
 
 -- the balance row of an account appears with its first ledger entry or pay list
 alter table public.calc_current_debt alter column edu_org drop not null;
 create index calc_current_debt_debt_idx on public.calc_current_debt (edu_org, debt);
 
+-- The entries of documents that count: neither reversed nor reversals themselves.
+create view dorv.sys_entry_live as
+  select e.* from dorv.sys_entry e
+  where e.reversal_of is null
+    and not exists (select 1 from dorv.sys_entry r where r.reversal_of = e.entry_id);
+
+-- A closed accounting period refuses every posting, rollback and correction dated inside it.
+create function dorv.refuse_closed_period(p_dates date[]) returns void
+  language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as
+$$
+declare
+  p record;
+begin
+  select r.name, r.begin_date, r.end_date into p
+    from dorv.ref_period r
+   where r.attr = 1 and exists (select 1 from unnest(p_dates) d where d between r.begin_date and r.end_date)
+   order by r.begin_date
+   limit 1;
+  if found then
+    raise exception using errcode = 'object_not_in_prerequisite_state',
+      message = format('Учетный период «%s» (с %s по %s) закрыт: проведение, откат и исправление документов с датой внутри закрытого периода невозможны',
+                       p.name, to_char(p.begin_date, 'dd.mm.yyyy'), to_char(p.end_date, 'dd.mm.yyyy'));
+  end if;
+end
+$$;
+
 -- School whose card file tracks the account (null when none does).
 create function dorv.account_school(p_account_id integer) returns text
-  language plpgsql stable security definer set search_path = pg_catalog, public as
+  language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as
 $$
 declare
   o record;
@@ -50,113 +75,252 @@ begin
 end
 $$;
 
-create function dorv.touch_calc_descr() returns void
-  language sql security definer set search_path = pg_catalog, public as
-$$
-  insert into public.calc_descr values ('calc_current_debt', localtimestamp(0))
-  on conflict (tbl_name) do update set calc_date = excluded.calc_date
-$$;
-
--- Balances follow the ledger: added entries add to the balance, removed ones subtract.
-create function dorv.sys_entry_to_balance_added() returns trigger
-  language plpgsql security definer set search_path = pg_catalog, public, dorv as
+-- Refuses the statement with the message given as the trigger's argument (what is never
+-- changed or removed: the ledger, the payments).
+create function dorv.refuse_change() returns trigger
+  language plpgsql set search_path = pg_catalog, public, pg_temp as
 $$
 begin
-  insert into public.calc_current_debt as c (account_id, edu_org, last_name, first_name, middle_name, last_date, debt)
-  select a.account_id, coalesce(a.edu_org, dorv.account_school(a.account_id)),
-         h.last_name, h.first_name, h.middle_name, a.last_meal, a.total
-  from (select n.account_id, sum(n.ammount) as total, max(n.entry_date) filter (where n.doc_class = 1) as last_meal,
-               max(n.edu_org) as edu_org
-        from added n where n.account_id is not null group by n.account_id) a
-  join public.human h on h.account_id = a.account_id
-  on conflict (account_id) do update
-    set debt = c.debt + excluded.debt,
-        last_date = greatest(c.last_date, excluded.last_date),
-        edu_org = coalesce(c.edu_org, excluded.edu_org);
-  perform dorv.touch_calc_descr();
-  return null;
+  raise exception using errcode = 'insufficient_privilege', message = tg_argv[0];
 end
 $$;
 
-create function dorv.sys_entry_to_balance_removed() returns trigger
-  language plpgsql security definer set search_path = pg_catalog, public, dorv as
+-- Nothing in the ledger is ever changed or removed.
+create trigger sys_entry_append_only before update or delete or truncate on dorv.sys_entry
+  for each statement execute function dorv.refuse_change(
+    'Проводки не изменяются и не удаляются: исправление выполняется сторнирующей проводкой');
+
+-- Added entries: refused inside a closed period; a reversal must cancel a live entry of
+-- the same document and account with the opposite amount; balances add the entries up.
+-- Only the balance rows of the accounts written are touched, so writers of different
+-- accounts never wait for one another.
+create function dorv.sys_entry_posted() returns trigger
+  language plpgsql security definer set search_path = pg_catalog, public, dorv, pg_temp as
 $$
+declare
+  fresh integer[];
 begin
+  perform dorv.refuse_closed_period(array(select distinct a.entry_date from added a));
+  if exists (select 1 from added a join dorv.sys_entry o on o.entry_id = a.reversal_of
+             where o.reversal_of is not null or a.ammount <> -o.ammount or a.doc_class <> o.doc_class
+                or a.doc_no <> o.doc_no or a.account_id is distinct from o.account_id
+                or a.edu_org is distinct from o.edu_org or a.entry_date <> o.entry_date) then
+    raise exception 'Сторнирующая проводка должна отменять проводку того же документа и счета на ту же сумму';
+  end if;
+
+  with a as (
+    select n.account_id, sum(n.ammount) as total, max(n.edu_org) as edu_org,
+           max(n.entry_date) filter (where n.doc_class = 1 and n.reversal_of is null) as last_meal
+    from added n where n.account_id is not null group by n.account_id
+  ), up as (
+    insert into public.calc_current_debt as c (account_id, edu_org, last_name, first_name, middle_name, last_date, debt)
+    select a.account_id, a.edu_org, h.last_name, h.first_name, h.middle_name, a.last_meal, a.total
+    from a join public.human h on h.account_id = a.account_id
+    on conflict (account_id) do update
+      set debt = c.debt + excluded.debt,
+          last_date = greatest(c.last_date, excluded.last_date),
+          edu_org = coalesce(c.edu_org, excluded.edu_org)
+    returning c.account_id, c.edu_org, (c.xmax = 0) as inserted
+  )
+  select array_agg(up.account_id) filter (where up.inserted and up.edu_org is null) into fresh from up;
+
+  -- a new balance row of a payment: the school whose card file tracks the pupil
+  if fresh is not null then
+    update public.calc_current_debt c set edu_org = dorv.account_school(c.account_id)
+     where c.account_id = any (fresh);
+  end if;
+  -- a meal taken back: the date of the last meal is the last one that still counts
   update public.calc_current_debt c
-     set debt = c.debt - r.total,
-         last_date = (select max(e.entry_date) from dorv.sys_entry e
+     set last_date = (select max(e.entry_date) from dorv.sys_entry_live e
                       where e.account_id = c.account_id and e.doc_class = 1)
-    from (select o.account_id, sum(o.ammount) as total from removed o
-          where o.account_id is not null group by o.account_id) r
-   where c.account_id = r.account_id;
-  perform dorv.touch_calc_descr();
+   where c.account_id in (select a.account_id from added a where a.reversal_of is not null and a.doc_class = 1);
   return null;
 end
 $$;
+create trigger sys_entry_posted after insert on dorv.sys_entry
+  referencing new table as added for each statement execute function dorv.sys_entry_posted();
 
-create trigger sys_entry_balance_ins after insert on dorv.sys_entry
-  referencing new table as added for each statement execute function dorv.sys_entry_to_balance_added();
-create trigger sys_entry_balance_del after delete on dorv.sys_entry
-  referencing old table as removed for each statement execute function dorv.sys_entry_to_balance_removed();
-create trigger sys_entry_balance_upd_old after update on dorv.sys_entry
-  referencing old table as removed for each statement execute function dorv.sys_entry_to_balance_removed();
-create trigger sys_entry_balance_upd_new after update on dorv.sys_entry
-  referencing new table as added for each statement execute function dorv.sys_entry_to_balance_added();
+-- Reversal entries for what counts now of one document (all of it).
+create function dorv.reverse_document(p_doc_class integer, p_doc_no integer, p_edu_org text default null)
+  returns void language sql security definer set search_path = pg_catalog, public, pg_temp as
+$$
+  insert into dorv.sys_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org, reversal_of)
+  select e.doc_class, e.doc_no, e.entry_date, e.account_id, -e.ammount, e.edu_org, e.entry_id
+  from dorv.sys_entry_live e
+  where e.doc_class = p_doc_class and e.doc_no = p_doc_no and e.edu_org is not distinct from p_edu_org
+  order by e.entry_id
+$$;
+
+-- Time of the last ledger write: what the balances are as of.
+create function dorv.ledger_last_write() returns timestamp
+  language sql stable security definer set search_path = pg_catalog, public, pg_temp as
+$$ select e.posted_at::timestamp(0) from dorv.sys_entry e order by e.entry_id desc limit 1 $$;
+
+-- "as of" text of a calculated relation, shown after "Состояние счетов на ": the time of
+-- its last recalculation; the balances are as of the last ledger write.
+create function public.get_descr_for_tbl(tbl_name text) returns text
+  language sql stable as
+$$
+  select coalesce(to_char(case when get_descr_for_tbl.tbl_name = 'calc_current_debt'
+                               then greatest(d.calc_date, dorv.ledger_last_write())
+                               else d.calc_date end, 'dd.mm.yyyy HH24:MI'),
+                  'нет данных')
+  from (select (select c.calc_date from public.calc_descr c where c.tbl_name = get_descr_for_tbl.tbl_name) as calc_date) d
+$$;
 
 -- Rebuilds every balance from the ledger and the roll attributes from the schools' last
--- posted pay lists (after roll movements, or to check the maintained balances).
+-- posted pay lists (after roll movements, or to repair the maintained balances).  The
+-- share lock waits for the transactions writing the ledger and keeps new ones out until
+-- the rebuild commits, so no payment committed meanwhile is lost from its balance.
 create function public.do_calc_current_debt() returns void
-  language plpgsql security definer set search_path = pg_catalog, public as
+  language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $$
 declare
   o record;
 begin
-  update public.calc_current_debt c set debt = 0, last_date = null
-   where not exists (select 1 from dorv.sys_entry e where e.account_id = c.account_id);
-  insert into public.calc_current_debt as c (account_id, edu_org, last_name, first_name, middle_name, last_date, debt)
+  lock table dorv.sys_entry in share mode;
+  with l as (
+    select e.account_id, sum(e.ammount) as total,
+           max(e.entry_date) filter (where e.doc_class = 1 and e.reversal_of is null
+                                       and not exists (select 1 from dorv.sys_entry r where r.reversal_of = e.entry_id)) as last_meal
+    from dorv.sys_entry e where e.account_id is not null group by e.account_id
+  )
+  update public.calc_current_debt c set debt = coalesce(l.total, 0), last_date = l.last_meal
+    from public.calc_current_debt c2 left join l on l.account_id = c2.account_id
+   where c.account_id = c2.account_id
+     and (c.debt <> coalesce(l.total, 0) or c.last_date is distinct from l.last_meal);
+  insert into public.calc_current_debt (account_id, edu_org, last_name, first_name, middle_name, last_date, debt)
   select e.account_id, null, h.last_name, h.first_name, h.middle_name,
-         max(e.entry_date) filter (where e.doc_class = 1), sum(e.ammount)
+         max(e.entry_date) filter (where e.doc_class = 1 and e.reversal_of is null
+                                     and not exists (select 1 from dorv.sys_entry r where r.reversal_of = e.entry_id)),
+         sum(e.ammount)
   from dorv.sys_entry e join public.human h on h.account_id = e.account_id
-  group by e.account_id, h.last_name, h.first_name, h.middle_name
-  on conflict (account_id) do update set debt = excluded.debt, last_date = excluded.last_date,
-    last_name = excluded.last_name, first_name = excluded.first_name, middle_name = excluded.middle_name;
+  where not exists (select 1 from public.calc_current_debt c where c.account_id = e.account_id)
+  group by e.account_id, h.last_name, h.first_name, h.middle_name;
+  update public.calc_current_debt c set last_name = h.last_name, first_name = h.first_name, middle_name = h.middle_name
+    from public.human h
+   where h.account_id = c.account_id
+     and (c.last_name, c.first_name, c.middle_name) is distinct from (h.last_name, h.first_name, h.middle_name);
   for o in select org_id from public.ref_edu_org order by org_id loop
     execute format('select %I.refresh_balance_roll(null)', o.org_id);
   end loop;
-  perform dorv.touch_calc_descr();
+  update public.calc_current_debt c set edu_org = dorv.account_school(c.account_id) where c.edu_org is null;
+  insert into public.calc_descr values ('calc_current_debt', localtimestamp(0))
+  on conflict (tbl_name) do update set calc_date = excluded.calc_date;
 end
 $$;
 
 -- ---------------------------------------------------------------- payments
--- A payment row counts in the ledger while its status is 4 (posted).
-create function dorv.terminal_extract_to_ledger_added() returns trigger
-  language plpgsql security definer set search_path = pg_catalog, public, dorv as
+-- A payment row counts in the ledger while its status is 4 (posted).  Payments are never
+-- removed; a correction (another amount, account or date, or status 4 -> 0 -> 4) reverses
+-- the entry that counted and posts the row as it is now.
+create function dorv.terminal_extract_posted() returns trigger
+  language plpgsql security definer set search_path = pg_catalog, public, dorv, pg_temp as
 $$
 begin
   insert into dorv.sys_entry (doc_class, doc_no, entry_date, account_id, ammount)
-  select 7, n.seq_no, n.entry_date, n.account_id, n.ammount from added n where n.status = 4
-  on conflict do nothing;
+  select 7, n.seq_no, n.entry_date, n.account_id, n.ammount from added n where n.status = 4 order by n.seq_no;
   return null;
 end
 $$;
 
-create function dorv.terminal_extract_to_ledger_removed() returns trigger
-  language plpgsql security definer set search_path = pg_catalog, public, dorv as
+create function dorv.terminal_extract_corrected() returns trigger
+  language plpgsql security definer set search_path = pg_catalog, public, dorv, pg_temp as
 $$
 begin
-  delete from dorv.sys_entry e using removed o where e.doc_class = 7 and e.doc_no = o.seq_no;
+  if (select count(*) from old_rows) <> (select count(*) from old_rows o join new_rows n on n.seq_no = o.seq_no) then
+    raise exception 'Номер платежа не изменяется';
+  end if;
+  -- one statement: the reversal of what counted and the row as it is now
+  insert into dorv.sys_entry (doc_class, doc_no, entry_date, account_id, ammount, reversal_of)
+  with changed as (
+    select n.seq_no, n.status = 4 as now_posted
+    from old_rows o join new_rows n on n.seq_no = o.seq_no
+    where (o.status = 4) <> (n.status = 4)
+       or (n.status = 4 and (o.ammount, o.account_id, o.entry_date) is distinct from (n.ammount, n.account_id, n.entry_date))
+  )
+  select x.doc_class, x.doc_no, x.entry_date, x.account_id, x.ammount, x.reversal_of
+  from (select 1 as step, e.entry_id as ord, e.doc_class, e.doc_no, e.entry_date, e.account_id, -e.ammount as ammount,
+               e.entry_id as reversal_of
+        from dorv.sys_entry_live e join changed c on e.doc_class = 7 and e.doc_no = c.seq_no
+        union all
+        select 2, n.seq_no, 7, n.seq_no, n.entry_date, n.account_id, n.ammount, null::bigint
+        from new_rows n join changed c on c.seq_no = n.seq_no and c.now_posted) x
+  order by x.step, x.ord;
   return null;
 end
 $$;
 
 create trigger terminal_extract_ledger_ins after insert on dorv.terminal_extract
-  referencing new table as added for each statement execute function dorv.terminal_extract_to_ledger_added();
-create trigger terminal_extract_ledger_del after delete on dorv.terminal_extract
-  referencing old table as removed for each statement execute function dorv.terminal_extract_to_ledger_removed();
-create trigger terminal_extract_ledger_upd_old after update on dorv.terminal_extract
-  referencing old table as removed for each statement execute function dorv.terminal_extract_to_ledger_removed();
-create trigger terminal_extract_ledger_upd_new after update on dorv.terminal_extract
-  referencing new table as added for each statement execute function dorv.terminal_extract_to_ledger_added();
+  referencing new table as added for each statement execute function dorv.terminal_extract_posted();
+create trigger terminal_extract_ledger_upd after update on dorv.terminal_extract
+  referencing old table as old_rows new table as new_rows
+  for each statement execute function dorv.terminal_extract_corrected();
+create trigger terminal_extract_kept before delete or truncate on dorv.terminal_extract
+  for each statement execute function dorv.refuse_change(
+    'Платежи не удаляются: чтобы платеж не учитывался, отмените его проведение');
+
+-- ---------------------------------------------------------------- reconciliation
+-- Everything that does not add up, one row each; nothing when the books reconcile:
+--   a balance that differs from the sum of its account's entries,
+--   a payment whose posted state (status 4: one entry of its amount, account and date;
+--   otherwise none) differs from the entries that count,
+--   a pay-list line whose posted state (status 4 and eaten: one entry of minus the
+--   parents' part on the document's date; otherwise none) differs likewise,
+--   a reversal that does not cancel its entry.
+create function admin.check_books()
+  returns table (x_problem text, x_edu_org text, x_doc_class integer, x_doc_no integer, x_account_id integer,
+                 x_expected numeric, x_actual numeric)
+  language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as
+$$
+declare
+  o record;
+begin
+  return query
+    select 'Баланс счета не равен сумме его проводок', c.edu_org, null::integer, null::integer,
+           coalesce(c.account_id, l.account_id), coalesce(l.total, 0), coalesce(c.debt, 0)
+    from public.calc_current_debt c
+    full join (select e.account_id, sum(e.ammount) as total from dorv.sys_entry e
+               where e.account_id is not null group by e.account_id) l on l.account_id = c.account_id
+    where coalesce(c.debt, 0) <> coalesce(l.total, 0);
+
+  return query
+    select 'Проводки платежа не соответствуют его состоянию', null::text, 7,
+           coalesce(t.seq_no, e.doc_no), coalesce(t.account_id, e.account_id), t.ammount, e.ammount
+    from (select x.seq_no, x.account_id, x.ammount, x.entry_date from dorv.terminal_extract x where x.status = 4) t
+    full join (select l.doc_no, l.account_id, l.entry_date, sum(l.ammount) as ammount, count(*) as n
+               from dorv.sys_entry_live l where l.doc_class = 7
+               group by l.doc_no, l.account_id, l.entry_date) e
+           on e.doc_no = t.seq_no and e.account_id = t.account_id and e.entry_date = t.entry_date
+    where t.seq_no is null or e.doc_no is null or e.n <> 1 or e.ammount <> t.ammount;
+
+  for o in select org_id from public.ref_edu_org order by org_id loop
+    return query execute format($q$
+      select 'Проводки ведомости не соответствуют ее состоянию', %1$L::text, 1,
+             coalesce(t.doc_no, e.doc_no), coalesce(t.account_id, e.account_id), t.ammount, e.ammount
+      from (select s.doc_no, s.account_id, p.entry_date, -sum(s.parent) as ammount
+            from %1$I.pay_list p join %1$I.pay_list_sp s on s.doc_no = p.doc_no
+            where p.status = 4 and s.attr = 1
+            group by s.doc_no, s.account_id, p.entry_date) t
+      full join (select l.doc_no, l.account_id, l.entry_date, sum(l.ammount) as ammount, count(*) as n
+                 from dorv.sys_entry_live l where l.doc_class = 1 and l.edu_org = %1$L
+                 group by l.doc_no, l.account_id, l.entry_date) e
+             on e.doc_no = t.doc_no and e.account_id = t.account_id and e.entry_date = t.entry_date
+      where t.doc_no is null or e.doc_no is null or e.n <> 1 or e.ammount <> t.ammount$q$, o.org_id);
+  end loop;
+
+  return query
+    select 'Проводка ведомости неизвестного ОУ', l.edu_org, 1, l.doc_no, l.account_id, null::numeric, l.ammount
+    from dorv.sys_entry_live l
+    where l.doc_class = 1 and not exists (select 1 from public.ref_edu_org g where g.org_id = l.edu_org);
+
+  return query
+    select 'Сторно не отменяет свою проводку', r.edu_org, r.doc_class, r.doc_no, r.account_id, -x.ammount, r.ammount
+    from dorv.sys_entry r join dorv.sys_entry x on x.entry_id = r.reversal_of
+    where x.reversal_of is not null or r.ammount <> -x.ammount or r.doc_class <> x.doc_class or r.doc_no <> x.doc_no
+       or r.account_id is distinct from x.account_id or r.edu_org is distinct from x.edu_org;
+end
+$$;
 
 -- ---------------------------------------------------------------- account detail
 -- Ledger of one account with the running balance (report 11 "Детализация счета").
@@ -279,7 +443,10 @@ $$;
 
 -- ---------------------------------------------------------------- privileges
 grant select on dorv.ref_entry_class to grp_users;
--- (public.do_calc_current_debt is executable by every login like all public functions:
--- it only recalculates what the ledger already says)
+grant execute on function dorv.ledger_last_write() to grp_users;
+-- the rebuild of the balances and the reconciliation: the administrator (and the owner);
+-- the staff checks the books too.  (70_grants.sql takes the rebuild back from grp_users.)
+grant execute on function public.do_calc_current_debt() to admin;
+grant execute on function admin.check_books() to admin, dorv;
 grant execute on function dorv.get_statistic_matrix(integer, integer) to dorv, dorv_technolog;
 grant execute on function service_docs.set_daily_ration_for_class(text, integer, integer, integer) to grp_schools;

@@ -400,7 +400,10 @@ begin
     execute format('grant grp_users, grp_schools to %I', sch);
   end if;
   execute format('alter role %I set search_path = %I, public', sch, sch);
+  -- the same session settings as the service logins (00_roles.sql)
   execute format('alter role %I set datestyle = %L', sch, 'ISO, DMY');
+  execute format('alter role %I set lock_timeout = %L', sch, '5s');
+  execute format('alter role %I set statement_timeout = %L', sch, '120s');
 
   insert into public.ref_edu_org (org_id, name, kind) values (sch, coalesce(p_name, sch), p_kind)
   on conflict (org_id) do update set name = excluded.name, kind = excluded.kind;

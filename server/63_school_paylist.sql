@@ -216,14 +216,15 @@ create trigger pay_list_sp_guard_del after delete on @schema@.pay_list_sp
   referencing old table as changed for each statement execute function @schema@.pay_list_sp_guard_added();
 
 -- ---------------------------------------------------------------- posting and rollback
--- Posting (0 -> 4) and rollback (4 -> 0) are refused on a refused date and in a locked
--- building.
+-- Posting (0 -> 4) and rollback (4 -> 0) are refused inside a closed accounting period,
+-- on a refused date and in a locked building.
 create function @schema@.pay_list_status_guard() returns trigger
   language plpgsql security definer set search_path = pg_catalog, public as
 $fn$
 declare
   who text;
 begin
+  perform dorv.refuse_closed_period(array[new.entry_date]);
   if exists (select 1 from dorv.refused_paylist_date r where r.entry_date = new.entry_date) then
     raise exception 'Уважаемый пользователь, для выбранной даты установлен запрет на проведение и откат ведомостей, обратитесь в администрацию комбината для выяснения причины блокировки. ';
   end if;
@@ -241,22 +242,26 @@ create trigger pay_list_status_guard before update of status on @schema@.pay_lis
 
 -- Posting writes the parents' part of every meal eaten into the ledger (one entry per
 -- pupil and pay list, a free meal as an entry of 0, so the balance row knows the pupil's
--- last meal whoever paid for it; the ledger's unique index makes a repeated posting
--- harmless);
--- rollback takes the entries out again.  The balances follow the ledger.
+-- last meal whoever paid for it); rollback writes the reversals of those entries.  The
+-- status change holds the document's row, so a second posting waits and then finds it
+-- posted.  The balances follow the ledger.
 create function @schema@.pay_list_post() returns trigger
-  language plpgsql security definer set search_path = pg_catalog, public as
+  language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
 begin
   if new.status = 4 then
+    if exists (select 1 from dorv.sys_entry_live e
+               where e.doc_class = 1 and e.edu_org = '@schema@' and e.doc_no = new.doc_no) then
+      raise exception 'Ведомость № % уже проведена', new.doc_no;
+    end if;
     insert into dorv.sys_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org)
     select 1, new.doc_no, new.entry_date, s.account_id, -s.parent, '@schema@'
     from @schema@.pay_list_sp s
     where s.doc_no = new.doc_no and s.attr = 1
-    on conflict do nothing;
+    order by s.account_id;
     perform @schema@.refresh_balance_roll(new.doc_no);
   elsif old.status = 4 then
-    delete from dorv.sys_entry e where e.doc_class = 1 and e.edu_org = '@schema@' and e.doc_no = old.doc_no;
+    perform dorv.reverse_document(1, old.doc_no, '@schema@');
   end if;
   return null;
 end

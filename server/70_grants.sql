@@ -1,8 +1,13 @@
 -- Privileges on the shared schemas.  School schemas get theirs from the template
 -- (admin.school_grants).  Nothing is granted to PUBLIC: every login is in grp_users.
 
-revoke all on database dorv from public;
-grant connect, temporary on database dorv to grp_users;
+-- (the database loads under another name and is renamed at the end: name it as current)
+do $$
+begin
+  execute format('revoke all on database %I from public', current_database());
+  execute format('grant connect, temporary on database %I to grp_users', current_database());
+end
+$$;
 
 -- ---------------------------------------------------------------- every login
 grant usage on schema public, admin, dorv to grp_users;
@@ -12,6 +17,7 @@ revoke select on public.human_change_request from grp_users;            -- reque
 grant select on public.human_change_request to dorv, admin;
 grant execute on all functions in schema public to grp_users;
 revoke execute on function public.generate_grants_on_school(text) from grp_users;
+revoke execute on function public.do_calc_current_debt() from grp_users;   -- owner and admin only
 
 grant insert on admin.message_log, admin.session_log to grp_users;   -- own rows only (row security)
 grant select on admin.acl_sch_func, admin.ref_type_news to grp_users;
@@ -36,7 +42,10 @@ grant usage on schema logs, service_docs to grp_schools;
 
 -- ---------------------------------------------------------------- staff (dorv)
 grant select, insert, update, delete on all tables in schema dorv to dorv;
+-- the ledger and the payments are written only by the posting functions and triggers
+revoke insert, update, delete, truncate on dorv.sys_entry, dorv.terminal_extract from dorv;
 grant execute on all functions in schema dorv to dorv;
+revoke execute on function dorv.reverse_document(integer, integer, text), dorv.account_school(integer) from dorv;
 grant insert, update (last_name, first_name, middle_name, birth_day) on public.human to dorv;
 grant update (is_locked) on public.human to dorv;
 grant usage on schema lk, sms to dorv;

@@ -1,5 +1,12 @@
 -- Demo data: deterministic, loaded only into demo clusters (pgcluster init|load --demo).
 
+-- ---------------------------------------------------------------- demo passwords
+-- Only demo and test clusters have passwords set by the loader: the login followed by "_demo".
+alter role dorv password 'dorv_demo';
+alter role dorv_technolog password 'dorv_technolog_demo';
+alter role admin password 'admin_demo';
+alter role school_001 password 'school_001_demo';
+
 -- ---------------------------------------------------------------- schools and buildings
 select admin.create_school('002', 'school', 'МБОУ «Гимназия № 2»', 'school_002_demo');
 select admin.create_school('003', 'chgard', 'МБДОУ «Детский сад № 3 "Ёлочка"»', 'chgard_003_demo');

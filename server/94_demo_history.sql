@@ -6,15 +6,7 @@
 
 set local session_replication_role = replica;   -- bulk history: the ledger is written set-based below
 
--- pseudo-random 0..n-1 from a key (the same function as in 93)
-create function pg_temp.pick(k bigint, n integer) returns integer
-  language sql immutable as $$ select (abs(hashint8(k)) % n)::integer $$;
-
-create temporary table demo_years on commit drop as
-with cur as (select make_date(extract(year from current_date - interval '8 months')::integer, 9, 1) as sy)
-select y, (cur.sy - make_interval(years => 2 - y))::date as beg_date,
-       (cur.sy - make_interval(years => 1 - y))::date as next_beg
-from cur, generate_series(0, 2) y;
+-- (the server side loads as one transaction: pg_temp.pick and demo_years of 93 are here still)
 
 -- ---------------------------------------------------------------- pay lists
 create temporary table demo_day on commit drop as

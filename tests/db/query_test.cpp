@@ -102,6 +102,46 @@ TEST_F(QueryTest, ServerErrorsCarryMessageAndSqlstate) {
     }
 }
 
+// Each login's session ends a lock wait and a long statement by itself; the user reads
+// why in Russian and the server's words stay in the detail.
+TEST_F(QueryTest, LockWaitAndStatementTimeoutEndWithARussianMessage) {
+    // the role's own settings: nobody waits for ever
+    db::Query settings(conn.get());
+    settings.addSql("select current_setting('lock_timeout') as l, current_setting('statement_timeout') as s");
+    settings.open();
+    EXPECT_EQ(settings.field("l").asString(), QStringLiteral("5s"));
+    EXPECT_EQ(settings.field("s").asString(), QStringLiteral("2min"));
+
+    auto holder = testsupport::connectAs(QStringLiteral("school_001"));
+    holder->execute(QStringLiteral("begin"));
+    holder->execute(QStringLiteral("update school_001.ref_property set property_value = property_value "
+                                   "where name = 'show_balance'"));
+    struct Case { const char* what; const char* setting; const char* sql; const char* state; const char* start; };
+    const Case cases[] = {
+        {"lock wait", "set lock_timeout = '200ms'",
+         "update school_001.ref_property set property_value = property_value where name = 'show_balance'",
+         "55P03", "Данные сейчас изменяет другой пользователь"},
+        {"long statement", "set statement_timeout = '200ms'", "select pg_sleep(2)", "57014",
+         "Запрос выполнялся дольше допустимого времени"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        conn->execute(QString::fromUtf8(c.setting));
+        db::Query q(conn.get());
+        q.addSql(QString::fromUtf8(c.sql));
+        try {
+            q.exec();
+            ADD_FAILURE() << "the statement was not ended";
+        } catch (const db::DbError& e) {
+            EXPECT_EQ(e.sqlstate(), QString::fromLatin1(c.state));
+            EXPECT_TRUE(e.message().startsWith(QString::fromUtf8(c.start))) << e.message().toStdString();
+            EXPECT_TRUE(e.detail().contains(QLatin1String("canceling statement"))) << e.detail().toStdString();
+        }
+        conn->execute(QStringLiteral("reset lock_timeout; reset statement_timeout"));
+    }
+    holder->execute(QStringLiteral("rollback"));
+}
+
 TEST_F(QueryTest, RussianMessagesRaisedByTheServerArriveIntact) {
     db::Query q(conn.get());
     q.addSql("do $$ begin raise exception 'Документ уже проведен' using detail = 'doc 12'; end $$");

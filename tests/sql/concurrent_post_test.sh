@@ -49,4 +49,9 @@ if [[ "$got" != "$expected" ]]; then
 else
   echo "ok: posted once: $got"
 fi
+books="$(printf '\\pset format unaligned\n\\pset tuples_only on\n%s\n' "select count(*) from admin.check_books()" |
+        (cd "$here" && "$pgcluster" sql "$cluster" 2>&1 || true))"
+if [[ "$books" != 0 ]]; then
+  echo "FAIL: the books do not reconcile after the concurrent posting: $books"; failures=1
+fi
 exit $failures

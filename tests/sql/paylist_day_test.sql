@@ -130,10 +130,10 @@ declare
   d integer := (select doc_no from school_001.pay_list where corpus = 9 and entry_date = '2030-03-04');
   e record := (select x from expectation x);
 begin
-  if (select count(*) from dorv.sys_entry where doc_class = 1 and edu_org = 'school_001' and doc_no = d) <> e.entries
+  if (select count(*) from dorv.sys_entry_live where doc_class = 1 and edu_org = 'school_001' and doc_no = d) <> e.entries
      or coalesce((select debt from public.calc_current_debt where account_id = 990000001), 0) <> e.debt then
     raise exception '%: ledger %, balance %', what,
-      (select json_agg(x) from dorv.sys_entry x where x.doc_class = 1 and x.edu_org = 'school_001' and x.doc_no = d),
+      (select json_agg(x) from dorv.sys_entry_live x where x.doc_class = 1 and x.edu_org = 'school_001' and x.doc_no = d),
       (select debt from public.calc_current_debt where account_id = 990000001);
   end if;
 end $$;
@@ -202,11 +202,21 @@ begin
   end if;
 end $$;
 
--- rollback takes the entry out and the balance back; a second rollback changes nothing
+-- rollback reverses the entries (they stay, each with its reversal) and takes the balance
+-- back; a second rollback changes nothing
 update pay_list set status = 0 where entry_date = '04.03.2030' and corpus = 9;
 :as_owner
 update expectation set entries = 0, debt = debt + 100.00;
 select pg_temp.check_ledger('rollback');
+do $$ begin
+  if (select count(*) filter (where reversal_of is null) || '/' || count(*) filter (where reversal_of is not null)
+               || '/' || sum(ammount)
+      from dorv.sys_entry e join school_001.pay_list p on p.doc_no = e.doc_no
+      where e.doc_class = 1 and e.edu_org = 'school_001' and p.corpus = 9 and p.entry_date = '2030-03-04')
+     <> '2/2/0.00' then
+    raise exception 'rollback did not leave the entries with their reversals';
+  end if;
+end $$;
 :as_school
 update pay_list set status = 0 where entry_date = '04.03.2030' and corpus = 9;
 :as_owner
@@ -276,7 +286,7 @@ update refusal_case set what = replace(what, 'on a refused date', 'in a locked b
 select pg_temp.check_refusals();
 :as_owner
 do $$ begin
-  if (select count(*) from dorv.sys_entry where doc_class = 1 and account_id between 990000001 and 990000008) <> 1 then
+  if (select count(*) from dorv.sys_entry_live where doc_class = 1 and account_id between 990000001 and 990000008) <> 1 then
     raise exception 'refused status changes moved the ledger';
   end if;
 end $$;
@@ -284,6 +294,8 @@ end $$;
 -- ---------------------------------------------------------------- balance = payments in - meals eaten
 :as_staff
 update school_001.ref_corpus set is_pay_list_blocked = null, who_blocked = null where corpus_id = 9;
+:as_owner
+-- (payments come from the payment functions; the owner stands in for them here)
 insert into dorv.terminal_extract (entry_date, pay_terminal, transaction_id, account_id, ammount, status) values
   ('2030-03-01', 1, 'TEST-990000001-1', 990000001, 250.00, 4),
   ('2030-03-02', 1, 'TEST-990000001-2', 990000001, 40.00, 0),      -- not posted: not counted
@@ -319,4 +331,5 @@ do $$ begin
   end if;
 end $$;
 
+\ir books_reconcile.sql
 rollback;

@@ -1,5 +1,8 @@
 -- Removes what paylist_fixture.sql made, with every pay list, ledger entry, payment and
--- balance of its building and pupils (run as the cluster owner).
+-- balance of its building and pupils (run as the cluster owner).  The ledger and the
+-- payments refuse removal through their triggers: only the owner's replica mode, which
+-- skips triggers, can take test rows out again.
+set session_replication_role = replica;
 delete from dorv.sys_entry where account_id between 990000001 and 990000008;
 delete from dorv.terminal_extract where account_id between 990000001 and 990000008;
 delete from public.calc_current_debt where account_id between 990000001 and 990000008;
@@ -16,3 +19,4 @@ delete from public.mealref_price where food_type in (9901, 9902);
 delete from public.ref_daily_ration_sp where daily_ration in (9901, 9902, 9903);
 delete from public.ref_daily_ration where daily_ration_id in (9901, 9902, 9903);
 delete from public.mealref_type where food_type_id in (9901, 9902);
+reset session_replication_role;

@@ -24,6 +24,10 @@ public:
     // Class 08: the connection is gone or could not be made.
     bool isConnectionFailure() const { return sqlstate_.startsWith(QLatin1String("08")); }
 
+    // The Russian message for a statement ended by the session's lock or statement
+    // timeout or by a deadlock (55P03, 57014, 40P01); empty for any other state.
+    static QString waitEndedMessage(const QString& sqlstate);
+
 private:
     QString message_, sqlstate_, detail_, hint_;
 };

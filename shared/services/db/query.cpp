@@ -22,7 +22,14 @@ DbError errorFromResult(PGconn* conn, PGresult* r) {
         if (message.isEmpty()) message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
     }
     if (state.isEmpty() && PQstatus(conn) != CONNECTION_OK) state = QStringLiteral("08006");
-    return DbError(message, state, fieldText(PG_DIAG_MESSAGE_DETAIL), fieldText(PG_DIAG_MESSAGE_HINT));
+    QString detail = fieldText(PG_DIAG_MESSAGE_DETAIL);
+    const QString waitMessage = DbError::waitEndedMessage(state);
+    if (!waitMessage.isEmpty()) {
+        // the server's own words stay in the detail for the log and the details button
+        detail = detail.isEmpty() ? message : message + u'\n' + detail;
+        message = waitMessage;
+    }
+    return DbError(message, state, detail, fieldText(PG_DIAG_MESSAGE_HINT));
 }
 
 }  // namespace
