@@ -260,6 +260,47 @@ create trigger terminal_extract_kept before delete or truncate on dorv.terminal_
   for each statement execute function dorv.refuse_change(
     'Платежи не удаляются: чтобы платеж не учитывался, отмените его проведение');
 
+-- Registers one payment received by hand (the staff's "Зарегестрировать платеж"): checks
+-- the account, the terminal, the amount (text, a comma read as a point; more than zero, at
+-- most two decimals) and the transaction number, and posts it (status 4): the trigger
+-- above writes its ledger entry.  Returns the payment's number.
+create function dorv.doc_reg_payment_new(x_entry_date timestamp, x_pay_terminal integer, x_account_id integer,
+                                         x_transaction_id text, x_ammount text)
+  returns integer language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
+$$
+declare
+  amount numeric;
+  seq integer;
+begin
+  if x_entry_date is null then
+    raise exception 'Не указана дата платежа';
+  end if;
+  if not exists (select 1 from public.human h where h.account_id = x_account_id) then
+    raise exception 'Лицевой счет % не найден', coalesce(x_account_id::text, '(не указан)');
+  end if;
+  if not exists (select 1 from dorv.ref_pay_terminal t where t.pay_terminal_id = x_pay_terminal) then
+    raise exception 'Платежный терминал или агент % не найден', coalesce(x_pay_terminal::text, '(не указан)');
+  end if;
+  if coalesce(trim(x_ammount), '') !~ '^[0-9]+([.,][0-9]{1,2})?$' then
+    raise exception 'Сумма платежа «%» должна быть положительным числом не более чем с двумя знаками после запятой',
+      coalesce(x_ammount, '');
+  end if;
+  amount := replace(trim(x_ammount), ',', '.')::numeric(12,2);
+  if amount <= 0 then
+    raise exception 'Сумма платежа должна быть больше нуля';
+  end if;
+  if nullif(trim(x_transaction_id), '') is not null
+     and exists (select 1 from dorv.terminal_extract t where t.transaction_id = trim(x_transaction_id)) then
+    raise exception using errcode = 'unique_violation',
+      message = format('Платеж с номером транзакции %s уже зарегистрирован', trim(x_transaction_id));
+  end if;
+  insert into dorv.terminal_extract (entry_date, pay_terminal, transaction_id, account_id, ammount, status)
+  values (x_entry_date::date, x_pay_terminal, nullif(trim(x_transaction_id), ''), x_account_id, amount, 4)
+  returning seq_no into seq;
+  return seq;
+end
+$$;
+
 -- ---------------------------------------------------------------- reconciliation
 -- Everything that does not add up, one row each; nothing when the books reconcile:
 --   a balance that differs from the sum of its account's entries,
@@ -448,5 +489,6 @@ grant execute on function dorv.ledger_last_write() to grp_users;
 -- the staff checks the books too.  (70_grants.sql takes the rebuild back from grp_users.)
 grant execute on function public.do_calc_current_debt() to admin;
 grant execute on function admin.check_books() to admin, dorv;
+grant execute on function dorv.doc_reg_payment_new(timestamp, integer, integer, text, text) to dorv;
 grant execute on function dorv.get_statistic_matrix(integer, integer) to dorv, dorv_technolog;
 grant execute on function service_docs.set_daily_ration_for_class(text, integer, integer, integer) to grp_schools;

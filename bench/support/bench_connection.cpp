@@ -30,7 +30,11 @@ PGconn* connectOrExit(int argc, char** argv, const char* usage) {
         std::fprintf(stderr, "usage: %s %s\n", argv[0], usage);
         std::exit(2);
     }
-    PGconn* conn = PQconnectdb(argv[1]);
+    return connectOrExit(argv[1]);
+}
+
+PGconn* connectOrExit(const char* conninfo) {
+    PGconn* conn = PQconnectdb(conninfo);
     if (PQstatus(conn) != CONNECTION_OK) {
         std::fprintf(stderr, "%s", PQerrorMessage(conn));
         std::exit(1);

@@ -1,6 +1,6 @@
 #pragma once
-// Connections of the benchmark programs: scripts/bench passes a libpq connection string
-// (TLS, the login's certificate) as the first argument.
+// Connections of the benchmark programs: scripts/bench passes libpq connection strings
+// (TLS, the login's certificate): the school's first, the staff's (dorv) second.
 
 #include <libpq-fe.h>
 
@@ -13,5 +13,6 @@ db::ConnectionProfile profileFromConninfo(const char* conninfo);
 
 // A bare libpq connection in UTF-8; prints the usage or the error and exits when it fails.
 PGconn* connectOrExit(int argc, char** argv, const char* usage = "<conninfo>");
+PGconn* connectOrExit(const char* conninfo);
 
 }  // namespace bench

@@ -148,6 +148,43 @@ begin
 end $$;
 select pg_temp.check_login_refusals();
 
+-- ---------------------------------------------------------------- a payment registered by the staff
+:as_staff
+select dorv.doc_reg_payment_new('2030-03-03 10:15', 1, 990000006, 'LEDGER-STAFF-1', '1234,5');
+select dorv.doc_reg_payment_new('2030-03-03', 1, 990000006, '', '0.01');
+:as_owner
+do $$ begin
+  if (select debt from public.calc_current_debt where account_id = 990000006) <> 1234.51
+     or (select count(*) from dorv.sys_entry_live e join dorv.terminal_extract t on t.seq_no = e.doc_no
+         where e.doc_class = 7 and t.account_id = 990000006 and e.posted_by = 'dorv') <> 2 then
+    raise exception 'registered payments: balance %, entries %',
+      (select debt from public.calc_current_debt where account_id = 990000006),
+      (select json_agg(e) from dorv.sys_entry e where e.account_id = 990000006);
+  end if;
+end $$;
+truncate refusal;
+insert into refusal (what, stmt, expected) values
+  ('unknown account', $q$select dorv.doc_reg_payment_new('2030-03-03', 1, 999999999, 'R-1', '10')$q$, 'Лицевой счет 999999999 не найден'),
+  ('unknown terminal', $q$select dorv.doc_reg_payment_new('2030-03-03', 777, 990000006, 'R-2', '10')$q$, 'Платежный терминал или агент 777 не найден'),
+  ('three decimals', $q$select dorv.doc_reg_payment_new('2030-03-03', 1, 990000006, 'R-3', '10,005')$q$,
+   'Сумма платежа «10,005» должна быть положительным числом не более чем с двумя знаками после запятой'),
+  ('negative', $q$select dorv.doc_reg_payment_new('2030-03-03', 1, 990000006, 'R-4', '-10')$q$,
+   'Сумма платежа «-10» должна быть положительным числом не более чем с двумя знаками после запятой'),
+  ('text', $q$select dorv.doc_reg_payment_new('2030-03-03', 1, 990000006, 'R-5', 'сто')$q$,
+   'Сумма платежа «сто» должна быть положительным числом не более чем с двумя знаками после запятой'),
+  ('zero', $q$select dorv.doc_reg_payment_new('2030-03-03', 1, 990000006, 'R-6', '0,00')$q$, 'Сумма платежа должна быть больше нуля'),
+  ('transaction twice', $q$select dorv.doc_reg_payment_new('2030-03-04', 1, 990000006, 'LEDGER-STAFF-1', '5')$q$,
+   'Платеж с номером транзакции LEDGER-STAFF-1 уже зарегистрирован'),
+  ('no date', $q$select dorv.doc_reg_payment_new(null, 1, 990000006, 'R-7', '5')$q$, 'Не указана дата платежа');
+update refusal set stmt = 'set local session authorization dorv; ' || stmt;
+select pg_temp.check_refusals('the staff');
+reset session authorization;
+do $$ begin
+  if (select debt from public.calc_current_debt where account_id = 990000006) <> 1234.51 then
+    raise exception 'a refused payment moved the balance';
+  end if;
+end $$;
+
 -- ---------------------------------------------------------------- the rebuild of the balances
 do $$
 declare
