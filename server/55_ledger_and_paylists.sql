@@ -3,9 +3,9 @@
 -- matrix of pay lists, a pupil's account detail, rations set for a week or for a class,
 -- kindergarten orders.
 --
--- Every movement of money on a personal account is a row of dorv.sys_entry (positive =
+-- Every movement of money on a personal account is a row of dorv.ledger_entry (positive =
 -- money in, negative = money out).  public.calc_current_debt.debt is the sum of an
--- account's ledger rows, kept up to date by the statement triggers on dorv.sys_entry, so
+-- account's ledger rows, kept up to date by the statement triggers on dorv.ledger_entry, so
 -- reading a balance is one index look-up; public.do_calc_current_debt() rebuilds it from
 -- the ledger.
 
@@ -19,22 +19,24 @@ insert into dorv.ref_entry_class values
   (1, 'Питание по ведомости (родительская часть)'),
   (7, 'Платеж через терминал или платежного агента');
 
-alter table dorv.sys_entry
+alter table dorv.ledger_entry
   add column edu_org text references public.ref_edu_org,   -- school of a pay-list entry
   add foreign key (doc_class) references dorv.ref_entry_class;
-comment on column dorv.sys_entry.doc_no is
+comment on column dorv.ledger_entry.doc_no is
   'doc_class 1: pay_list.doc_no of the school edu_org; doc_class 7: dorv.terminal_extract.seq_no';
-create index sys_entry_pay_list_idx on dorv.sys_entry (edu_org, doc_no) where doc_class = 1;
+create index ledger_entry_pay_list_idx on dorv.ledger_entry (edu_org, doc_no) where doc_class = 1;
 
 -- the balance row of an account appears with its first ledger entry or pay list
 alter table public.calc_current_debt alter column edu_org drop not null;
 create index calc_current_debt_debt_idx on public.calc_current_debt (edu_org, debt);
 
--- The entries of documents that count: neither reversed nor reversals themselves.
-create view dorv.sys_entry_live as
-  select e.* from dorv.sys_entry e
+-- The ledger as statements and reports read it: the entries that count, neither reversed
+-- nor reversals themselves (a rolled-back pay list or a cancelled payment is in no sum).
+-- The table dorv.ledger_entry keeps every entry with its reversals.
+create view dorv.sys_entry as
+  select e.* from dorv.ledger_entry e
   where e.reversal_of is null
-    and not exists (select 1 from dorv.sys_entry r where r.reversal_of = e.entry_id);
+    and not exists (select 1 from dorv.ledger_entry r where r.reversal_of = e.entry_id);
 
 -- A closed accounting period refuses every posting, rollback and correction dated inside it.
 create function dorv.refuse_closed_period(p_dates date[]) returns void
@@ -86,7 +88,7 @@ end
 $$;
 
 -- Nothing in the ledger is ever changed or removed.
-create trigger sys_entry_append_only before update or delete or truncate on dorv.sys_entry
+create trigger ledger_entry_append_only before update or delete or truncate on dorv.ledger_entry
   for each statement execute function dorv.refuse_change(
     'Проводки не изменяются и не удаляются: исправление выполняется сторнирующей проводкой');
 
@@ -94,14 +96,14 @@ create trigger sys_entry_append_only before update or delete or truncate on dorv
 -- the same document and account with the opposite amount; balances add the entries up.
 -- Only the balance rows of the accounts written are touched, so writers of different
 -- accounts never wait for one another.
-create function dorv.sys_entry_posted() returns trigger
+create function dorv.ledger_entry_posted() returns trigger
   language plpgsql security definer set search_path = pg_catalog, public, dorv, pg_temp as
 $$
 declare
   fresh integer[];
 begin
   perform dorv.refuse_closed_period(array(select distinct a.entry_date from added a));
-  if exists (select 1 from added a join dorv.sys_entry o on o.entry_id = a.reversal_of
+  if exists (select 1 from added a join dorv.ledger_entry o on o.entry_id = a.reversal_of
              where o.reversal_of is not null or a.ammount <> -o.ammount or a.doc_class <> o.doc_class
                 or a.doc_no <> o.doc_no or a.account_id is distinct from o.account_id
                 or a.edu_org is distinct from o.edu_org or a.entry_date <> o.entry_date) then
@@ -131,22 +133,22 @@ begin
   end if;
   -- a meal taken back: the date of the last meal is the last one that still counts
   update public.calc_current_debt c
-     set last_date = (select max(e.entry_date) from dorv.sys_entry_live e
+     set last_date = (select max(e.entry_date) from dorv.sys_entry e
                       where e.account_id = c.account_id and e.doc_class = 1)
    where c.account_id in (select a.account_id from added a where a.reversal_of is not null and a.doc_class = 1);
   return null;
 end
 $$;
-create trigger sys_entry_posted after insert on dorv.sys_entry
-  referencing new table as added for each statement execute function dorv.sys_entry_posted();
+create trigger ledger_entry_posted after insert on dorv.ledger_entry
+  referencing new table as added for each statement execute function dorv.ledger_entry_posted();
 
 -- Reversal entries for what counts now of one document (all of it).
 create function dorv.reverse_document(p_doc_class integer, p_doc_no integer, p_edu_org text default null)
   returns void language sql security definer set search_path = pg_catalog, public, pg_temp as
 $$
-  insert into dorv.sys_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org, reversal_of)
+  insert into dorv.ledger_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org, reversal_of)
   select e.doc_class, e.doc_no, e.entry_date, e.account_id, -e.ammount, e.edu_org, e.entry_id
-  from dorv.sys_entry_live e
+  from dorv.sys_entry e
   where e.doc_class = p_doc_class and e.doc_no = p_doc_no and e.edu_org is not distinct from p_edu_org
   order by e.entry_id
 $$;
@@ -154,7 +156,7 @@ $$;
 -- Time of the last ledger write: what the balances are as of.
 create function dorv.ledger_last_write() returns timestamp
   language sql stable security definer set search_path = pg_catalog, public, pg_temp as
-$$ select e.posted_at::timestamp(0) from dorv.sys_entry e order by e.entry_id desc limit 1 $$;
+$$ select e.posted_at::timestamp(0) from dorv.ledger_entry e order by e.entry_id desc limit 1 $$;
 
 -- "as of" text of a calculated relation, shown after "Состояние счетов на ": the time of
 -- its last recalculation; the balances are as of the last ledger write.
@@ -178,12 +180,12 @@ $$
 declare
   o record;
 begin
-  lock table dorv.sys_entry in share mode;
+  lock table dorv.ledger_entry in share mode;
   with l as (
     select e.account_id, sum(e.ammount) as total,
            max(e.entry_date) filter (where e.doc_class = 1 and e.reversal_of is null
-                                       and not exists (select 1 from dorv.sys_entry r where r.reversal_of = e.entry_id)) as last_meal
-    from dorv.sys_entry e where e.account_id is not null group by e.account_id
+                                       and not exists (select 1 from dorv.ledger_entry r where r.reversal_of = e.entry_id)) as last_meal
+    from dorv.ledger_entry e where e.account_id is not null group by e.account_id
   )
   update public.calc_current_debt c set debt = coalesce(l.total, 0), last_date = l.last_meal
     from public.calc_current_debt c2 left join l on l.account_id = c2.account_id
@@ -192,9 +194,9 @@ begin
   insert into public.calc_current_debt (account_id, edu_org, last_name, first_name, middle_name, last_date, debt)
   select e.account_id, null, h.last_name, h.first_name, h.middle_name,
          max(e.entry_date) filter (where e.doc_class = 1 and e.reversal_of is null
-                                     and not exists (select 1 from dorv.sys_entry r where r.reversal_of = e.entry_id)),
+                                     and not exists (select 1 from dorv.ledger_entry r where r.reversal_of = e.entry_id)),
          sum(e.ammount)
-  from dorv.sys_entry e join public.human h on h.account_id = e.account_id
+  from dorv.ledger_entry e join public.human h on h.account_id = e.account_id
   where not exists (select 1 from public.calc_current_debt c where c.account_id = e.account_id)
   group by e.account_id, h.last_name, h.first_name, h.middle_name;
   update public.calc_current_debt c set last_name = h.last_name, first_name = h.first_name, middle_name = h.middle_name
@@ -218,7 +220,7 @@ create function dorv.terminal_extract_posted() returns trigger
   language plpgsql security definer set search_path = pg_catalog, public, dorv, pg_temp as
 $$
 begin
-  insert into dorv.sys_entry (doc_class, doc_no, entry_date, account_id, ammount)
+  insert into dorv.ledger_entry (doc_class, doc_no, entry_date, account_id, ammount)
   select 7, n.seq_no, n.entry_date, n.account_id, n.ammount from added n where n.status = 4 order by n.seq_no;
   return null;
 end
@@ -232,7 +234,7 @@ begin
     raise exception 'Номер платежа не изменяется';
   end if;
   -- one statement: the reversal of what counted and the row as it is now
-  insert into dorv.sys_entry (doc_class, doc_no, entry_date, account_id, ammount, reversal_of)
+  insert into dorv.ledger_entry (doc_class, doc_no, entry_date, account_id, ammount, reversal_of)
   with changed as (
     select n.seq_no, n.status = 4 as now_posted
     from old_rows o join new_rows n on n.seq_no = o.seq_no
@@ -242,7 +244,7 @@ begin
   select x.doc_class, x.doc_no, x.entry_date, x.account_id, x.ammount, x.reversal_of
   from (select 1 as step, e.entry_id as ord, e.doc_class, e.doc_no, e.entry_date, e.account_id, -e.ammount as ammount,
                e.entry_id as reversal_of
-        from dorv.sys_entry_live e join changed c on e.doc_class = 7 and e.doc_no = c.seq_no
+        from dorv.sys_entry e join changed c on e.doc_class = 7 and e.doc_no = c.seq_no
         union all
         select 2, n.seq_no, 7, n.seq_no, n.entry_date, n.account_id, n.ammount, null::bigint
         from new_rows n join changed c on c.seq_no = n.seq_no and c.now_posted) x
@@ -321,7 +323,7 @@ begin
     select 'Баланс счета не равен сумме его проводок', c.edu_org, null::integer, null::integer,
            coalesce(c.account_id, l.account_id), coalesce(l.total, 0), coalesce(c.debt, 0)
     from public.calc_current_debt c
-    full join (select e.account_id, sum(e.ammount) as total from dorv.sys_entry e
+    full join (select e.account_id, sum(e.ammount) as total from dorv.ledger_entry e
                where e.account_id is not null group by e.account_id) l on l.account_id = c.account_id
     where coalesce(c.debt, 0) <> coalesce(l.total, 0);
 
@@ -330,7 +332,7 @@ begin
            coalesce(t.seq_no, e.doc_no), coalesce(t.account_id, e.account_id), t.ammount, e.ammount
     from (select x.seq_no, x.account_id, x.ammount, x.entry_date from dorv.terminal_extract x where x.status = 4) t
     full join (select l.doc_no, l.account_id, l.entry_date, sum(l.ammount) as ammount, count(*) as n
-               from dorv.sys_entry_live l where l.doc_class = 7
+               from dorv.sys_entry l where l.doc_class = 7
                group by l.doc_no, l.account_id, l.entry_date) e
            on e.doc_no = t.seq_no and e.account_id = t.account_id and e.entry_date = t.entry_date
     where t.seq_no is null or e.doc_no is null or e.n <> 1 or e.ammount <> t.ammount;
@@ -344,7 +346,7 @@ begin
             where p.status = 4 and s.attr = 1
             group by s.doc_no, s.account_id, p.entry_date) t
       full join (select l.doc_no, l.account_id, l.entry_date, sum(l.ammount) as ammount, count(*) as n
-                 from dorv.sys_entry_live l where l.doc_class = 1 and l.edu_org = %1$L
+                 from dorv.sys_entry l where l.doc_class = 1 and l.edu_org = %1$L
                  group by l.doc_no, l.account_id, l.entry_date) e
              on e.doc_no = t.doc_no and e.account_id = t.account_id and e.entry_date = t.entry_date
       where t.doc_no is null or e.doc_no is null or e.n <> 1 or e.ammount <> t.ammount$q$, o.org_id);
@@ -352,12 +354,12 @@ begin
 
   return query
     select 'Проводка ведомости неизвестного ОУ', l.edu_org, 1, l.doc_no, l.account_id, null::numeric, l.ammount
-    from dorv.sys_entry_live l
+    from dorv.sys_entry l
     where l.doc_class = 1 and not exists (select 1 from public.ref_edu_org g where g.org_id = l.edu_org);
 
   return query
     select 'Сторно не отменяет свою проводку', r.edu_org, r.doc_class, r.doc_no, r.account_id, -x.ammount, r.ammount
-    from dorv.sys_entry r join dorv.sys_entry x on x.entry_id = r.reversal_of
+    from dorv.ledger_entry r join dorv.ledger_entry x on x.entry_id = r.reversal_of
     where x.reversal_of is not null or r.ammount <> -x.ammount or r.doc_class <> x.doc_class or r.doc_no <> x.doc_no
        or r.account_id is distinct from x.account_id or r.edu_org is distinct from x.edu_org;
 end

@@ -250,11 +250,11 @@ create function @schema@.pay_list_post() returns trigger
 $fn$
 begin
   if new.status = 4 then
-    if exists (select 1 from dorv.sys_entry_live e
+    if exists (select 1 from dorv.sys_entry e
                where e.doc_class = 1 and e.edu_org = '@schema@' and e.doc_no = new.doc_no) then
       raise exception 'Ведомость № % уже проведена', new.doc_no;
     end if;
-    insert into dorv.sys_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org)
+    insert into dorv.ledger_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org)
     select 1, new.doc_no, new.entry_date, s.account_id, -s.parent, '@schema@'
     from @schema@.pay_list_sp s
     where s.doc_no = new.doc_no and s.attr = 1

@@ -43,7 +43,7 @@ grant usage on schema logs, service_docs to grp_schools;
 -- ---------------------------------------------------------------- staff (dorv)
 grant select, insert, update, delete on all tables in schema dorv to dorv;
 -- the ledger and the payments are written only by the posting functions and triggers
-revoke insert, update, delete, truncate on dorv.sys_entry, dorv.terminal_extract from dorv;
+revoke insert, update, delete, truncate on dorv.ledger_entry, dorv.terminal_extract from dorv;
 grant execute on all functions in schema dorv to dorv;
 revoke execute on function dorv.reverse_document(integer, integer, text), dorv.account_school(integer) from dorv;
 grant insert, update (last_name, first_name, middle_name, birth_day) on public.human to dorv;

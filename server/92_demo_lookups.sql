@@ -12,12 +12,7 @@ insert into dorv.terminal_extract (entry_date, pay_terminal, transaction_id, acc
   ('2024-09-02', 3, 'demo-lookups-2', 100000004, 700.50, 4),
   ('2024-09-03', 3, 'demo-lookups-3', 100000005, 1000.00, 4),
   ('2024-09-03', 1, 'demo-lookups-4', 100000005, 300.00, 4);
--- the ledger rows of these payments (unless posting them wrote them already)
-insert into dorv.sys_entry (doc_class, doc_no, entry_date, account_id, ammount)
-  select 7, t.seq_no, t.entry_date, t.account_id, t.ammount
-    from dorv.terminal_extract t
-   where t.transaction_id like 'demo-lookups-%'
-     and not exists (select 1 from dorv.sys_entry e where e.doc_class = 7 and e.doc_no = t.seq_no);
+-- (posted payments reach the ledger through the trigger on dorv.terminal_extract)
 
 -- ---------------------------------------------------------------- refused pay-list dates
 insert into dorv.refused_paylist_date (entry_date, note) values

@@ -168,7 +168,7 @@ cross join lateral (select ((select beg_date from demo_years where y = 2)
 where pg_temp.pick(d.account_id::bigint * 41, 100) < 5;
 
 -- the balances of the small demo roll (90_demo.sql) as opening balances in the ledger
-insert into dorv.sys_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org)
+insert into dorv.ledger_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org)
 select 0, 0, coalesce(c.last_date, date '2023-09-01'), c.account_id, c.debt, c.edu_org
 from public.calc_current_debt c where c.debt <> 0;
 

@@ -52,7 +52,7 @@ from demo_line l join demo_price g on g.ration = l.ration and g.paralel = l.para
 order by l.doc_no, l.account_id;
 
 -- the posted pay lists in the ledger (what the posting trigger writes for one document)
-insert into dorv.sys_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org)
+insert into dorv.ledger_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org)
 select 1, s.doc_no, s.entry_date, s.account_id, -s.parent, 'school_001'
 from school_001.pay_list_sp s
 where s.attr = 1 and s.account_id > 100001000;
@@ -74,7 +74,7 @@ from (select s.account_id, date_trunc('month', s.entry_date)::date as month_beg,
       where s.attr = 1 and s.parent > 0 and s.account_id > 100001000
       group by 1, 2, 3) m
 order by 1, 4;
-insert into dorv.sys_entry (doc_class, doc_no, entry_date, account_id, ammount)
+insert into dorv.ledger_entry (doc_class, doc_no, entry_date, account_id, ammount)
 select 7, t.seq_no, t.entry_date, t.account_id, t.ammount
 from dorv.terminal_extract t where t.transaction_id like 'DEMO-%' and t.status = 4;
 

@@ -31,7 +31,7 @@ begin
       doc := school_001.insert_pay_list(d, 1);
       update school_001.pay_list_sp set attr = 1 where doc_no = doc and daily_ration <> 0;
       t := clock_timestamp();
-      insert into dorv.sys_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org)
+      insert into dorv.ledger_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org)
       select 1, doc, d, s.account_id, -s.parent, 'school_001'
       from school_001.pay_list_sp s where s.doc_no = doc and s.attr = 1 order by s.account_id;
       bare := bare || extract(epoch from clock_timestamp() - t) * 1000;

@@ -155,19 +155,14 @@ TEST_F(LookupsTest, ReportGroupReadsTheOrganisationTableOnlyForAdminAndTechnolog
 
 TEST_F(LookupsTest, AgentStatisticsSumPostedPaymentsPerDayAndLayOutTheGrid) {
     signIn(QStringLiteral("dorv"));
-    // Payments of a month no demo reaches: two posted days of agent 3, one of agent 1 and
-    // one payment of agent 3 without its ledger row.
+    // Payments of a month no demo reaches, registered as the staff registers them: two days
+    // of agent 3, one payment of agent 1.  (A cancelled payment leaves the count: see
+    // tests/sql/ledger_test.sql.)
     connection_->execute(QStringLiteral(
-        "insert into dorv.terminal_extract (entry_date, pay_terminal, transaction_id, account_id, ammount, status) values"
-        " ('2031-02-02', 3, 't-1', 100000001, 1500.00, 4), ('2031-02-02', 3, 't-2', 100000004, 700.50, 4),"
-        " ('2031-02-03', 3, 't-3', 100000005, 1000.00, 4), ('2031-02-03', 1, 't-4', 100000005, 300.00, 4),"
-        " ('2031-02-04', 3, 't-5', 100000005, 99.00, 4);"
-        "insert into dorv.sys_entry (doc_class, doc_no, entry_date, account_id, ammount)"
-        " select 7, seq_no, entry_date, account_id, ammount from dorv.terminal_extract t"
-        " where transaction_id in ('t-1', 't-2', 't-3', 't-4')"
-        " and not exists (select 1 from dorv.sys_entry e where e.doc_class = 7 and e.doc_no = t.seq_no);"
-        "delete from dorv.sys_entry where doc_class = 7 and doc_no ="
-        " (select seq_no from dorv.terminal_extract where transaction_id = 't-5')"));
+        "select dorv.doc_reg_payment_new('2031-02-02', 3, 100000001, 't-1', '1500.00');"
+        "select dorv.doc_reg_payment_new('2031-02-02', 3, 100000004, 't-2', '700,50');"
+        "select dorv.doc_reg_payment_new('2031-02-03', 3, 100000005, 't-3', '1000');"
+        "select dorv.doc_reg_payment_new('2031-02-03', 1, 100000005, 't-4', '300')"));
     db::Query q;
     api::DbGrid grid;
     grid.setQuery(&q);

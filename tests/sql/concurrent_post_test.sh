@@ -37,9 +37,9 @@ wait "$second" || { echo "FAIL: second posting: $(cat "$work/second.out")"; fail
 
 # one entry per pupil who ate (five at 100.00 of the parents, the sixth a staff meal: an entry
 # of 0), the five balances -100.00
-got="$(printf '\\pset format unaligned\n\\pset tuples_only on\n%s\n' "select (select count(*) from dorv.sys_entry e join school_001.pay_list p on p.doc_no = e.doc_no
+got="$(printf '\\pset format unaligned\n\\pset tuples_only on\n%s\n' "select (select count(*) from dorv.ledger_entry e join school_001.pay_list p on p.doc_no = e.doc_no
                      where e.doc_class = 1 and e.edu_org = 'school_001' and p.corpus = 9) || ' ' ||
-                    (select count(*) from dorv.sys_entry where account_id between 990000001 and 990000008) || ' ' ||
+                    (select count(*) from dorv.ledger_entry where account_id between 990000001 and 990000008) || ' ' ||
                     (select string_agg(debt::text, ',' order by account_id) from public.calc_current_debt
                      where account_id between 990000001 and 990000008 and debt <> 0)" |
       (cd "$here" && "$pgcluster" sql "$cluster" 2>&1 || true))"

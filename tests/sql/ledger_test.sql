@@ -18,9 +18,9 @@ create function pg_temp.expect(what text, debt numeric, live text, all_entries i
 language plpgsql as $$
 declare
   p integer := (select seq_no from dorv.terminal_extract where transaction_id = 'LEDGER-1');
-  got_live text := (select string_agg(ammount::text, ',' order by entry_id) from dorv.sys_entry_live
+  got_live text := (select string_agg(ammount::text, ',' order by entry_id) from dorv.sys_entry
                     where doc_class = 7 and doc_no = p);
-  got_all integer := (select count(*) from dorv.sys_entry where doc_class = 7 and doc_no = p);
+  got_all integer := (select count(*) from dorv.ledger_entry where doc_class = 7 and doc_no = p);
   got_debt numeric := coalesce((select c.debt from public.calc_current_debt c where c.account_id = 990000001), 0);
 begin
   if got_debt <> debt or got_live is distinct from live or got_all <> all_entries then
@@ -42,10 +42,27 @@ select pg_temp.expect('amount corrected', 120.00, '120.00', 3);
 
 update dorv.terminal_extract set status = 0 where transaction_id = 'LEDGER-1';
 select pg_temp.expect('posting cancelled', 0.00, null, 4);
+-- the staff's receipts by agent (the statement as the workstation sends it) leave it out
+create function pg_temp.agent_receipts() returns numeric language sql as $$
+  select cast( sum(ammount) as numeric) as ammount from dorv.terminal_extract t1
+  where pay_terminal = 1 and entry_date between '2030-03-01' and '2030-03-01'
+  and exists(select 1 from dorv.sys_entry where doc_class = 7 and doc_no = t1.seq_no and entry_date between '2030-03-01' and '2030-03-01')
+  group by entry_date order by entry_date desc
+$$;
+do $$ begin
+  if pg_temp.agent_receipts() is not null then
+    raise exception 'a cancelled payment counts in the receipts by agent: %', pg_temp.agent_receipts();
+  end if;
+end $$;
 update dorv.terminal_extract set status = 0 where transaction_id = 'LEDGER-1';
 select pg_temp.expect('cancelled twice', 0.00, null, 4);
 update dorv.terminal_extract set status = 4 where transaction_id = 'LEDGER-1';
 select pg_temp.expect('posted again', 120.00, '120.00', 5);
+do $$ begin
+  if pg_temp.agent_receipts() is distinct from 120.00 then
+    raise exception 'the payment posted again is not in the receipts by agent: %', pg_temp.agent_receipts();
+  end if;
+end $$;
 
 -- another account: the entry moves with the money
 update dorv.terminal_extract set account_id = 990000002 where transaction_id = 'LEDGER-1';
@@ -80,17 +97,17 @@ select pg_temp.expect('several at once', 120.00, '120.00', 9);
 -- ---------------------------------------------------------------- nothing is changed or removed
 create temporary table refusal (what text, stmt text, expected text);
 insert into refusal values
-  ('ledger update', $q$update dorv.sys_entry set ammount = 0 where account_id = 990000001$q$,
+  ('ledger update', $q$update dorv.ledger_entry set ammount = 0 where account_id = 990000001$q$,
    'Проводки не изменяются и не удаляются: исправление выполняется сторнирующей проводкой'),
-  ('ledger delete', $q$delete from dorv.sys_entry where account_id = 990000001$q$,
+  ('ledger delete', $q$delete from dorv.ledger_entry where account_id = 990000001$q$,
    'Проводки не изменяются и не удаляются: исправление выполняется сторнирующей проводкой'),
-  ('ledger truncate', $q$truncate dorv.sys_entry$q$,
+  ('ledger truncate', $q$truncate dorv.ledger_entry$q$,
    'Проводки не изменяются и не удаляются: исправление выполняется сторнирующей проводкой'),
   ('payment delete', $q$delete from dorv.terminal_extract where transaction_id = 'LEDGER-1'$q$,
    'Платежи не удаляются: чтобы платеж не учитывался, отмените его проведение'),
   ('a reversal of another amount',
-   $q$insert into dorv.sys_entry (doc_class, doc_no, entry_date, account_id, ammount, reversal_of)
-      select doc_class, doc_no, entry_date, account_id, -1.00, entry_id from dorv.sys_entry_live
+   $q$insert into dorv.ledger_entry (doc_class, doc_no, entry_date, account_id, ammount, reversal_of)
+      select doc_class, doc_no, entry_date, account_id, -1.00, entry_id from dorv.sys_entry
       where doc_class = 7 and account_id = 990000001$q$,
    'Сторнирующая проводка должна отменять проводку того же документа и счета на ту же сумму');
 create function pg_temp.check_refusals(who text) returns void language plpgsql as $$
@@ -119,9 +136,9 @@ insert into refusal
 select l.login || ': ' || s.what, s.stmt, 'permission denied for table ' || s.tbl
 from (values ('dorv'), ('admin'), ('dorv_technolog'), ('school_001')) l(login)
 cross join (values
-  ('opening balance', 'sys_entry', $q$insert into dorv.sys_entry (doc_class, doc_no, entry_date, account_id, ammount) values (0, 0, '2030-03-01', 990000001, 1000000.00)$q$),
-  ('ledger update', 'sys_entry', $q$update dorv.sys_entry set ammount = 0 where account_id = 990000001$q$),
-  ('ledger delete', 'sys_entry', $q$delete from dorv.sys_entry where account_id = 990000001$q$),
+  ('opening balance', 'sys_entry', $q$insert into dorv.ledger_entry (doc_class, doc_no, entry_date, account_id, ammount) values (0, 0, '2030-03-01', 990000001, 1000000.00)$q$),
+  ('ledger update', 'sys_entry', $q$update dorv.ledger_entry set ammount = 0 where account_id = 990000001$q$),
+  ('ledger delete', 'sys_entry', $q$delete from dorv.ledger_entry where account_id = 990000001$q$),
   ('payment insert', 'terminal_extract', $q$insert into dorv.terminal_extract (entry_date, pay_terminal, transaction_id, account_id, ammount) values ('2030-03-01', 1, 'LEDGER-X', 990000001, 5.00)$q$),
   ('payment update', 'terminal_extract', $q$update dorv.terminal_extract set ammount = 0 where transaction_id = 'LEDGER-1'$q$),
   ('payment delete', 'terminal_extract', $q$delete from dorv.terminal_extract where transaction_id = 'LEDGER-1'$q$),
@@ -155,11 +172,11 @@ select dorv.doc_reg_payment_new('2030-03-03', 1, 990000006, '', '0.01');
 :as_owner
 do $$ begin
   if (select debt from public.calc_current_debt where account_id = 990000006) <> 1234.51
-     or (select count(*) from dorv.sys_entry_live e join dorv.terminal_extract t on t.seq_no = e.doc_no
+     or (select count(*) from dorv.sys_entry e join dorv.terminal_extract t on t.seq_no = e.doc_no
          where e.doc_class = 7 and t.account_id = 990000006 and e.posted_by = 'dorv') <> 2 then
     raise exception 'registered payments: balance %, entries %',
       (select debt from public.calc_current_debt where account_id = 990000006),
-      (select json_agg(e) from dorv.sys_entry e where e.account_id = 990000006);
+      (select json_agg(e) from dorv.ledger_entry e where e.account_id = 990000006);
   end if;
 end $$;
 truncate refusal;

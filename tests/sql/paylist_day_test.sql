@@ -130,10 +130,10 @@ declare
   d integer := (select doc_no from school_001.pay_list where corpus = 9 and entry_date = '2030-03-04');
   e record := (select x from expectation x);
 begin
-  if (select count(*) from dorv.sys_entry_live where doc_class = 1 and edu_org = 'school_001' and doc_no = d) <> e.entries
+  if (select count(*) from dorv.sys_entry where doc_class = 1 and edu_org = 'school_001' and doc_no = d) <> e.entries
      or coalesce((select debt from public.calc_current_debt where account_id = 990000001), 0) <> e.debt then
     raise exception '%: ledger %, balance %', what,
-      (select json_agg(x) from dorv.sys_entry_live x where x.doc_class = 1 and x.edu_org = 'school_001' and x.doc_no = d),
+      (select json_agg(x) from dorv.sys_entry x where x.doc_class = 1 and x.edu_org = 'school_001' and x.doc_no = d),
       (select debt from public.calc_current_debt where account_id = 990000001);
   end if;
 end $$;
@@ -146,12 +146,12 @@ update pay_list set status = 4 where entry_date = '04.03.2030' and corpus = 9;
 :as_owner
 select pg_temp.check_ledger('posting');
 do $$ begin
-  if (select ammount from dorv.sys_entry where doc_class = 1 and edu_org = 'school_001' and account_id = 990000001) <> -100.00
+  if (select ammount from dorv.ledger_entry where doc_class = 1 and edu_org = 'school_001' and account_id = 990000001) <> -100.00
      or (select corpus from public.calc_current_debt where account_id = 990000001) <> '001-Т' then
     raise exception 'posting wrote a wrong entry or balance row';
   end if;
   if (select last_date from public.calc_current_debt where account_id = 990000004) is distinct from date '2030-03-04'
-     or (select ammount from dorv.sys_entry where doc_class = 1 and edu_org = 'school_001' and account_id = 990000004
+     or (select ammount from dorv.ledger_entry where doc_class = 1 and edu_org = 'school_001' and account_id = 990000004
            and entry_date = '2030-03-04') <> 0 then
     raise exception 'a meal without a parents'' part does not date the last meal';
   end if;
@@ -211,7 +211,7 @@ select pg_temp.check_ledger('rollback');
 do $$ begin
   if (select count(*) filter (where reversal_of is null) || '/' || count(*) filter (where reversal_of is not null)
                || '/' || sum(ammount)
-      from dorv.sys_entry e join school_001.pay_list p on p.doc_no = e.doc_no
+      from dorv.ledger_entry e join school_001.pay_list p on p.doc_no = e.doc_no
       where e.doc_class = 1 and e.edu_org = 'school_001' and p.corpus = 9 and p.entry_date = '2030-03-04')
      <> '2/2/0.00' then
     raise exception 'rollback did not leave the entries with their reversals';
@@ -286,7 +286,7 @@ update refusal_case set what = replace(what, 'on a refused date', 'in a locked b
 select pg_temp.check_refusals();
 :as_owner
 do $$ begin
-  if (select count(*) from dorv.sys_entry_live where doc_class = 1 and account_id between 990000001 and 990000008) <> 1 then
+  if (select count(*) from dorv.sys_entry where doc_class = 1 and account_id between 990000001 and 990000008) <> 1 then
     raise exception 'refused status changes moved the ledger';
   end if;
 end $$;

@@ -3,7 +3,7 @@
 -- payments refuse removal through their triggers: only the owner's replica mode, which
 -- skips triggers, can take test rows out again.
 set session_replication_role = replica;
-delete from dorv.sys_entry where account_id between 990000001 and 990000008;
+delete from dorv.ledger_entry where account_id between 990000001 and 990000008;
 delete from dorv.terminal_extract where account_id between 990000001 and 990000008;
 delete from public.calc_current_debt where account_id between 990000001 and 990000008;
 delete from school_001.pay_list where corpus = 9;
