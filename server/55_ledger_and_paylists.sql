@@ -133,8 +133,9 @@ begin
   end if;
   -- a meal taken back: the date of the last meal is the last one that still counts
   update public.calc_current_debt c
-     set last_date = (select max(e.entry_date) from dorv.sys_entry e
-                      where e.account_id = c.account_id and e.doc_class = 1)
+     set last_date = (select e.entry_date from dorv.sys_entry e
+                      where e.account_id = c.account_id and e.doc_class = 1
+                      order by e.entry_date desc limit 1)
    where c.account_id in (select a.account_id from added a where a.reversal_of is not null and a.doc_class = 1);
   return null;
 end
@@ -149,7 +150,7 @@ $$
   insert into dorv.ledger_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org, reversal_of)
   select e.doc_class, e.doc_no, e.entry_date, e.account_id, -e.ammount, e.edu_org, e.entry_id
   from dorv.sys_entry e
-  where e.doc_class = p_doc_class and e.doc_no = p_doc_no and e.edu_org is not distinct from p_edu_org
+  where e.doc_class = p_doc_class and e.doc_no = p_doc_no and coalesce(e.edu_org, '') = coalesce(p_edu_org, '')
   order by e.entry_id
 $$;
 

@@ -270,23 +270,38 @@ create trigger pay_list_post after update of status on @schema@.pay_list
   for each row when (old.status is distinct from new.status) execute function @schema@.pay_list_post();
 
 -- School, building, parallel and class of the balance rows of the pupils of a pay list
--- (of every pupil's last posted line in the school when p_doc_no is null).
+-- (of every pupil's last posted line in the school when p_doc_no is null).  Planned for
+-- the case at hand each time (one document's lines, or the whole school); rows already
+-- right are not written again, so posting touches only what moved.
 create function @schema@.refresh_balance_roll(p_doc_no integer) returns void
-  language sql security definer set search_path = pg_catalog, public as
+  language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
-  insert into public.calc_current_debt as c (account_id, edu_org, corpus, paralel, class,
-                                             last_name, first_name, middle_name, debt)
-  select s.account_id, '@schema@', rc.note, s.paralel, cl.name, h.last_name, h.first_name, h.middle_name, 0
-  from (select distinct on (s.account_id) s.account_id, s.paralel, s.class, p.corpus
-        from @schema@.pay_list_sp s join @schema@.pay_list p on p.doc_no = s.doc_no
-        where (p_doc_no is null and p.status = 4) or s.doc_no = p_doc_no
-        order by s.account_id, s.entry_date desc) s
-  join @schema@.ref_corpus rc on rc.corpus_id = s.corpus
-  join @schema@.ref_class cl on cl.class_id = s.class
-  join public.human h on h.account_id = s.account_id
-  on conflict (account_id) do update
-    set edu_org = excluded.edu_org, corpus = excluded.corpus, paralel = excluded.paralel, class = excluded.class,
-        last_name = excluded.last_name, first_name = excluded.first_name, middle_name = excluded.middle_name
+begin
+  execute format($q$
+    insert into public.calc_current_debt as c (account_id, edu_org, corpus, paralel, class,
+                                               last_name, first_name, middle_name, debt)
+    select l.account_id, '@schema@', rc.note, l.paralel, cl.name, h.last_name, h.first_name, h.middle_name, 0
+    from (%s) l
+    join @schema@.ref_corpus rc on rc.corpus_id = l.corpus
+    join @schema@.ref_class cl on cl.class_id = l.class
+    join public.human h on h.account_id = l.account_id
+    on conflict (account_id) do update
+      set edu_org = excluded.edu_org, corpus = excluded.corpus, paralel = excluded.paralel, class = excluded.class,
+          last_name = excluded.last_name, first_name = excluded.first_name, middle_name = excluded.middle_name
+      where (c.edu_org, c.corpus, c.paralel, c.class, c.last_name, c.first_name, c.middle_name)
+            is distinct from (excluded.edu_org, excluded.corpus, excluded.paralel, excluded.class,
+                              excluded.last_name, excluded.first_name, excluded.middle_name)$q$,
+    case when p_doc_no is null then
+      $q$select distinct on (s.account_id) s.account_id, s.paralel, s.class, p.corpus
+         from @schema@.pay_list_sp s join @schema@.pay_list p on p.doc_no = s.doc_no
+         where p.status = 4
+         order by s.account_id, s.entry_date desc$q$
+    else
+      $q$select s.account_id, s.paralel, s.class, p.corpus
+         from @schema@.pay_list_sp s join @schema@.pay_list p on p.doc_no = s.doc_no
+         where s.doc_no = $1$q$
+    end) using p_doc_no;
+end
 $fn$;
 
 -- ---------------------------------------------------------------- kindergarten orders
