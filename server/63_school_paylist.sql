@@ -65,10 +65,41 @@ $fn$
   left join @schema@.human_food_type f on f.account_id = r.account_id
 $fn$;
 
+-- The price parts stored on the lines of a pay list set to the prices in force on its
+-- date (public.get_price of each line's ration and parallel); only lines whose parts
+-- differ are written.  Called for unposted pay lists whenever they are shown or posted:
+-- the grid, the posting and the prints read these stored parts, so they agree, and a
+-- posted pay list keeps the parts it was posted with.
+create function @schema@.refresh_pay_list_prices(p_doc_no integer) returns void
+  language sql security definer set search_path = pg_catalog, public as
+$fn$
+  with k as (
+    select distinct s.daily_ration, s.entry_date, s.paralel
+    from @schema@.pay_list_sp s where s.doc_no = p_doc_no
+  ), g as (
+    select k.daily_ration, k.entry_date, k.paralel,
+           coalesce(p.x_parent, 0) as parent, coalesce(p.x_dorv, 0) as dorv,
+           coalesce(p.x_privilege, 0) as privilege, coalesce(p.x_subsidy, 0) as subsidy,
+           coalesce(p.x_ovz, 0) as ovz, coalesce(p.x_staff, 0) as staff,
+           coalesce(p.x_found_junior, 0) as junior, coalesce(p.x_found_mob, 0) as mob,
+           coalesce(p.x_found_fam, 0) as fam
+    from k left join lateral public.get_price(k.daily_ration, k.entry_date, k.paralel) p on true
+  )
+  update @schema@.pay_list_sp s
+     set parent = g.parent, dorv = g.dorv, privilege = g.privilege, subsidy = g.subsidy, ovz = g.ovz,
+         staff = g.staff, junior = g.junior, mob = g.mob, fam = g.fam
+    from g
+   where s.doc_no = p_doc_no and s.daily_ration = g.daily_ration and s.entry_date = g.entry_date
+     and s.paralel is not distinct from g.paralel
+     and (s.parent, s.dorv, s.privilege, s.subsidy, s.ovz, s.staff, s.junior, s.mob, s.fam)
+         is distinct from (g.parent, g.dorv, g.privilege, g.subsidy, g.ovz, g.staff, g.junior, g.mob, g.fam)
+$fn$;
+
 -- Creates the building's pay list for the date from the roll, or brings an unposted one
 -- up to date: lines of pupils who left go, pupils who came get a line with their planned
--- ration, moved pupils get their new class; marks and rations already set stay.  A posted
--- pay list is left as it is.  Returns the document number.
+-- ration, moved pupils get their new class, every line gets the prices in force on the
+-- date; marks and rations already set stay.  A posted pay list is left as it is.  Returns
+-- the document number.
 create function @schema@.insert_pay_list(p_on_date date, p_corpus_id integer) returns integer
   language plpgsql security definer set search_path = pg_catalog, public as
 $fn$
@@ -89,6 +120,7 @@ begin
   if st = 4 then
     return d;
   end if;
+  perform @schema@.refresh_pay_list_prices(d);
 
   -- one statement over one reading of the roll: the parts see the lines as they were
   with roll as materialized (
@@ -233,6 +265,10 @@ begin
   if found then
     raise exception 'Уважаемый пользователь, для выбранного вами корпуса установлен запрет на проведение и откат ведомостей, обратитесь в администрацию комбината для выяснения причины блокировки. %Администратор %',
       E'\r', coalesce(who, '');
+  end if;
+  if new.status = 4 then
+    -- posted with the prices in force on its date, kept from then on
+    perform @schema@.refresh_pay_list_prices(new.doc_no);
   end if;
   return new;
 end
@@ -391,7 +427,8 @@ from (values
 ) r(id, name, part, pmin, pmax, extra, tpl);
 
 -- Quarantine reports: pupils entitled to the part (a ration with that part) who did not
--- eat on the days of this month so far, with the days and the sum of the food packages.
+-- eat on the days of the report's month (posted pay lists), with the days and the sum of
+-- the food packages.
 insert into @schema@.sys_report (report_id, name, template, report_group, sql_text, params, column_list)
 select r.id, r.name, 'payreport_quarantine.xlt', null,
        format($q$select row_number() over (order by min(s.paralel), c.name, h.last_name, h.first_name) as npp,
@@ -403,12 +440,13 @@ from @schema@.pay_list p
 join @schema@.pay_list_sp s on s.doc_no = p.doc_no
 join @schema@.ref_class c on c.class_id = s.class
 join public.human h on h.account_id = s.account_id
-where p.corpus = cast(:corpus_id as integer)
-  and p.entry_date between cast(date_trunc('month', current_date) as date) and current_date
-  and s.attr = 0 and %1$s > 0
+where p.entry_date between make_date(cast(:year_id as integer), cast(:month_id as integer), 1)
+                       and public.get_last_date(make_date(cast(:year_id as integer), cast(:month_id as integer), 1))
+  and p.corpus = cast(:corpus_id as integer)
+  and p.status = 4 and s.attr = 0 and %1$s > 0
 group by c.name, h.account_id, h.last_name, h.first_name, h.middle_name
 order by npp$q$, r.part),
-       'corpus_id=Корпус',
+       E'year_id=Год\nmonth_id=Месяц\ncorpus_id=Корпус',
        E'npp=№ п/п\nclass_name=Класс\naccount_id=№ счета\nfio=Ф.И.О.\nfirst_day=С\nlast_day=По\ndays_count=Дней\nprice_sum=Сумма, руб.'
 from (values (21, 'Отчет о питании за карантин (Бесплатное питание)', 's.subsidy'),
              (22, 'Отчет о питании за карантин (ОВЗ)', 's.ovz')) r(id, name, part);
@@ -438,17 +476,20 @@ from public.get_account_detail(cast(:account_id as integer))$q$,
    E'entry_date=Дата\noperation=Операция\nedu_org=ОУ\ndoc_no=№ документа\nincome=Поступило, руб.\nexpense=Списано, руб.\nbalance=Остаток, руб.');
 
 -- Pay-list prints of one document: pupils of a school building (8), of a kindergarten
--- building (9), staff meals (12).
+-- building (9), staff meals (12).  A line's parts count only for a meal eaten, so every
+-- payer's column adds up with the others to "Итого".
 insert into @schema@.sys_report (report_id, name, template, report_group, sql_text, params, column_list)
 select r.id, r.name, r.tpl, null,
        format($q$select row_number() over (order by s.paralel, c.name, h.last_name, h.first_name, h.middle_name) as npp,
        c.name as class_name, h.account_id,
        cast(h.last_name || ' ' || h.first_name || ' ' || h.middle_name as varchar(300)) as fio,
        rd.name as ration, case when s.attr = 1 then '+' else '' end as ate,
-       s.parent, s.dorv, s.privilege, s.subsidy, s.ovz, s.staff, s.junior, s.mob, s.fam,
-       case when s.attr = 1 then s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam
-            else 0 end as total
+       e.parent, e.dorv, e.privilege, e.subsidy, e.ovz, e.staff, e.junior, e.mob, e.fam,
+       e.parent + e.dorv + e.privilege + e.subsidy + e.ovz + e.staff + e.junior + e.mob + e.fam as total
 from @schema@.pay_list_sp s
+cross join lateral (select s.attr * s.parent as parent, s.attr * s.dorv as dorv, s.attr * s.privilege as privilege,
+                           s.attr * s.subsidy as subsidy, s.attr * s.ovz as ovz, s.attr * s.staff as staff,
+                           s.attr * s.junior as junior, s.attr * s.mob as mob, s.attr * s.fam as fam) e
 join @schema@.ref_class c on c.class_id = s.class
 join public.human h on h.account_id = s.account_id
 join public.ref_daily_ration rd on rd.daily_ration_id = s.daily_ration

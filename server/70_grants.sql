@@ -26,6 +26,7 @@ grant execute on function
   admin.get_private_news_list(text), admin.mark_news_for_user(integer, text) to grp_users;
 
 grant select on dorv.ref_property to grp_users;                      -- organisation name, homepage, contacts
+grant select on public.org_name to grp_users;                        -- report headers "Name_org"
 
 -- ---------------------------------------------------------------- schools
 grant update (is_invalid) on public.human to grp_schools;

@@ -40,13 +40,28 @@ begin
   end if;
 end $$;
 
--- withdrawing on 20.04 ends the allowance there and removes the later period
+-- Action 2 is sent after every ration choice of the day and when the withdrawal journal
+-- opens: it leaves the periods as they are.  The operator ends the allowance in the
+-- journal: the later period deleted, the first one ends with April.
 do $$
+declare
+  before text;
+  after  text;
 begin
+  select string_agg(date_beg || '..' || date_end, ', ' order by date_beg) into before
+    from public.human_privilege_period where account_id = 100000001;
   perform dorv.set_priv_period(100000001, '20.04.2030', '20.04.2030', 2, '20.04.2030');
-  if public.check_privilege(100000001, date '2030-04-21') <> 0 or public.check_privilege(100000001, date '2030-05-10') <> 0
+  perform dorv.set_priv_period(100000001, '15.05.2030', '15.05.2030', 2, '15.05.2030');
+  select string_agg(date_beg || '..' || date_end, ', ' order by date_beg) into after
+    from public.human_privilege_period where account_id = 100000001;
+  if before is distinct from after or public.check_privilege(100000001, date '2030-05-20') <> 1 then
+    raise exception 'action 2 changed the allowance: % became %', before, after;
+  end if;
+
+  perform dorv.del_priv_period_human(100000001, '01.05.2030');
+  if public.check_privilege(100000001, date '2030-04-21') <> 1 or public.check_privilege(100000001, date '2030-05-10') <> 0
      or public.check_end_privelege_period(100000001, date '2030-04-10') <> 1 then
-    raise exception 'withdrawal: periods are %',
+    raise exception 'withdrawal in the journal: periods are %',
       (select string_agg(date_beg || '..' || date_end, ', ') from public.human_privilege_period where account_id = 100000001);
   end if;
 end $$;

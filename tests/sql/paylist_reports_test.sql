@@ -1,9 +1,10 @@
 -- Every stored report of school_001 (sys_report) run the way the client runs it: its
 -- named parameters filled with text values, as the school.  Over the building of
--- paylist_fixture.sql with posted pay lists of March 2030 (and one of today for the
--- quarantine reports, which look at the current month): each report must run and return
--- rows; the month report "Все" must give one row per pupil who ate, with the days and
--- sums of the pay lists.  Run as the cluster owner; rolled back at the end.
+-- paylist_fixture.sql with posted pay lists of March 2030, an unposted one of March and a
+-- posted one of April: each report must run and return rows; the month report "Все" must
+-- give one row per pupil who ate, with the days and sums of the pay lists; the quarantine
+-- reports count the posted lists of the report's month only; the pay-list prints count a
+-- line's parts only for a meal eaten.  Run as the cluster owner; rolled back at the end.
 \set ON_ERROR_STOP 1
 \set as_school 'set session authorization school_001; set search_path = school_001, public; set datestyle = ''ISO, DMY'';'
 \set as_owner 'reset session authorization; set search_path = school_001, public;'
@@ -11,11 +12,6 @@
 begin;
 \ir paylist_fixture.sql
 
--- pupil 990000005 also on the roll this month, for today's pay list
-insert into school_001.sys_matrix_entry (node_id, entry_date, qty)
-select node_id, d, q from school_001.sys_matrix,
-  (values (cast(date_trunc('month', current_date) as date), 1), (date '2029-12-31', -1)) v(d, q)
-where account_id = 990000005;
 -- a payment, so that balances of both signs exist
 insert into dorv.terminal_extract (entry_date, pay_terminal, transaction_id, account_id, ammount, status)
 values ('2030-03-01', 1, 'TEST-990000002-1', 990000002, 1000.00, 4);
@@ -33,9 +29,12 @@ begin
        and not (account_id = 990000007 and d = date '2030-03-06');
     update pay_list set status = 4 where entry_date = d and corpus = 9;
   end loop;
-  -- today's pay list: 990000005 with the ration, not eaten (quarantine)
-  perform insert_pay_list(current_date, 9);
-  update pay_list_sp set daily_ration = 9901 where account_id = 990000005 and entry_date = current_date;
+  -- 07.03 not posted, nobody marked; 01.04 posted, 990000001 did not eat
+  perform insert_pay_list('2030-03-07', 9);
+  perform insert_pay_list('2030-04-01', 9);
+  update pay_list_sp set attr = 1 where entry_date = '2030-04-01' and daily_ration <> 0 and account_id <> 990000001
+     and doc_no in (select doc_no from pay_list where corpus = 9);
+  update pay_list set status = 4 where entry_date = '2030-04-01' and corpus = 9;
 end $$;
 
 create temporary table report_run (report_id integer, name text, filled_sql text, nrows bigint, error text);
@@ -95,6 +94,51 @@ begin
   if got is distinct from expected then
     raise exception E'report 10 (account, days, marked days, sum):\n  got      %\n  expected %', got, expected;
   end if;
+end $$;
+
+-- The quarantine reports in numbers: pupils whose ration carries the part and who did not
+-- eat on a posted pay list of March 2030 (990000007 on 06.03; not the unposted 07.03, not
+-- April), with their days and the sum of the part.
+do $$
+declare
+  c record;
+  got text;
+begin
+  for c in select * from (values
+      (21, '990000007 1 30.00'),   -- subsidy part of ration 9901 (class of parallel 32)
+      (22, '990000007 1 40.00'))   -- special-needs part
+    v(report_id, expected)
+  loop
+    execute 'select string_agg(concat_ws('' '', account_id, days_count, price_sum), '', '' order by account_id) from ('
+            || (select filled_sql from report_run where report_id = c.report_id) || ') x' into got;
+    if got is distinct from c.expected then
+      raise exception 'quarantine report % (account, days, sum): got %, expected %', c.report_id, got, c.expected;
+    end if;
+  end loop;
+end $$;
+
+-- The pay-list prints: only meals eaten count, so the payers' columns add up to "Итого"
+-- and to the pay list's meals; a line not eaten shows no money.
+do $$
+declare
+  c record;
+  got text;
+  expected text;
+  d integer := (select doc_no from pay_list where corpus = 9 and entry_date = '2030-03-06');
+begin
+  for c in select * from (values (8, 'and s.staff = 0'), (9, 'and s.staff = 0'), (12, 'and s.staff > 0')) v(report_id, cond) loop
+    execute format('select concat_ws('' '', sum(parent + dorv + privilege + subsidy + ovz + staff + junior + mob + fam), sum(total), '
+                   || 'count(*) filter (where ate = '''' and parent + dorv + privilege + subsidy + ovz + staff + junior + mob + fam + total <> 0)) '
+                   || 'from (%s) x', replace((select sql_text from sys_report where report_id = c.report_id), ':doc_no', quote_literal(d)))
+      into got;
+    execute format('select concat_ws('' '', coalesce(sum(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam), 0), '
+                   || 'coalesce(sum(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam), 0), 0) '
+                   || 'from pay_list_sp s where s.doc_no = %s and s.attr = 1 %s', d, c.cond)
+      into expected;
+    if got is distinct from expected then
+      raise exception 'print % (payers'' columns, "Итого", money on lines not eaten): got %, expected %', c.report_id, got, expected;
+    end if;
+  end loop;
 end $$;
 
 rollback;
