@@ -3,11 +3,7 @@
 -- refused dates and locked buildings, and the balances they move.  Run as the cluster
 -- owner; the school and the staff act through "set session authorization".  Building 9 of
 -- paylist_fixture.sql, Monday 04.03.2030; everything is rolled back at the end.
-\set ON_ERROR_STOP 1
-\set as_school 'set session authorization school_001; set search_path = school_001, public; set datestyle = ''ISO, DMY'';'
-\set as_staff 'set session authorization dorv; set search_path = dorv, public; set datestyle = ''ISO, DMY'';'
-\set as_owner 'reset session authorization; set search_path = school_001, public;'
-\o /dev/null
+\ir logins.sql
 begin;
 \ir paylist_fixture.sql
 

@@ -4,11 +4,7 @@
 -- stored parents' part.  The catering staff change the price list between the steps.
 -- Run as the cluster owner over building 9 of paylist_fixture.sql, Monday 11.03.2030;
 -- rolled back at the end.
-\set ON_ERROR_STOP 1
-\set as_school 'set session authorization school_001; set search_path = school_001, public; set datestyle = ''ISO, DMY'';'
-\set as_staff 'set session authorization dorv; set search_path = dorv, public; set datestyle = ''ISO, DMY'';'
-\set as_owner 'reset session authorization; set search_path = school_001, public;'
-\o /dev/null
+\ir logins.sql
 begin;
 \ir paylist_fixture.sql
 
@@ -28,13 +24,19 @@ begin
   end if;
 end $$;
 
+-- from p_date on, meal type 9901 costs the parents p_parent (the other parts as before)
+create function pg_temp.new_price(p_date date, p_parent numeric) returns void language sql as $$
+  insert into public.mealref_price (actual_date, food_type, paralel_min, paralel_max, parent, dorv, privilege, subsidy, ovz, staff, junior)
+  values (p_date, 9901, 1, 32, p_parent, 10, 20, 30, 40, 0, 50)
+$$;
+grant execute on function pg_temp.new_price(date, numeric) to dorv;
+
 :as_school
 insert into step select 1, insert_pay_list('11.03.2030', 9);
 update pay_list_sp set attr = 1 where account_id = 990000001 and doc_no = (select doc_no from step);
 
 :as_staff
-insert into mealref_price (actual_date, food_type, paralel_min, paralel_max, parent, dorv, privilege, subsidy, ovz, staff, junior)
-values ('2030-03-01', 9901, 1, 32, 150, 10, 20, 30, 40, 0, 50);
+select pg_temp.new_price('2030-03-01', 150);
 :as_owner
 select pg_temp.check_line('a new price, the list not shown since', 100, 0);
 
@@ -46,8 +48,7 @@ select pg_temp.check_line('shown again', 150, 0);
 
 -- a price changed after the last showing: posting takes the price in force
 :as_staff
-insert into mealref_price (actual_date, food_type, paralel_min, paralel_max, parent, dorv, privilege, subsidy, ovz, staff, junior)
-values ('2030-03-05', 9901, 1, 32, 170, 10, 20, 30, 40, 0, 50);
+select pg_temp.new_price('2030-03-05', 170);
 :as_school
 update pay_list set status = 4 where corpus = 9 and entry_date = '11.03.2030';
 :as_owner
@@ -55,8 +56,7 @@ select pg_temp.check_line('posted', 170, 170);
 
 -- the posted list keeps its prices, shown or not
 :as_staff
-insert into mealref_price (actual_date, food_type, paralel_min, paralel_max, parent, dorv, privilege, subsidy, ovz, staff, junior)
-values ('2030-03-08', 9901, 1, 32, 200, 10, 20, 30, 40, 0, 50);
+select pg_temp.new_price('2030-03-08', 200);
 :as_school
 select insert_pay_list('11.03.2030', 9);
 :as_owner

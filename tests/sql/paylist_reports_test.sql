@@ -5,10 +5,7 @@
 -- give one row per pupil who ate, with the days and sums of the pay lists; the quarantine
 -- reports count the posted lists of the report's month only; the pay-list prints count a
 -- line's parts only for a meal eaten.  Run as the cluster owner; rolled back at the end.
-\set ON_ERROR_STOP 1
-\set as_school 'set session authorization school_001; set search_path = school_001, public; set datestyle = ''ISO, DMY'';'
-\set as_owner 'reset session authorization; set search_path = school_001, public;'
-\o /dev/null
+\ir logins.sql
 begin;
 \ir paylist_fixture.sql
 
