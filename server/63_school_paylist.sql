@@ -71,7 +71,7 @@ $fn$;
 -- the grid, the posting and the prints read these stored parts, so they agree, and a
 -- posted pay list keeps the parts it was posted with.
 create function @schema@.refresh_pay_list_prices(p_doc_no integer) returns void
-  language sql security definer set search_path = pg_catalog, public as
+  language sql security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
   with k as (
     select distinct s.daily_ration, s.entry_date, s.paralel
