@@ -391,6 +391,8 @@ void Tfrm_mealbook::update_class_structure() {
     if (check_status_pay_list() != 4) create_pay_list(currentCorpus());
 }
 
+// The price parts are the ones stored on the lines (the prices in force on the date while
+// the list is not posted, the posted ones after), as posting and the prints read them.
 void Tfrm_mealbook::get_pay_list() {
     lbl_statistic->setText(QStringLiteral("Обработка данных.... "));
     z_pay_list->close();
@@ -400,25 +402,8 @@ void Tfrm_mealbook::get_pay_list() {
              "cast(t3.last_name || ' '|| t3.first_name || ' ' || t3.middle_name as varchar(200)) as fio, cast(rd.name as varchar(500)) as name,",
              "p.attr,",
              "(select debt from public.calc_current_debt where account_id = t3.account_id),",
-             "(select g.x_parent from public.get_price(p.daily_ration, :on_date,:paralel_id) g) as ovz,",
-             "(select g.x_dorv from public.get_price(p.daily_ration,:on_date,:paralel_id) g) as parrent,",
-             "(select g.x_privilege from public.get_price(p.daily_ration,:on_date,:paralel_id) g) as privilege,",
-             "(select g.x_subsidy from public.get_price(p.daily_ration,:on_date,:paralel_id) g) as dor_v,",
-             "(select g.x_ovz from public.get_price(p.daily_ration,:on_date,:paralel_id) g) as subsidy,",
-             "(select g.x_staff from public.get_price(p.daily_ration,:on_date,:paralel_id) g) as staff,",
-             "(select g.x_found_junior from public.get_price(p.daily_ration,:on_date,:paralel_id) g) as junior,",
-             "(select g.x_found_mob from public.get_price(p.daily_ration,:on_date,:paralel_id) g) as mob,",
-             "(select g.x_found_fam from public.get_price(p.daily_ration,:on_date,:paralel_id) g) as fam,",
-             "(select cast(COALESCE(NULLIF(g2.x_ovz,null),'0') + ",
-             "COALESCE(NULLIF(g2.x_parent,null),'0') + ",
-             "COALESCE(NULLIF(g2.x_privilege,null),'0') + ",
-             "COALESCE(NULLIF(g2.x_dorv,null),'0') + ",
-             "COALESCE(NULLIF(g2.x_subsidy,null),'0') +",
-             "COALESCE(NULLIF(g2.x_found_junior,null),'0') +",
-             "COALESCE(NULLIF(g2.x_found_mob,null),'0') +",
-             "COALESCE(NULLIF(g2.x_found_fam,null),'0') +",
-             "COALESCE(NULLIF(g2.x_staff,null),'0') as numeric(8,2)) as total ",
-             "from public.get_price(p.daily_ration,:on_date,:paralel_id) g2)",
+             "p.parent as ovz, p.dorv as parrent, p.privilege, p.subsidy as dor_v, p.ovz as subsidy, p.staff, p.junior, p.mob, p.fam,",
+             "cast(p.parent + p.dorv + p.privilege + p.subsidy + p.ovz + p.staff + p.junior + p.mob + p.fam as numeric(8,2)) as total ",
              "from public.ref_daily_ration rd, ",
              " sys_matrix t1,",
              "public.human t3, pay_list_sp p, pay_list pp",

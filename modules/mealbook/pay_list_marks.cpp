@@ -140,6 +140,18 @@ void Tfrm_mealbook::J2Click() {
 
 // --- posting and rollback ---------------------------------------------------------------------
 
+namespace {
+
+enum class StatusAction { Post, Rollback };
+
+QString noDocumentText(const QString& date) {
+    return QStringLiteral("Ведомость на ") + date +
+           QStringLiteral(" в выбранном корпусе не найдена. Статус ведомости не изменен");
+}
+
+}  // namespace
+
+// A status change that finds no document is a failure, never a success.
 void Tfrm_mealbook::set_pay_list_status(int corpus, int status) {
     const api::WaitCursor hourglass;
     auto q = statement({QStringLiteral("update pay_list set status = :status where entry_date = :on_date and corpus =:corpus_id")});
@@ -147,13 +159,8 @@ void Tfrm_mealbook::set_pay_list_status(int corpus, int status) {
     q->param(QStringLiteral("on_date")).setText(currentDateText());
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
     execLogged(*q);
+    if (q->rowsAffected() == 0) throw api::AppError(noDocumentText(currentDateText()));
 }
-
-namespace {
-
-enum class StatusAction { Post, Rollback };
-
-}  // namespace
 
 static void changeStatus(Tfrm_mealbook& window, StatusAction action) {
     const int corpus = window.currentCorpus();
@@ -164,6 +171,10 @@ static void changeStatus(Tfrm_mealbook& window, StatusAction action) {
     if (window.check_lock_pay_list(corpus) == 1) {
         api::warning(QStringLiteral("Уважаемый пользователь, для выбранного вами корпуса установлен запрет на проведение и откат ведомостей, обратитесь в администрацию комбината для выяснения причины блокировки. ") +
                      QStringLiteral("\r") + QStringLiteral("Администратор ") + window.get_blocked_admin_name(corpus));
+        api::abortSilently();
+    }
+    if (window.check_pay_list() == 0) {
+        api::error(noDocumentText(window.currentDateText()));
         api::abortSilently();
     }
     const int status = window.check_status_pay_list();

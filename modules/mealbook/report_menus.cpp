@@ -50,10 +50,13 @@ void Tfrm_mealbook::build_month_report(int corpus, int month, int year, int repo
     api::TemplateReport::run(api::TemplateReport::mealbook(), request);
 }
 
+// The quarantine reports cover the month of the documents tab's date, like its month reports.
 void Tfrm_mealbook::build_quarantine_report(int report_id) {
     ReportRequest request;
     request.reportId = report_id;
-    request.presets = {{QStringLiteral("corpus_id"), QString::number(currentCorpus())}};
+    request.presets = {{QStringLiteral("year_id"), QString::number(currentDate().year())},
+                       {QStringLiteral("month_id"), QString::number(currentDate().month())},
+                       {QStringLiteral("corpus_id"), QString::number(currentCorpus())}};
     request.cells = {{QStringLiteral("Organization_name"), buildingName(currentCorpus())}};
     api::TemplateReport::run(api::TemplateReport::mealbook(), request);
 }
