@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "abort.h"
+#include "app_error.h"
 #include "dates.h"
 #include "dialog_tag.h"
 #include "dialogs/Shared_dlg.h"
@@ -260,12 +261,6 @@ void Tfrm_mealref::refresh_food_price_spec() {
         grid_price->setColumnWidthByName(s(part.field), 60);
     }
     z_price->first();
-    rememberParalelRange();
-}
-
-void Tfrm_mealref::rememberParalelRange() {
-    oldMinParalel_ = int(currentInteger(*z_price, QStringLiteral("min_paralel")));
-    oldMaxParalel_ = int(currentInteger(*z_price, QStringLiteral("max_paralel")));
 }
 
 // ------------------------------------------------------------------ rations
@@ -361,20 +356,26 @@ void Tfrm_mealref::z_priceBeforePost(db::Query& dataset) {
         statement.addSql(QStringLiteral("staff =:staff,"));
         statement.addSql(QStringLiteral("junior =:junior,"));
         statement.addSql(QStringLiteral("paralel_min = :min_p,"));
-        statement.addSql(QStringLiteral("paralel_max = :max_p"));
+        statement.addSql(QStringLiteral("paralel_max = :max_p,"));
+        statement.addSql(QStringLiteral("actual_date = :act_date"));
         statement.addSql(QStringLiteral("where actual_date = :actual_date"));
         statement.addSql(QStringLiteral("and food_type = :food_type"));
         statement.addSql(QStringLiteral("and paralel_min = :old_min_p"));
         statement.addSql(QStringLiteral("and paralel_max = :old_max_p"));
-        statement.param(QStringLiteral("actual_date")).setDate(date);
-        statement.param(QStringLiteral("old_min_p")).setInteger(oldMinParalel_);
-        statement.param(QStringLiteral("old_max_p")).setInteger(oldMaxParalel_);
+        // the row being edited, by its key as read (or last stored), wherever the cursor came from
+        const auto old = [&dataset](const QString& field) { return dataset.oldValue(field); };
+        statement.param(QStringLiteral("act_date")).setDate(date);
+        statement.param(QStringLiteral("actual_date")).setDate(mealref::cellDate(old(QStringLiteral("actual_date")), QStringLiteral("Дата")));
+        statement.param(QStringLiteral("old_min_p")).setInteger(mealref::wholeNumber(old(QStringLiteral("min_paralel")), QStringLiteral("Мин параллель")));
+        statement.param(QStringLiteral("old_max_p")).setInteger(mealref::wholeNumber(old(QStringLiteral("max_paralel")), QStringLiteral("Макс параллель")));
     }
     statement.param(QStringLiteral("food_type")).setInteger(currentFoodType());
     statement.param(QStringLiteral("min_p")).setInteger(minParalel);
     statement.param(QStringLiteral("max_p")).setInteger(maxParalel);
     for (int i = 0; i < parts.size(); ++i) statement.param(s(kPriceParts[i].param)).setInteger(parts[i]);
     api::logged(kLogModule, [&statement] { statement.exec(); });
+    if (!inserting && statement.rowsAffected() == 0)
+        throw api::AppError(QStringLiteral("Изменяемая строка цены не найдена: обновите список и повторите попытку"));
 }
 
 void Tfrm_mealref::z_priceBeforeDelete(db::Query& dataset) {
@@ -408,7 +409,9 @@ void Tfrm_mealref::grid_ration_spCellClick() {
     refresh_food_price_spec();
 }
 
-void Tfrm_mealref::grid_priceCellClick() { rememberParalelRange(); }
+// The edited price row is found by its own key (Query::oldValue), not by a range
+// remembered at a click: nothing to keep here.
+void Tfrm_mealref::grid_priceCellClick() {}
 
 void Tfrm_mealref::lockup_dateCloseUp() { refresh_food_price_spec(); }
 

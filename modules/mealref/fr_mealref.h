@@ -41,10 +41,6 @@ public:
     void z_priceBeforePost(db::Query& dataset);
     void z_priceBeforeDelete(db::Query& dataset);
 
-    // The parallel range of the price row as it was before its edit.
-    int old_min_paralel() const { return oldMinParalel_; }
-    int old_max_paralel() const { return oldMaxParalel_; }
-
     db::Query* z_q_main;
     db::Query* z_daily_ration_sp;
     db::Query* z_date;
@@ -75,10 +71,6 @@ public slots:
     void N3Click();
 
 private:
-    void rememberParalelRange();
     int currentRation() const;
     int currentFoodType() const;
-
-    int oldMinParalel_ = 0;
-    int oldMaxParalel_ = 0;
 };

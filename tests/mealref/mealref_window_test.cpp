@@ -8,7 +8,9 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 #include "abort.h"
 #include "app_error.h"
@@ -21,6 +23,7 @@
 #include "session.h"
 #include "test_cluster.h"
 #include "widgets/db_grid.h"
+#include "widgets/db_navigator.h"
 
 namespace {
 
@@ -267,6 +270,56 @@ TEST_F(MealrefWindowTest, PricesAreStoredAsWholeNumbersAndEditedByTheirOldParall
 
     prices.remove();
     EXPECT_EQ(priceRow("2031-09-01", 12, 6, 11), QStringLiteral("<none>"));
+}
+
+// Two rows of 01.09.2031 edited one after the other, the second reached by the keyboard
+// after the first was posted: each update changes the row being edited and no other.
+TEST_F(MealrefWindowTest, APriceRowReachedByKeyboardAfterAPostIsUpdatedByItsOwnKey) {
+    window_->resize(1200, 800);
+    window_->show();
+    api::DbGrid& rations = grid("DBGrid1");
+    db::Query& rationRows = query("z_q_main");
+    int rationRow = -1;
+    for (int r = 0; r < rationRows.recordCount() && rationRow < 0; ++r)
+        if (rationRows.fieldAt(r, rationRows.fieldIndex(QStringLiteral("daily_ration_id"))).asInteger() == 9100) rationRow = r;
+    ASSERT_GE(rationRow, 0);
+    const QModelIndex rationCell = rations.model()->index(rationRow, 0);
+    rations.scrollTo(rationCell);
+    QTest::mouseClick(rations.viewport(), Qt::LeftButton, {}, rations.visualRect(rationCell).center());
+
+    db::Query& prices = query("z_price");
+    api::DbGrid& priceGrid = grid("grid_price");
+    ASSERT_EQ(prices.recordCount(), 2) << "the prices of 01.09.2031";
+    auto* navigator = window_->findChild<api::DbNavigator*>(QStringLiteral("nav_price"));
+    ASSERT_NE(navigator, nullptr);
+    const auto press = [navigator](const char* button) {
+        auto* b = navigator->findChild<QToolButton*>(QString::fromLatin1(button));
+        ASSERT_NE(b, nullptr) << button;
+        b->click();
+    };
+    const auto typeParent = [&](int row, int value) {
+        press("nav_edit");
+        priceGrid.model()->setData(priceGrid.model()->index(row, prices.fieldIndex(QStringLiteral("parent"))), value,
+                                   Qt::EditRole);
+        EXPECT_NO_THROW(press("nav_post"));
+    };
+    const auto range = [&prices] {
+        return std::pair<int, int>(int(prices.field(QStringLiteral("min_paralel")).asInteger()),
+                                   int(prices.field(QStringLiteral("max_paralel")).asInteger()));
+    };
+
+    priceGrid.setFocus();
+    QTest::keyClick(&priceGrid, Qt::Key_Down);
+    const int first = prices.recNo();
+    const auto [firstMin, firstMax] = range();
+    typeParent(first, 12);
+    QTest::keyClick(&priceGrid, first == 0 ? Qt::Key_Down : Qt::Key_Up);
+    ASSERT_NE(prices.recNo(), first) << "the keyboard moved to the other row";
+    const auto [secondMin, secondMax] = range();
+    typeParent(prices.recNo(), 33);
+
+    EXPECT_EQ(priceRow("2031-09-01", 12, firstMin, firstMax).section(u' ', 0, 0), QStringLiteral("12.00"));
+    EXPECT_EQ(priceRow("2031-09-01", 12, secondMin, secondMax).section(u' ', 0, 0), QStringLiteral("33.00"));
 }
 
 // Each bad row is refused with its message, stays in the grid as typed, and nothing is stored.

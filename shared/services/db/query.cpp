@@ -248,6 +248,16 @@ Field Query::field(const QString& name) const {
     return Field(this, currentRecordIndex(), column);
 }
 
+QVariant Query::oldValue(const QString& name) const {
+    const int column = fieldIndex(name);
+    if (column < 0) throw DbError(QStringLiteral("Поле %1 не найдено").arg(name));
+    const int record = currentRecordIndex();
+    if (record < 0 || state_ == State::Insert) return {};
+    const Record& rec = records_[size_t(record)];
+    if (rec.values) return (*rec.values)[size_t(column)];
+    return convert(rec.source, column);
+}
+
 Field Query::field(int column) const {
     if (column < 0 || column >= fieldCount())
         throw DbError(QStringLiteral("Поле с номером %1 не найдено").arg(column));

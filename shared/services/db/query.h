@@ -72,6 +72,9 @@ public:
     unsigned fieldTypeOid(int column) const;
     bool fieldIsText(int column) const;         // character data (not a number, date or flag)
     Field field(const QString& name) const;     // current record; throws DbError when absent
+    // The current record's value as it was before the edit under way (null for a record
+    // being inserted): what identifies the record on the server.
+    QVariant oldValue(const QString& name) const;
     Field field(int column) const;
     Field fieldAt(int row, int column) const;   // any visible record
     QVariant valueAt(int row, int column) const;
