@@ -67,7 +67,8 @@ bool Tapi_dm::get_acl_list_for_function(const QString& functionName) {
 // --- organisation properties ------------------------------------------------------------------
 
 QString Tapi_dm::get_dorv_org_name() {
-    Temp t{QStringLiteral("select property_value as value from dorv.ref_property where name = 'Name_org' ")};
+    // the view of that one property of dorv.ref_property, readable by every login
+    Temp t{QStringLiteral("select value from public.org_name")};
     t->open();
     return t->field("value").asString();
 }

@@ -104,7 +104,7 @@ TEST_F(TemplateReportTest, FillsParametersPropertiesExtraCellsAndTheBlock) {
     EXPECT_EQ(desktop().opened, QStringList{path});
 
     const auto parameters = sheet(path, "Parametrs");
-    EXPECT_EQ(text(parameters, 2, 2), "");  // the school's own ref_property has no Name_org
+    EXPECT_EQ(text(parameters, 2, 2), "МУП «Комбинат школьного питания»");  // from the organisation's properties
     EXPECT_EQ(QString::fromStdString(text(parameters, 3, 2)),
               api::toShortDate(openQuery(QStringLiteral("select current_date"))->field(0).asDate()));
     EXPECT_EQ(text(parameters, 4, 2), "Основное здание");
@@ -128,9 +128,17 @@ TEST_F(TemplateReportTest, FillsParametersPropertiesExtraCellsAndTheBlock) {
     EXPECT_EQ(text(data, 8, 2), "Итого");
 }
 
-TEST_F(TemplateReportTest, StaffWorkstationAlsoWritesTheOrganisationName) {
-    const QString path = TemplateReport::run(TemplateReport::staffdesk(), request(kTemplated));
-    EXPECT_EQ(text(sheet(path, "Parametrs"), 2, 2), "МУП «Комбинат школьного питания»");
+// Signed in as a school, every module's reports carry the organisation's name (a school's
+// own ref_property has none).
+TEST_F(TemplateReportTest, EveryModuleWritesTheOrganisationName) {
+    const std::pair<const char*, api::TemplateReportSettings> modules[] = {
+        {"mealbook", TemplateReport::mealbook()}, {"staffdesk", TemplateReport::staffdesk()},
+        {"extraedu", TemplateReport::extraedu()}, {"pupilflow", TemplateReport::pupilflow()}};
+    for (const auto& [name, settings] : modules) {
+        SCOPED_TRACE(name);
+        const QString path = TemplateReport::run(settings, request(kTemplated));
+        EXPECT_EQ(text(sheet(path, "Parametrs"), 2, 2), "МУП «Комбинат школьного питания»");
+    }
 }
 
 TEST_F(TemplateReportTest, ExtraCellsAreIgnoredOneByOneOrSkippedTogether) {

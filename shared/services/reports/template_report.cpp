@@ -210,11 +210,9 @@ private:
     }
 
     void fillNamedCells(ooxml::Workbook& book, const NamedValues& parameters, bool writeParameters) {
-        if (settings_.writeOrgName) {
-            try {
-                setIgnoringErrors(book, QStringLiteral("Name_org"), Tapi_dm::get_dorv_org_name());
-            } catch (const std::exception&) {
-            }
+        try {
+            setIgnoringErrors(book, QStringLiteral("Name_org"), Tapi_dm::get_dorv_org_name());
+        } catch (const std::exception&) {
         }
         try {
             setIgnoringErrors(book, QStringLiteral("CURRENT_DATE"), toShortDate(Tapi_dm::get_curr_date()));
@@ -266,7 +264,6 @@ TemplateReportSettings TemplateReport::staffdesk() {
     s.reportGroup = 1;
     s.checkAccount = true;
     s.dorvTablesForAdmin = true;
-    s.writeOrgName = true;
     return s;
 }
 

@@ -14,7 +14,7 @@
 // statement's parameter in that position has a preset), shown when the request asks for it
 // and the statement has parameters (the run stops silently unless it is confirmed); the
 // account check; the statement run with every parameter as text; then
-//   templated:  the template opened; "Name_org" (settings.writeOrgName) and "CURRENT_DATE"
+//   templated:  the template opened; "Name_org" (the organisation's name, for every login) and "CURRENT_DATE"
 //               written, each ignoring a missing cell; every parameter's value written into
 //               the cell of its name (a missing cell fails the run); every ref_property row
 //               into the cell of its name (missing ones ignored); the extra cells (missing ones
@@ -43,7 +43,6 @@ struct API_EXPORT TemplateReportSettings {
     bool dorvTablesForAdmin = false; // login "admin" reads dorv.sys_report and dorv.ref_property
     QString schema;                  // "<schema> .sys_report" / ".ref_corpus" (staff workstation
                                      // on a chosen school); empty: the login's own tables
-    bool writeOrgName = false;       // "Name_org" := the organisation's name
 };
 
 struct API_EXPORT TemplateReportRequest {
