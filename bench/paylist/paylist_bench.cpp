@@ -1,7 +1,8 @@
 // The school's day on the demo school (1,500 pupils, three years of pay lists):
 //  - opening a class: the client's pay-list statement (get_pay_list of the statement
-//    catalogue, sent as the client sends it) for the class of about 35 pupils of the last
-//    pay list, next to a plain indexed select of the same lines of pay_list_sp;
+//    catalogue, sent as the client sends it: the price parts stored on the lines) for the
+//    class of about 35 pupils of the last pay list, next to a plain indexed select of the
+//    same lines of pay_list_sp;
 //  - insert_pay_list for the school building on a date without a pay list (each run in a
 //    transaction rolled back), next to a bare INSERT ... SELECT of the same lines into a
 //    temporary copy of pay_list_sp (its columns, keys, checks and indexes; the foreign
@@ -181,7 +182,7 @@ int main(int argc, char** argv) {
 
     std::fprintf(stderr, "class of %d pupils on %s; insert_pay_list of %d lines on %s\n", classSize,
                 classParams[0].value.c_str(), lineCount, freeDate.c_str());
-    bench::report("paylist_class_open_median", classMs, "ms");
+    bench::report("paylist_class_open_median", classMs, "ms (target: under 5 on the demo school)");
     bench::report("paylist_indexed_select_median", selectMs, "ms");
     bench::report("insert_pay_list_1500", insertMs, "ms");
     bench::report("insert_select_1500", bareMs, "ms");
