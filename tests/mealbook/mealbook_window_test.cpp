@@ -58,6 +58,9 @@ const char* kCleanUp =
     "  (select doc_no from school_001.pay_list where entry_date >= :day);"
     "reset session_replication_role;"
     "delete from school_001.pay_list where entry_date >= :day;"
+    "delete from school_001.human_ration_plan where date_end >= :day;"
+    "delete from public.human_privilege_period where entry_date = '1999-12-31';"
+    "delete from public.mealref_price where actual_date = :day and parent >= 1000;"
     "update school_001.ref_property set property_value = '1' where name = 'show_balance';";
 
 const QString kPostedSpecification = QStringLiteral(
@@ -584,6 +587,94 @@ TEST_F(MealbookWindowTest, PrintMenuShowsTheStaffListAndGroupReportsOnlyWhereThe
         EXPECT_EQ(child<QAction>("N34").isVisible(), c.groups) << c.corpus;
         menu.close();
     }
+}
+
+// The pupil holds an allowance around the day (an operator's, left alone since): a ration
+// chosen from the grid's menu, fixed for the week or not, changes the line and leaves the
+// allowance as it was.
+TEST_F(MealbookWindowTest, ARationChosenFromTheMenuLeavesTheAllowance) {
+    open(true);
+    const int pupil = pupilWithParentsPart();
+    ASSERT_NE(pupil, 0);
+    superuserExec(QStringLiteral("insert into public.human_privilege_period (account_id, date_beg, date_end, entry_date) "
+                                 "values (%1, date :day - 14, date :day + 27, '1999-12-31')")
+                      .arg(pupil));
+    const QString periods = QStringLiteral(
+        "select string_agg(date_beg || '..' || date_end, ', ' order by date_beg) from public.human_privilege_period "
+        "where account_id = %1").arg(pupil);
+    const QString allowance = serverText(periods);
+    for (const bool forTheWeek : {false, true}) {
+        SCOPED_TRACE(forTheWeek ? "fixed for the week" : "for the day");
+        const int ration = serverText(QStringLiteral(
+            "select min(daily_ration_id) from daily_ration_available where corpus_id = 1 and attr = 1 and daily_ration_id <> "
+            "(select daily_ration from pay_list_sp where account_id = %1 and entry_date = :day)").arg(pupil)).toInt();
+        messages->answer(forTheWeek);
+        QMenu& menu = contextMenu(pupil);
+        QAction* item = nullptr;
+        for (QAction* a : child<QMenu>("change_type").actions())
+            if (a->data().toInt() == ration) item = a;
+        choose(menu, item);
+        EXPECT_EQ(serverText(QStringLiteral("select daily_ration from pay_list_sp where account_id = %1 and entry_date = :day")
+                                 .arg(pupil)),
+                  QString::number(ration));
+        EXPECT_EQ(serverText(periods).toStdString(), allowance.toStdString());
+    }
+}
+
+// Posted at the prices in force, the list keeps them in the grid after the price list
+// changed under it (every meal type of the pupil's ration costs the parents 1000 more from
+// the day on), and the ledger holds what the grid shows.
+TEST_F(MealbookWindowTest, APostedListShowsThePricesItWasPostedWith) {
+    open(true);
+    const int pupil = pupilWithParentsPart();
+    ASSERT_NE(pupil, 0);
+    doubleClickAttr(pupil);
+    focusAttr(pupil);
+    const double parentsPart = payList().field(QStringLiteral("ovz")).asFloat();
+    const double total = payList().field(QStringLiteral("total")).asFloat();
+    execute("N2");
+    ASSERT_EQ(status(1, today), QStringLiteral("4"));
+    superuserExec(QStringLiteral(
+        "insert into public.mealref_price (actual_date, food_type, paralel_min, paralel_max, parent, dorv, privilege,"
+        "  subsidy, ovz, staff, junior, mob, fam)"
+        " select distinct on (p.food_type) :day, p.food_type, 1, 32, p.parent + 1000, p.dorv, p.privilege,"
+        "  p.subsidy, p.ovz, p.staff, p.junior, p.mob, p.fam"
+        " from public.mealref_price p join public.ref_daily_ration_sp r on r.food_type = p.food_type"
+        " join school_001.pay_list_sp s on s.daily_ration = r.daily_ration"
+        " where s.account_id = %1 and s.entry_date = :day and p.actual_date < :day"
+        " order by p.food_type, p.actual_date desc").arg(pupil));
+
+    showClassAgain();
+    focusAttr(pupil);
+    EXPECT_NEAR(payList().field(QStringLiteral("ovz")).asFloat(), parentsPart, 0.001);
+    EXPECT_NEAR(payList().field(QStringLiteral("total")).asFloat(), total, 0.001);
+    auto staff = testsupport::connectAs(QStringLiteral("dorv"));
+    db::Query posted(staff.get());
+    posted.setSql(onDay(QStringLiteral("select -sum(ammount) from dorv.sys_entry where doc_class = 1 and edu_org = 'school_001' "
+                                       "and account_id = %1 and entry_date = :day").arg(pupil)));
+    posted.open();
+    EXPECT_NEAR(posted.field(0).asFloat(), parentsPart, 0.001) << "posted what the grid shows";
+    db::Query books(staff.get());
+    books.setSql(QStringLiteral("select count(*) from admin.check_books()"));
+    books.open();
+    EXPECT_EQ(books.field(0).asInteger(), 0) << "the books reconcile";
+}
+
+// The day's document is gone while the window shows it: posting and rollback say that
+// nothing was changed, never that they succeeded.
+TEST_F(MealbookWindowTest, PostingOrRollbackWithoutADocumentReportsTheFailure) {
+    open(true);
+    superuserExec(QStringLiteral("delete from school_001.pay_list where corpus = 1 and entry_date = :day"));
+    for (const char* item : {"N2", "N3"}) {
+        SCOPED_TRACE(item);
+        messages->clear();
+        execute(item);
+        EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Ведомость на %1 в выбранном корпусе не найдена. "
+                                                                "Статус ведомости не изменен").arg(api::toShortDate(today))});
+        ASSERT_FALSE(messages->shown().isEmpty());
+        EXPECT_EQ(messages->shown().last().icon, api::MessageIcon::Error);
+    }
+    EXPECT_EQ(status(1, today), QStringLiteral("<none>"));
 }
 
 }  // namespace
