@@ -202,6 +202,23 @@ protected:
                               .arg(date().toString(Qt::ISODate))
                               .arg(account));
     }
+    // A ration of the building other than the pupil's on the day.
+    int otherRation(int account) {
+        return serverText(QStringLiteral(
+            "select min(daily_ration_id) from daily_ration_available where corpus_id = 1 and attr = 1 and daily_ration_id <> "
+            "(select daily_ration from pay_list_sp where account_id = %1 and entry_date = :day)").arg(account)).toInt();
+    }
+    // Chooses the ration for the pupil in the "Изменить рацион питания" submenu of the grid's menu.
+    void chooseRation(int account, int ration) {
+        QMenu& menu = contextMenu(account);
+        QAction* item = nullptr;
+        for (QAction* a : child<QMenu>("change_type").actions())
+            if (a->data().toInt() == ration) item = a;
+        choose(menu, item);
+    }
+    QString rationOf(int account) {
+        return serverText(QStringLiteral("select daily_ration from pay_list_sp where account_id = %1 and entry_date = :day").arg(account));
+    }
     // The first pupil of the class shown whose line has a ration with a parents' part.
     int pupilWithParentsPart() {
         db::Query& q = payList();
@@ -534,18 +551,11 @@ TEST_F(MealbookWindowTest, ARationChosenForTheDayIsWrittenWhenTheWeekIsDeclined)
     open(true);
     const int pupil = pupilWithParentsPart();
     ASSERT_NE(pupil, 0);
-    const int ration = serverText(QStringLiteral(
-        "select min(daily_ration_id) from daily_ration_available where corpus_id = 1 and attr = 1 and daily_ration_id <> "
-        "(select daily_ration from pay_list_sp where account_id = %1 and entry_date = :day)").arg(pupil)).toInt();
+    const int ration = otherRation(pupil);
     messages->answer(false);
-    QMenu& menu = contextMenu(pupil);
-    QAction* item = nullptr;
-    for (QAction* a : child<QMenu>("change_type").actions())
-        if (a->data().toInt() == ration) item = a;
-    choose(menu, item);
+    chooseRation(pupil, ration);
     EXPECT_EQ(messages->lastText(), QStringLiteral("Закрепить выбранный рацион питания для учащегося на неделю ? "));
-    EXPECT_EQ(serverText(QStringLiteral("select daily_ration from pay_list_sp where account_id = %1 and entry_date = :day").arg(pupil)),
-              QString::number(ration));
+    EXPECT_EQ(rationOf(pupil), QString::number(ration));
     EXPECT_EQ(payList().field(QStringLiteral("account_id")).asInteger(), pupil) << "the same pupil stays current";
 }
 
@@ -605,18 +615,10 @@ TEST_F(MealbookWindowTest, ARationChosenFromTheMenuLeavesTheAllowance) {
     const QString allowance = serverText(periods);
     for (const bool forTheWeek : {false, true}) {
         SCOPED_TRACE(forTheWeek ? "fixed for the week" : "for the day");
-        const int ration = serverText(QStringLiteral(
-            "select min(daily_ration_id) from daily_ration_available where corpus_id = 1 and attr = 1 and daily_ration_id <> "
-            "(select daily_ration from pay_list_sp where account_id = %1 and entry_date = :day)").arg(pupil)).toInt();
+        const int ration = otherRation(pupil);
         messages->answer(forTheWeek);
-        QMenu& menu = contextMenu(pupil);
-        QAction* item = nullptr;
-        for (QAction* a : child<QMenu>("change_type").actions())
-            if (a->data().toInt() == ration) item = a;
-        choose(menu, item);
-        EXPECT_EQ(serverText(QStringLiteral("select daily_ration from pay_list_sp where account_id = %1 and entry_date = :day")
-                                 .arg(pupil)),
-                  QString::number(ration));
+        chooseRation(pupil, ration);
+        EXPECT_EQ(rationOf(pupil), QString::number(ration));
         EXPECT_EQ(serverText(periods).toStdString(), allowance.toStdString());
     }
 }

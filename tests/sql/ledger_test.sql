@@ -4,12 +4,7 @@
 -- refuses posting, rollback and corrections dated inside it; the rebuild of the balances
 -- belongs to the owner and admin.  Run as the cluster owner (payments are written by the
 -- payment functions; the owner stands in for them); rolled back at the end.
-\set ON_ERROR_STOP 1
-\set as_school 'set session authorization school_001; set search_path = school_001, public; set datestyle = ''ISO, DMY'';'
-\set as_staff 'set session authorization dorv; set search_path = dorv, public; set datestyle = ''ISO, DMY'';'
-\set as_admin 'set session authorization admin; set search_path = admin, public; set datestyle = ''ISO, DMY'';'
-\set as_owner 'reset session authorization; set search_path = school_001, public;'
-\o /dev/null
+\ir logins.sql
 begin;
 \ir paylist_fixture.sql
 
