@@ -44,6 +44,25 @@ TEST_F(QueryEditingTest, PostSendsOnceAndKeepsWhatWasTyped) {
     EXPECT_EQ(posted.size(), 1);
 }
 
+// The hook sees the record as read (then as last posted) beside what was typed: the key a
+// statement updates it by.
+TEST_F(QueryEditingTest, TheHookSeesTheValuesBeforeTheEdit) {
+    QStringList seen;
+    q->beforePost = [&seen](db::Query& d) {
+        seen << d.oldValue("name").toString() + QStringLiteral("->") + d.field("name").asString();
+    };
+    q->moveTo(1);
+    for (const char* typed : {"b2", "b3"}) {
+        q->edit();
+        q->field("name").setValue(QString::fromLatin1(typed));
+        q->post();
+    }
+    q->append();
+    q->field("name").setValue(QStringLiteral("d"));
+    q->post();
+    EXPECT_EQ(seen, (QStringList{"b->b2", "b2->b3", "->d"}));
+}
+
 TEST_F(QueryEditingTest, FailedPostLeavesTheRecordInEditStateWithItsValues) {
     q->moveTo(0);
     q->edit();
