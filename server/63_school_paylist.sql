@@ -76,7 +76,7 @@ $fn$
   with k as (
     select distinct s.daily_ration, s.entry_date, s.paralel
     from @schema@.pay_list_sp s where s.doc_no = p_doc_no
-  ), g as (
+  ), g as materialized (              -- priced once per ration, date and parallel
     select k.daily_ration, k.entry_date, k.paralel,
            coalesce(p.x_parent, 0) as parent, coalesce(p.x_dorv, 0) as dorv,
            coalesce(p.x_privilege, 0) as privilege, coalesce(p.x_subsidy, 0) as subsidy,
@@ -90,7 +90,7 @@ $fn$
          staff = g.staff, junior = g.junior, mob = g.mob, fam = g.fam
     from g
    where s.doc_no = p_doc_no and s.daily_ration = g.daily_ration and s.entry_date = g.entry_date
-     and s.paralel is not distinct from g.paralel
+     and coalesce(s.paralel, -1) = coalesce(g.paralel, -1)   -- (hashable, unlike "is not distinct from")
      and (s.parent, s.dorv, s.privilege, s.subsidy, s.ovz, s.staff, s.junior, s.mob, s.fam)
          is distinct from (g.parent, g.dorv, g.privilege, g.subsidy, g.ovz, g.staff, g.junior, g.mob, g.fam)
 $fn$;
