@@ -18,6 +18,8 @@ grant select on public.human_change_request to dorv, admin;
 grant execute on all functions in schema public to grp_users;
 revoke execute on function public.generate_grants_on_school(text) from grp_users;
 revoke execute on function public.do_calc_current_debt() from grp_users;   -- owner and admin only
+revoke execute on function public.do_calc_all_accounts() from grp_users;   -- the staff's rebuild
+grant execute on function public.do_calc_all_accounts() to dorv, admin;
 
 grant insert on admin.message_log, admin.session_log to grp_users;   -- own rows only (row security)
 grant select on admin.acl_sch_func, admin.ref_type_news to grp_users;
@@ -28,11 +30,11 @@ grant execute on function
 grant select on dorv.ref_property to grp_users;                      -- organisation name, homepage, contacts
 
 -- ---------------------------------------------------------------- schools
+-- rows of the school's own pupils and orders only (row security, 64_shared_rows.sql);
+-- the price list is read, written only by the staff (15_public_meals.sql); a day's order
+-- is saved by public.save_chgard_order, the school adds the building's labels to it
 grant update (is_invalid) on public.human to grp_schools;
-grant insert, update on public.ref_daily_ration to grp_schools, admin;           -- meal-type window
-grant insert, delete on public.ref_daily_ration_sp to grp_schools, admin;
-grant insert, update, delete on public.mealref_price to grp_schools, admin;
-grant insert, update on public.chgard_orders to grp_schools;
+grant update (corpus_note, corpus_1c_code) on public.chgard_orders to grp_schools;
 grant execute on function
   dorv.set_priv_period(integer, date, date, integer, date),
   dorv.set_priv_end_date(integer, integer, integer, date, date),
