@@ -390,32 +390,34 @@ $$;
 
 -- ---------------------------------------------------------------- staff matrix
 -- Pay lists of every building of every school in month m of year y: x_row is the
--- building's row in the matrix (labels in ascending order, from 1), x_col the day.
+-- building's row in the matrix (labels in ascending order, from 1), x_col the day.  One
+-- statement over the schools' pay lists (no work table: the function is stable and a
+-- caller could make a temporary table of that name first).
 create function dorv.get_statistic_matrix(m integer, y integer)
   returns table (x_status integer, x_row integer, x_col integer, x_is_blocked integer, x_corpus_id integer)
-  language plpgsql stable security definer set search_path = pg_catalog, public, dorv as
+  language plpgsql stable security definer set search_path = pg_catalog, public, dorv, pg_temp as
 $$
 declare
-  o record;
   beg_d date := make_date(y, m, 1);
+  cells text;
 begin
-  create temporary table if not exists tmp_matrix_cells (note text, corpus_id integer, status integer,
-                                                         day integer, blocked integer) on commit drop;
-  truncate tmp_matrix_cells;
-  for o in select org_id from public.ref_edu_org order by org_id loop
-    execute format('insert into tmp_matrix_cells
-                    select c.note::text, c.corpus_id, p.status, extract(day from p.entry_date)::integer,
-                           coalesce(c.is_pay_list_blocked, 0)
-                    from %1$I.ref_corpus c join %1$I.pay_list p on p.corpus = c.corpus_id
-                    where p.entry_date between $1 and $2', o.org_id)
-      using beg_d, public.get_last_date(beg_d);
-  end loop;
-  return query
+  select string_agg(format('select c.note::text as note, c.corpus_id, p.status::integer as status,
+                                   extract(day from p.entry_date)::integer as day,
+                                   coalesce(c.is_pay_list_blocked, 0)::integer as blocked
+                            from %1$I.ref_corpus c join %1$I.pay_list p on p.corpus = c.corpus_id
+                            where p.entry_date between $1 and $2', o.org_id), ' union all ' order by o.org_id)
+    into cells
+    from public.ref_edu_org o;
+  if cells is null then
+    return;
+  end if;
+  return query execute format('
     select t.status, r.row_no::integer, t.day, t.blocked, t.corpus_id
-    from tmp_matrix_cells t
+    from (%s) t
     join (select x_corpus_name, row_number() over (order by x_corpus_name) as row_no
           from dorv.get_statistic_rows()) r on r.x_corpus_name = t.note
-    order by 2, 3;
+    order by 2, 3', cells)
+    using beg_d, public.get_last_date(beg_d);
 end
 $$;
 

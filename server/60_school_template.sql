@@ -339,13 +339,15 @@ create trigger sys_matrix_entry_presence_upd after update on @schema@.sys_matrix
   for each statement execute function @schema@.sys_matrix_entry_presence();
 $tmpl$,
 -- Privileges of a school schema: the school itself, the staff (reads everything, locks
--- buildings, annotates pay lists), the technologist (buildings), the administrator (reads).
+-- buildings, annotates pay lists), the technologist (the buildings of the menu matrix).
+-- Functions: only those the statements call (the others run inside definer functions
+-- and triggers).
 $tmpl$
-grant usage on schema @schema@ to @schema@, dorv, dorv_technolog, admin;
-grant select on all tables in schema @schema@ to @schema@, dorv, admin;
+grant usage on schema @schema@ to @schema@, dorv, dorv_technolog;
+grant select on all tables in schema @schema@ to @schema@, dorv;
 grant select on @schema@.ref_corpus to dorv_technolog;
 grant usage, select on all sequences in schema @schema@ to @schema@;
-grant execute on all functions in schema @schema@ to @schema@, dorv, dorv_technolog, admin;
+grant execute on function @schema@.get_node_saldo(integer, date, integer) to @schema@, dorv;
 grant update (status, note) on @schema@.pay_list to @schema@;
 grant update (attr, daily_ration) on @schema@.pay_list_sp to @schema@;
 grant insert, update on @schema@.human_food_type to @schema@;

@@ -461,5 +461,7 @@ from (values (8, 'Ведомость питания учащихся', 'paylist_
              (12, 'Ведомость питания сотрудников', 'paylist_staff.xlt', E'\n  and s.staff > 0')) r(id, name, tpl, cond);
 $ddl$,
 $grants$
-grant select on @schema@.human_ration_plan to @schema@, dorv, admin;
+grant select on @schema@.human_ration_plan to @schema@, dorv;
+grant execute on function @schema@.insert_pay_list(date, integer), @schema@.update_ration(integer, date),
+  @schema@.update_ration_for_class(timestamp, integer, integer), @schema@.add_chgard_materials(text) to @schema@;
 $grants$);

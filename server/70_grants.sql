@@ -20,6 +20,11 @@ revoke execute on function public.generate_grants_on_school(text) from grp_users
 revoke execute on function public.do_calc_current_debt() from grp_users;   -- owner and admin only
 revoke execute on function public.do_calc_all_accounts() from grp_users;   -- the staff's rebuild
 grant execute on function public.do_calc_all_accounts() to dorv, admin;
+-- a school's own day (they refuse the service logins anyway)
+revoke execute on function public.set_multiply_daly_ration(integer, timestamp, integer),
+  public.save_chgard_order(text, integer, integer, integer, integer, integer, integer, integer, integer, integer) from grp_users;
+grant execute on function public.set_multiply_daly_ration(integer, timestamp, integer),
+  public.save_chgard_order(text, integer, integer, integer, integer, integer, integer, integer, integer, integer) to grp_schools;
 
 grant insert on admin.message_log, admin.session_log to grp_users;   -- own rows only (row security)
 grant select on admin.acl_sch_func, admin.ref_type_news to grp_users;
@@ -43,11 +48,21 @@ grant execute on function
 grant usage on schema logs, service_docs to grp_schools;
 
 -- ---------------------------------------------------------------- staff (dorv)
-grant select, insert, update, delete on all tables in schema dorv to dorv;
--- the ledger and the payments are written only by the posting functions and triggers
-revoke insert, update, delete, truncate on dorv.ledger_entry, dorv.terminal_extract from dorv;
-grant execute on all functions in schema dorv to dorv;
-revoke execute on function dorv.reverse_document(integer, integer, text), dorv.account_school(integer) from dorv;
+-- Each service login holds what its statements (and the invoker functions they call)
+-- use; everything else goes through the functions granted below.
+grant select on all tables in schema dorv to dorv;
+grant insert, update on dorv.ref_property to dorv;                              -- property window
+grant insert, update, delete on dorv.refused_paylist_date to dorv;             -- refused dates (set_refused_paylist_date)
+grant insert, update on dorv.ref_period to dorv;                               -- periods (insert_manual_period, set_period_status)
+grant insert on dorv.history_block to dorv;                                    -- lock_manager
+grant execute on function
+  dorv.set_priv_period(integer, date, date, integer, date),
+  dorv.set_priv_end_date(integer, integer, integer, date, date),
+  dorv.del_priv_period_human(integer, date),
+  dorv.get_refused_pay_list(date), dorv.get_refused_pday_list(),
+  dorv.set_refused_paylist_date(date, text), dorv.set_period_status(integer, integer),
+  dorv.insert_manual_period(text, date, date), dorv.get_statistic_rows(),
+  dorv.lock_manager(integer, integer, text, text) to dorv;
 grant insert, update (last_name, first_name, middle_name, birth_day) on public.human to dorv;
 grant update (is_locked) on public.human to dorv;
 grant usage on schema lk, sms to dorv;
@@ -56,24 +71,29 @@ grant update (status) on lk.feedback to dorv;
 grant execute on all functions in schema sms to dorv;
 
 -- ---------------------------------------------------------------- technologist
+-- report list, the buildings of the menu matrix (get_statistic_rows reads each school's
+-- ref_corpus: granted by the school template), periods
 grant select on dorv.sys_report to dorv_technolog;
-grant usage on schema lk to dorv_technolog;
-grant select on lk.feedback, lk.feedback_attach to dorv_technolog;
-grant update (status) on lk.feedback to dorv_technolog;
 
 -- ---------------------------------------------------------------- administrator
-grant select, insert, update, delete on all tables in schema admin to admin;
-grant execute on all functions in schema admin to admin;
-revoke execute on function admin.create_school(text, text, text, text) from admin;   -- needs role creation: loader only
-grant select, insert, update on dorv.ref_property, dorv.sys_report to admin;
-grant select on dorv.ref_admin_desk_men to admin;
-grant usage on schema lk, sms, logs, service_docs to admin;
-grant select on all tables in schema lk, sms, logs to admin;
+-- rights, logs, switches, news, journals; the organisation's properties; the report list
+grant select, insert, update, delete on
+  admin.user_rights, admin.message_log, admin.session_log, admin.acl_sch_func, admin.ref_type_news,
+  admin.news, admin.news_read to admin;
+grant execute on function
+  admin.set_acl_status(integer, integer), admin.add_acl_rule(text, text, integer),
+  admin.add_news_factory(text, text, text, integer, text), admin.update_data_news(integer, text, text, integer, text),
+  admin.set_status_news(integer, integer), admin.get_news_list(), admin.get_schema_list(),
+  admin.get_auth_log(text, integer, integer), admin.get_error_log(integer, integer),
+  admin.mark_err_msg(timestamp, text), admin.news_addressee(text) to admin;
+grant select, insert, update on dorv.ref_property to admin;
+grant select on dorv.sys_report to admin;
 
 -- ---------------------------------------------------------------- functions of several logins
 grant execute on function logs.add_log_card_student(text, text) to grp_schools;
 grant execute on function dorv.get_statistic_rows() to dorv_technolog;
 grant execute on function admin.get_news_list(), admin.add_news_factory(text, text, text, integer, text),
-  admin.update_data_news(integer, text, text, integer, text), admin.set_status_news(integer, integer) to dorv;
+  admin.update_data_news(integer, text, text, integer, text), admin.set_status_news(integer, integer),
+  admin.news_addressee(text) to dorv;
 grant select on admin.news to dorv;
 grant insert, update on admin.news to dorv;
