@@ -7,27 +7,31 @@
 -- Functions of the template name their tables with the schema, so they work alike when
 -- the school calls them unqualified and when the staff calls schema.function.
 
--- The template is kept in parts, one per area of the system (admin.school_template):
+-- The template is kept in parts, one per area of the system (loader.school_template):
 -- each later file of the server side adds the tables, functions and privileges of its
--- area with admin.add_school_template_part before the schools are created.
-create table admin.school_template (
+-- area with loader.add_school_template_part before the schools are created.  The text is
+-- executed with the loader's rights, so it comes from these files only: the schema
+-- "loader" belongs to the loader and no login may use it.
+create schema loader;
+revoke all on schema loader from public;
+create table loader.school_template (
   part   integer primary key,
   area   text not null unique,
   ddl    text not null,
   grants text not null default ''
 );
 
-create function admin.add_school_template_part(p_part integer, p_area text, p_ddl text, p_grants text default '')
+create function loader.add_school_template_part(p_part integer, p_area text, p_ddl text, p_grants text default '')
   returns void language sql as
-$$ insert into admin.school_template (part, area, ddl, grants) values (p_part, p_area, p_ddl, p_grants) $$;
+$$ insert into loader.school_template (part, area, ddl, grants) values (p_part, p_area, p_ddl, p_grants) $$;
 
-create function admin.school_ddl() returns text language sql stable as
-$$ select string_agg(ddl, E'\n' order by part) from admin.school_template $$;
+create function loader.school_ddl() returns text language sql stable as
+$$ select string_agg(ddl, E'\n' order by part) from loader.school_template $$;
 
-create function admin.school_grants() returns text language sql stable as
-$$ select string_agg(grants, E'\n' order by part) from admin.school_template $$;
+create function loader.school_grants() returns text language sql stable as
+$$ select string_agg(grants, E'\n' order by part) from loader.school_template $$;
 
-select admin.add_school_template_part(10, 'core',
+select loader.add_school_template_part(10, 'core',
 $tmpl$
 create schema @schema@;
 
@@ -371,7 +375,7 @@ begin
   if not exists (select 1 from public.ref_edu_org where org_id = schema_name) then
     raise exception 'Схема % не является схемой ОУ', schema_name;
   end if;
-  execute replace(admin.school_grants(), '@schema@', quote_ident(schema_name));
+  execute replace(loader.school_grants(), '@schema@', quote_ident(schema_name));
 end
 $$;
 
@@ -411,7 +415,7 @@ begin
   on conflict (org_id) do update set name = excluded.name, kind = excluded.kind;
 
   if not exists (select 1 from pg_namespace where nspname = sch) then
-    execute replace(admin.school_ddl(), '@schema@', quote_ident(sch));
+    execute replace(loader.school_ddl(), '@schema@', quote_ident(sch));
   end if;
   perform public.generate_grants_on_school(sch);
   return sch;

@@ -2,7 +2,7 @@
 -- lines, posting and rollback as the client's plain status update (triggers move the
 -- ledger and so the balances, atomically and only once), the refusals on refused dates
 -- and locked buildings, kindergarten orders and the stored reports over the pay lists.
-select admin.add_school_template_part(63, 'paylist', $ddl$
+select loader.add_school_template_part(63, 'paylist', $ddl$
 -- rations set for a span of days (a week) for one pupil; they win over the weekday rations
 create table @schema@.human_ration_plan (
   account_id   integer not null references public.human,

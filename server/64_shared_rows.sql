@@ -22,7 +22,7 @@ create policy service_rows on public.calc_all_accounts for all to dorv, dorv_tec
 create policy service_rows on public.human_privilege_period for all to dorv, dorv_technolog, admin using (true) with check (true);
 create policy service_rows on public.chgard_orders for all to dorv, dorv_technolog, admin using (true) with check (true);
 
-select admin.add_school_template_part(64, 'shared rows', '', $grants$
+select loader.add_school_template_part(64, 'shared rows', '', $grants$
 drop policy if exists @schema@_pupils on public.human;
 create policy @schema@_pupils on public.human for all to @schema@
   using (exists (select 1 from @schema@.human_available a where a.account_id = human.account_id));

@@ -1,5 +1,5 @@
 -- Privileges on the shared schemas.  School schemas get theirs from the template
--- (admin.school_grants).  Nothing is granted to PUBLIC: every login is in grp_users.
+-- (loader.school_grants).  Nothing is granted to PUBLIC: every login is in grp_users.
 
 -- (the database loads under another name and is renamed at the end: name it as current)
 do $$

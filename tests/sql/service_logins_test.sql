@@ -29,7 +29,9 @@ begin
       ('admin', 'select * from dorv.ref_admin_desk_men'),
       ('admin', 'update dorv.sys_report set sql_text = ''select 1'''),
       ('admin', 'insert into public.mealref_price (actual_date, food_type, paralel_min, paralel_max) values (''2030-01-01'', 1, 1, 11)'),
-      ('admin', 'select admin.add_school_template_part(99, ''x'', ''select 1'')'),
+      ('admin', 'select loader.add_school_template_part(99, ''x'', ''alter role admin superuser'')'),
+      ('admin', 'update loader.school_template set grants = ''alter role admin superuser'''),
+      ('dorv', 'update loader.school_template set grants = ''alter role dorv superuser'''),
       ('admin', 'select public.set_multiply_daly_ration(100000001, ''2030-01-07'', 1)'),
       -- the staff reads the schools and locks buildings; a school's day is the school's
       ('dorv', 'select school_001.insert_pay_list(''2030-01-07'', 1)'),
