@@ -371,7 +371,7 @@ $$;
 create function public.get_account_detail(p_account_id integer)
   returns table (x_entry_date date, x_operation text, x_edu_org text, x_doc_no integer,
                  x_income numeric, x_expense numeric, x_balance numeric)
-  language plpgsql stable security definer set search_path = pg_catalog, public as
+  language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as
 $$
 begin
   if not public.caller_may_touch_account(p_account_id) then
@@ -426,7 +426,7 @@ $$;
 -- signed-in school: kept as a plan that new pay lists follow, and written into the
 -- pupil's lines of that week's unposted pay lists.
 create function public.set_multiply_daly_ration(p_account_id integer, p_on_date timestamp, p_daily_ration integer)
-  returns void language plpgsql security definer set search_path = pg_catalog, public as
+  returns void language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $$
 declare
   sch text := public.caller_school();
@@ -445,7 +445,7 @@ $$;
 -- The ration of every pupil of a class in one pay list of the school p_edu_org.
 create function service_docs.set_daily_ration_for_class(p_edu_org text, p_doc_no integer, p_class integer,
                                                          p_daily_ration integer)
-  returns void language plpgsql security definer set search_path = pg_catalog, public as
+  returns void language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $$
 begin
   if public.caller_school() is distinct from p_edu_org and public.caller_school() is not null then
@@ -466,7 +466,7 @@ $$;
 -- kindergarten, TB nursery and kindergarten, diabetes nursery and kindergarten.
 create function public.save_chgard_order(p_schema_name text, c1 integer, c2 integer, c3 integer, c4 integer,
                                          c5 integer, c6 integer, c7 integer, c8 integer, p_corpus_id integer)
-  returns void language plpgsql security definer set search_path = pg_catalog, public as
+  returns void language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $$
 begin
   if public.caller_school() is distinct from p_schema_name and public.caller_school() is not null then

@@ -12,8 +12,6 @@
 -- area with loader.add_school_template_part before the schools are created.  The text is
 -- executed with the loader's rights, so it comes from these files only: the schema
 -- "loader" belongs to the loader and no login may use it.
-create schema loader;
-revoke all on schema loader from public;
 create table loader.school_template (
   part   integer primary key,
   area   text not null unique,
@@ -304,7 +302,7 @@ $fn$;
 
 -- Rebuilds the presence spans of the given nodes (every node when p_nodes is null).
 create function @schema@.refresh_presence(p_nodes integer[]) returns void
-  language sql security definer set search_path = pg_catalog, public as
+  language sql security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
   delete from @schema@.sys_matrix_presence where p_nodes is null or node_id = any (p_nodes);
   insert into @schema@.sys_matrix_presence (node_id, days)
@@ -321,7 +319,7 @@ $fn$
 $fn$;
 
 create function @schema@.sys_matrix_entry_presence() returns trigger
-  language plpgsql security definer set search_path = pg_catalog, public as
+  language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
 begin
   if tg_op = 'INSERT' then
@@ -365,6 +363,46 @@ grant insert on @schema@.human_import_log_header, @schema@.human_import_log_body
 grant update (is_pay_list_blocked, who_blocked) on @schema@.ref_corpus to dorv;
 grant update (note) on @schema@.pay_list to dorv;
 $tmpl$);
+
+-- Hands every table, view, sequence, function and the schema itself of the given schemas
+-- over to the owner role dorv_owner (00_roles.sql).  Objects of extensions and sequences
+-- that belong to a column (they follow their table) are left as they are.
+create function loader.give_to_owner(p_schemas text[]) returns void
+  language plpgsql set search_path = pg_catalog, pg_temp as
+$$
+declare
+  r record;
+begin
+  for r in
+    select n.nspname from pg_namespace n
+    where n.nspname = any (p_schemas) and n.nspname <> 'public'
+      and n.nspowner <> 'dorv_owner'::regrole
+  loop
+    execute format('alter schema %I owner to dorv_owner', r.nspname);
+  end loop;
+  for r in
+    select c.oid, c.relkind, format('%I.%I', n.nspname, c.relname) as name
+    from pg_class c join pg_namespace n on n.oid = c.relnamespace
+    where n.nspname = any (p_schemas) and c.relkind in ('r', 'p', 'v', 'm', 'S')
+      and c.relowner <> 'dorv_owner'::regrole
+      and not exists (select 1 from pg_depend d where d.classid = 'pg_class'::regclass and d.objid = c.oid
+                        and (d.deptype = 'e' or (c.relkind = 'S' and d.deptype in ('a', 'i'))))
+  loop
+    execute format('alter %s %s owner to dorv_owner',
+                   case r.relkind when 'v' then 'view' when 'm' then 'materialized view'
+                                  when 'S' then 'sequence' else 'table' end, r.name);
+  end loop;
+  for r in
+    select p.oid::regprocedure as name
+    from pg_proc p join pg_namespace n on n.oid = p.pronamespace
+    where n.nspname = any (p_schemas) and p.proowner <> 'dorv_owner'::regrole
+      and not exists (select 1 from pg_depend d where d.classid = 'pg_proc'::regclass and d.objid = p.oid
+                        and d.deptype = 'e')
+  loop
+    execute format('alter routine %s owner to dorv_owner', r.name);
+  end loop;
+end
+$$;
 
 -- (Re)applies the privileges of a school schema; also appended by the migration-script
 -- generator of the administration module after copying objects into a school schema.
@@ -418,6 +456,7 @@ begin
     execute replace(loader.school_ddl(), '@schema@', quote_ident(sch));
   end if;
   perform public.generate_grants_on_school(sch);
+  perform loader.give_to_owner(array[sch]);
   return sch;
 end
 $$;

@@ -54,7 +54,6 @@ grant select on all tables in schema dorv to dorv;
 grant insert, update on dorv.ref_property to dorv;                              -- property window
 grant insert, update, delete on dorv.refused_paylist_date to dorv;             -- refused dates (set_refused_paylist_date)
 grant insert, update on dorv.ref_period to dorv;                               -- periods (insert_manual_period, set_period_status)
-grant insert on dorv.history_block to dorv;                                    -- lock_manager
 grant execute on function
   dorv.set_priv_period(integer, date, date, integer, date),
   dorv.set_priv_end_date(integer, integer, integer, date, date),
@@ -64,7 +63,6 @@ grant execute on function
   dorv.insert_manual_period(text, date, date), dorv.get_statistic_rows(),
   dorv.lock_manager(integer, integer, text, text) to dorv;
 grant insert, update (last_name, first_name, middle_name, birth_day) on public.human to dorv;
-grant update (is_locked) on public.human to dorv;
 grant usage on schema lk, sms to dorv;
 grant select on all tables in schema lk, sms to dorv;
 grant update (status) on lk.feedback to dorv;
@@ -97,3 +95,16 @@ grant execute on function admin.get_news_list(), admin.add_news_factory(text, te
   admin.news_addressee(text) to dorv;
 grant select on admin.news to dorv;
 grant insert, update on admin.news to dorv;
+
+-- ---------------------------------------------------------------- owner
+-- Every object of the shared schemas and of the schools made so far belongs to the owner
+-- role from here on (schools made later are handed over by admin.create_school).
+grant usage on schema public to dorv_owner;   -- public itself stays the database owner's
+do $$
+declare
+  schemas text[] := array['public', 'dorv', 'admin', 'lk', 'sms', 'logs', 'service_docs']
+                    || array(select o.org_id from public.ref_edu_org o);
+begin
+  perform loader.give_to_owner(schemas);
+end
+$$;
