@@ -11,7 +11,12 @@ $$;
 
 -- ---------------------------------------------------------------- every login
 grant usage on schema public, admin, dorv to grp_users;
-grant select on all tables in schema public to grp_users;          -- card file, references, version, balances
+grant select on all tables in schema public to grp_users;          -- references, version
+-- pupils' rows: the schools (their own, row security) and the staff
+revoke select on public.human, public.human_privilege_period, public.calc_current_debt, public.calc_all_accounts,
+  public.chgard_orders from grp_users;
+grant select on public.human, public.human_privilege_period, public.calc_current_debt, public.chgard_orders to grp_schools;
+grant select on public.human, public.human_privilege_period, public.calc_current_debt, public.calc_all_accounts to dorv;
 grant usage, select on sequence public.seq_human to dorv;
 revoke select on public.human_change_request from grp_users;            -- requests of one school
 grant select on public.human_change_request to dorv, admin;
@@ -19,6 +24,8 @@ grant execute on all functions in schema public to grp_users;
 revoke execute on function public.generate_grants_on_school(text) from grp_users;
 revoke execute on function public.do_calc_current_debt() from grp_users;   -- owner and admin only
 revoke execute on function public.do_calc_all_accounts() from grp_users;   -- the staff's rebuild
+revoke execute on function public.get_account_detail(integer) from grp_users;   -- a pupil's ledger: own school, staff
+grant execute on function public.get_account_detail(integer) to grp_schools, dorv;
 grant execute on function public.do_calc_all_accounts() to dorv, admin;
 -- a school's own day (they refuse the service logins anyway)
 revoke execute on function public.set_multiply_daly_ration(integer, timestamp, integer),
@@ -75,9 +82,9 @@ grant select on dorv.sys_report to dorv_technolog;
 
 -- ---------------------------------------------------------------- administrator
 -- rights, logs, switches, news, journals; the organisation's properties; the report list
-grant select, insert, update, delete on
-  admin.user_rights, admin.message_log, admin.session_log, admin.acl_sch_func, admin.ref_type_news,
-  admin.news, admin.news_read to admin;
+grant select on admin.user_rights, admin.session_log, admin.message_log, admin.news_read to admin;
+grant update (view) on admin.message_log to admin;                              -- mark_err_msg
+grant select, insert, update on admin.acl_sch_func, admin.news to admin;        -- switches, news editing
 grant execute on function
   admin.set_acl_status(integer, integer), admin.add_acl_rule(text, text, integer),
   admin.add_news_factory(text, text, text, integer, text), admin.update_data_news(integer, text, text, integer, text),

@@ -44,7 +44,7 @@ begin
   end loop;
 end $$;
 
--- rows of other schools' pupils: neither seen nor changed
+-- rows of other schools' pupils: neither seen (or not readable at all) nor changed
 do $$
 declare
   c t_ctx;
@@ -72,7 +72,11 @@ begin
       (format('select 1 where public.get_people_fullname_by_id(%s) is not null', c.other_pupil), 'the name of another school''s pupil')
     ) v(q, what)
   loop
-    execute 'select count(*) from (' || t.q || ') x' into n;
+    begin
+      execute 'select count(*) from (' || t.q || ') x' into n;
+    exception when insufficient_privilege then
+      n := 0;                      -- not readable at all
+    end;
     if n <> 0 then
       raise exception '% sees % rows of %', c.me, n, t.what;
     end if;
