@@ -2,13 +2,10 @@
 -- work.  Every case runs as its login (set local session authorization) and must be
 -- refused for lack of a privilege; the controls at the end must work.  Rolled back.
 begin;
+\ir expect_refused.sql
 
-do $$
-declare
-  c record;
-  allowed boolean;
-begin
-  for c in select * from (values
+do $$ begin
+perform pg_temp.expect_refused(v.login, array_agg(v.stmt)) from (values
       -- the technologist reads the menu matrix; it makes no pay lists and plans no rations
       ('dorv_technolog', 'select school_001.insert_pay_list(''2030-01-07'', 1)'),
       ('dorv_technolog', 'select school_001.plan_week_ration(100000001, ''2030-01-07'', 1)'),
@@ -57,19 +54,7 @@ begin
       ('school_001', 'select school_001.plan_week_ration(100000001, ''2030-01-07'', 1)'),
       ('school_001', 'select school_001.refresh_presence(null)')
     ) v(login, stmt)
-  loop
-    allowed := true;
-    begin
-      execute format('set local session authorization %I', c.login);
-      execute c.stmt;
-    exception when insufficient_privilege then
-      allowed := false;
-    end;
-    reset session authorization;
-    if allowed then
-      raise exception '% was allowed: %', c.login, c.stmt;
-    end if;
-  end loop;
+  group by v.login;
 end $$;
 
 -- controls: what the statements of each login use still works

@@ -3,6 +3,7 @@
 -- The pupils of the other school are the demo's (school_001: 100000001..8, school_002:
 -- 100000009..10).  Rolled back at the end.
 begin;
+\ir expect_refused.sql
 
 create temporary table t_ctx as
   select current_user::text as me,
@@ -14,11 +15,9 @@ create temporary table t_ctx as
 do $$
 declare
   c t_ctx;
-  stmt text;
-  allowed boolean;
 begin
   select * into c from t_ctx;
-  foreach stmt in array array[
+  perform pg_temp.expect_refused(null, array[
     'update public.mealref_price set parent = 0',
     'delete from public.mealref_price',
     'insert into public.mealref_price (actual_date, food_type, paralel_min, paralel_max) values (''2030-01-01'', 1, 1, 11)',
@@ -31,17 +30,7 @@ begin
     format('select public.save_chgard_order(%L, 1, 1, 1, 1, 1, 1, 1, 1, 1)', c.other),
     'select public.do_calc_all_accounts()',
     'select public.do_calc_current_debt()'
-  ] loop
-    allowed := true;
-    begin
-      execute stmt;
-    exception when insufficient_privilege then
-      allowed := false;
-    end;
-    if allowed then
-      raise exception '% was allowed: %', c.me, stmt;
-    end if;
-  end loop;
+  ]);
 end $$;
 
 -- rows of other schools' pupils: neither seen (or not readable at all) nor changed
