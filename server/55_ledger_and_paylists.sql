@@ -495,5 +495,5 @@ grant execute on function dorv.ledger_last_write() to grp_users;
 grant execute on function public.do_calc_current_debt() to admin;
 grant execute on function admin.check_books() to admin, dorv;
 grant execute on function dorv.doc_reg_payment_new(timestamp, integer, integer, text, text) to dorv;
-grant execute on function dorv.get_statistic_matrix(integer, integer) to dorv, dorv_technolog;
+grant execute on function dorv.get_statistic_matrix(integer, integer) to dorv;
 grant execute on function service_docs.set_daily_ration_for_class(text, integer, integer, integer) to grp_schools;

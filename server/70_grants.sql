@@ -76,8 +76,8 @@ grant update (status) on lk.feedback to dorv;
 grant execute on all functions in schema sms to dorv;
 
 -- ---------------------------------------------------------------- technologist
--- report list, the buildings of the menu matrix (get_statistic_rows reads each school's
--- ref_corpus: granted by the school template), periods
+-- the report list and the buildings of the menu matrix (get_statistic_rows reads each
+-- school's ref_corpus: granted by the school template)
 grant select on dorv.sys_report to dorv_technolog;
 
 -- ---------------------------------------------------------------- administrator

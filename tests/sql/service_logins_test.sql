@@ -18,6 +18,7 @@ perform pg_temp.expect_refused(v.login, array_agg(v.stmt)) from (values
       ('dorv_technolog', 'select * from public.human'),
       ('dorv_technolog', 'select * from public.calc_current_debt'),
       ('dorv_technolog', 'select * from public.get_account_detail(100000001)'),
+      ('dorv_technolog', 'select * from dorv.get_statistic_matrix(1, 2024)'),
       -- the administrator keeps rights, logs, switches, news: no school's functions or data
       ('admin', 'select school_001.insert_pay_list(''2030-01-07'', 1)'),
       ('admin', 'select school_002.update_ration_for_class(''2030-01-07'', 6, 1)'),
@@ -73,7 +74,7 @@ begin
       ('dorv', 'select school_001.get_node_saldo(1, ''2024-01-10'', 0)'),
       ('dorv', 'update school_001.pay_list set note = ''x'' where doc_no = -1'),
       ('dorv', 'select dorv.set_refused_paylist_date(''2030-01-07'', ''x'')'),
-      ('school_001', 'select school_001.insert_pay_list(''2024-01-10'', 1)'),
+      ('school_001', 'select school_001.insert_pay_list(''2030-01-10'', 1)'),
       ('school_001', 'select public.set_multiply_daly_ration(100000001, ''2024-01-10'', 1)')
     ) v(login, stmt)
   loop
@@ -88,13 +89,13 @@ end $$;
 set session authorization dorv;
 do $$
 begin
-  if not exists (select 1 from dorv.get_statistic_matrix(1, 2024) m
+  if not exists (select 1 from dorv.get_statistic_matrix(1, 2030) m
                  join dorv.get_statistic_rows() r on true
                  where m.x_col = 10 and m.x_corpus_id = 1 and m.x_status = 0 and r.x_corpus_name = '001-1') then
-    raise exception 'the matrix does not show the pay list of 10.01.2024: %',
-      (select array_agg(m) from dorv.get_statistic_matrix(1, 2024) m);
+    raise exception 'the matrix does not show the pay list of 10.01.2030: %',
+      (select array_agg(m) from dorv.get_statistic_matrix(1, 2030) m);
   end if;
-  if (select count(*) from dorv.get_statistic_matrix(1, 2024)) <> 1 then
+  if (select count(*) from dorv.get_statistic_matrix(1, 2030)) <> 1 then
     raise exception 'the matrix shows more than the one pay list';
   end if;
 end $$;
