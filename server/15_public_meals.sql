@@ -257,33 +257,46 @@ create table public.human_privilege_period (
     account_id with =, daterange(date_beg, date_end, '[]') with &&)
 );
 
+-- check_privilege and check_end_privelege_period are read for every line of the pay-list
+-- grid (through the row security of the allowance periods): PL/pgSQL keeps their plans for
+-- the session, where a SQL function that cannot be inlined is planned again at every
+-- statement.
 -- 1 when the pupil holds the allowance on that date
 create function public.check_privilege(account_id integer, on_date date) returns integer
-  language sql stable as
+  language plpgsql stable as
 $$
-  select case when exists (select 1 from public.human_privilege_period p
+begin
+  return case when exists (select 1 from public.human_privilege_period p
                            where p.account_id = check_privilege.account_id
                              and check_privilege.on_date between p.date_beg and p.date_end)
-              then 1 else 0 end
+              then 1 else 0 end;
+end
 $$;
 
 -- 1 when the allowance held on that date ends within the date's month: the period
 -- covering the date, followed through the periods adjacent to it, ends by the month's
 -- last day.  0 when no allowance is held on the date.
 create function public.check_end_privelege_period(account_id integer, on_date date) returns integer
-  language sql stable as
+  language plpgsql stable as
 $$
-  with recursive allowance(date_end) as (
-    select p.date_end from public.human_privilege_period p
-     where p.account_id = check_end_privelege_period.account_id
-       and check_end_privelege_period.on_date between p.date_beg and p.date_end
-    union all
-    select n.date_end from allowance a
-      join public.human_privilege_period n
-        on n.account_id = check_end_privelege_period.account_id and n.date_beg = a.date_end + 1
-  )
-  select case when max(date_end) <= public.get_last_date(check_end_privelege_period.on_date) then 1 else 0 end
-    from allowance
+declare
+  last_day date;
+  next_end date;
+begin
+  select p.date_end into last_day from public.human_privilege_period p
+   where p.account_id = check_end_privelege_period.account_id
+     and check_end_privelege_period.on_date between p.date_beg and p.date_end;
+  if last_day is null then
+    return 0;
+  end if;
+  loop                                  -- periods never overlap: the chain ends
+    select p.date_end into next_end from public.human_privilege_period p
+     where p.account_id = check_end_privelege_period.account_id and p.date_beg = last_day + 1;
+    exit when next_end is null;
+    last_day := next_end;
+  end loop;
+  return case when last_day <= public.get_last_date(check_end_privelege_period.on_date) then 1 else 0 end;
+end
 $$;
 
 -- ---------------------------------------------------------------- privileges
