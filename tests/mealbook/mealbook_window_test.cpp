@@ -25,9 +25,11 @@
 #include "app_exception.h"
 #include "connection.h"
 #include "dates.h"
+#include "desktop.h"
 #include "dialogs/db_lookup_combo.h"
 #include "messages.h"
 #include "module_launcher.h"
+#include "ooxml/sheet_reader.h"
 #include "query.h"
 #include "registry.h"
 #include "scripted_messages.h"
@@ -61,7 +63,8 @@ const char* kCleanUp =
     "delete from school_001.human_ration_plan where date_end >= :day;"
     "delete from public.human_privilege_period where entry_date = '1999-12-31';"
     "delete from public.mealref_price where actual_date = :day and parent >= 1000;"
-    "update school_001.ref_property set property_value = '1' where name = 'show_balance';";
+    "update school_001.ref_property set property_value = '1' where name = 'show_balance';"
+    "update admin.acl_sch_func set status = 0 where func_name = 'quarantine_report';";
 
 const QString kPostedSpecification = QStringLiteral(
     "Вы пытаетесь изменить спецификацию в проведенной ведомости. Отмените проводку и попробуйте снова");
@@ -677,6 +680,38 @@ TEST_F(MealbookWindowTest, PostingOrRollbackWithoutADocumentReportsTheFailure) {
         EXPECT_EQ(messages->shown().last().icon, api::MessageIcon::Error);
     }
     EXPECT_EQ(status(1, today), QStringLiteral("<none>"));
+}
+
+// Both quarantine reports of the print menu run for the month of the documents tab's date:
+// the workbook is made and opened, its "Год" and "Месяц" cells hold the day's year and month.
+TEST_F(MealbookWindowTest, QuarantineReportsOfThePrintMenuTakeTheMonthOfTheDate) {
+    superuserExec(QStringLiteral("update admin.acl_sch_func set status = 1 where func_name = 'quarantine_report'"));
+    const auto desktop = std::make_shared<api::RecordingDesktop>();
+    const auto previousDesktop = api::setDesktopService(desktop);
+    open(true);
+    for (const char* caption : {"Отчет о питании за карантин (Бесплатное питание)", "Отчет о питании за карантин (ОВЗ)"}) {
+        SCOPED_TRACE(caption);
+        click("btn_print");
+        auto& menu = child<QMenu>("popup_print_pay_list");
+        QAction* item = nullptr;
+        for (QAction* a : menu.actions())
+            if (a->text() == QString::fromUtf8(caption)) item = a;
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isVisible());
+        choose(menu, item);
+    }
+    api::setDesktopService(previousDesktop);
+    EXPECT_EQ(messages->texts().join(u'\n').toStdString(), "") << "no error";
+    ASSERT_EQ(desktop->opened.size(), 2);
+    for (const QString& path : desktop->opened) {
+        const ooxml::SheetGrid parameters = ooxml::readSheet(path.toStdString(), "Parametrs");
+        QMap<QString, QString> cells;
+        for (int row = 1; row <= 12; ++row)
+            cells[QString::fromStdString(parameters.sheetCell(row, 1).text)] =
+                QString::fromStdString(parameters.sheetCell(row, 2).text);
+        EXPECT_EQ(cells.value(QStringLiteral("Месяц")), QString::number(today.month()));
+        EXPECT_EQ(cells.value(QStringLiteral("Год")), QString::number(today.year()));
+    }
 }
 
 }  // namespace
