@@ -33,6 +33,7 @@ Tfrm_mealbook::Tfrm_mealbook(QWidget* parent) : QWidget(parent) {
     accounting_page->addTab(buildJournalTab(), QStringLiteral("Журнал"));
     accounting_page->addTab(buildAccountStatesTab(), QStringLiteral("Состояние счетов"));
     accounting_page->addTab(buildReportsTab(), QStringLiteral("Отчеты"));
+    buildChangeStatusPopup();
     buildFoodPopup();
     buildPrintMenus();
     connect(accounting_page, &QTabWidget::currentChanged, this, [this] {

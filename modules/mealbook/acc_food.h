@@ -117,94 +117,94 @@ public:
     void run_report_of_list();
 
     // --- components ------------------------------------------------------------------------
-    QTabWidget* accounting_page;
+    QTabWidget* accounting_page = nullptr;
 
     // documents tab
-    api::DbLookupCombo* food_combo_corpus;
-    db::Query* z_corpus;
-    QDateEdit* food_calendar;
-    QTabBar* food_page_class;
-    QTabBar* food_page_class_liter;
-    QLabel* lbl_doc_no;
-    QLabel* lbl_statistic;
-    db::Query* z_pay_list;
-    api::DbGrid* grid_pay_list;
-    QPlainTextEdit* note_memo;
-    QPushButton* Button1;       // "Записать"
-    QPushButton* btn_go;        // "Выполнить"
-    QPushButton* btn_print;     // "Печать"
-    QPushButton* Button3;       // "Легенда"
-    QPushButton* SpeedButton2;  // "Стат-ка"
-    QPushButton* btn_orders;    // "Заявки"
-    QMenu* popup_change_status;
-    QAction* N2;
-    QAction* N3;
-    QMenu* popup_food;
-    QAction* N4;
-    QAction* N5;
-    QAction* J1;
-    QAction* J2;
-    QAction* N67;
-    QMenu* change_type;
-    QAction* N49;
-    QAction* N1;
-    QMenu* N10;
-    QAction* N11;
-    QAction* N12;
-    QAction* sep_is_700;
-    QMenu* popup_is_700;
-    QAction* N51;
-    QAction* N52;
-    QAction* N50;
+    api::DbLookupCombo* food_combo_corpus = nullptr;
+    db::Query* z_corpus = nullptr;
+    QDateEdit* food_calendar = nullptr;
+    QTabBar* food_page_class = nullptr;
+    QTabBar* food_page_class_liter = nullptr;
+    QLabel* lbl_doc_no = nullptr;
+    QLabel* lbl_statistic = nullptr;
+    db::Query* z_pay_list = nullptr;
+    api::DbGrid* grid_pay_list = nullptr;
+    QPlainTextEdit* note_memo = nullptr;
+    QPushButton* Button1 = nullptr;       // "Записать"
+    QPushButton* btn_go = nullptr;        // "Выполнить"
+    QPushButton* btn_print = nullptr;     // "Печать"
+    QPushButton* Button3 = nullptr;       // "Легенда"
+    QPushButton* SpeedButton2 = nullptr;  // "Стат-ка"
+    QPushButton* btn_orders = nullptr;    // "Заявки"
+    QMenu* popup_change_status = nullptr;
+    QAction* N2 = nullptr;
+    QAction* N3 = nullptr;
+    QMenu* popup_food = nullptr;
+    QAction* N4 = nullptr;
+    QAction* N5 = nullptr;
+    QAction* J1 = nullptr;
+    QAction* J2 = nullptr;
+    QAction* N67 = nullptr;
+    QMenu* change_type = nullptr;
+    QAction* N49 = nullptr;
+    QAction* N1 = nullptr;
+    QMenu* N10 = nullptr;
+    QAction* N11 = nullptr;
+    QAction* N12 = nullptr;
+    QAction* sep_is_700 = nullptr;
+    QMenu* popup_is_700 = nullptr;
+    QAction* N51 = nullptr;
+    QAction* N52 = nullptr;
+    QAction* N50 = nullptr;
 
     // journal tab
-    api::DbLookupCombo* db_journal_corpus;
-    db::Query* z_journal_corpus;
-    api::DbLookupCombo* db_months;
-    db::Query* z_months;
-    QLineEdit* ed_year;
-    QPushButton* Button2;  // "Обновить"
-    QPushButton* bnt_print_journal;
-    db::Query* z_pay_list_log;
-    api::DbGrid* grid_pay_list_log;
-    api::DbNavigator* nav_pay_list_log;
+    api::DbLookupCombo* db_journal_corpus = nullptr;
+    db::Query* z_journal_corpus = nullptr;
+    api::DbLookupCombo* db_months = nullptr;
+    db::Query* z_months = nullptr;
+    QLineEdit* ed_year = nullptr;
+    QPushButton* Button2 = nullptr;  // "Обновить"
+    QPushButton* bnt_print_journal = nullptr;
+    db::Query* z_pay_list_log = nullptr;
+    api::DbGrid* grid_pay_list_log = nullptr;
+    api::DbNavigator* nav_pay_list_log = nullptr;
 
     // account-state tab
-    api::DbLookupCombo* db_corpus_debt;
-    db::Query* z_corpus_debt;
-    QLabel* lbl_field;
-    QLineEdit* ed_school_debt;
-    QPushButton* btn_filter_go;
-    QPushButton* btn_filert_undo;
-    QRadioButton* radio_button_above;
-    QRadioButton* radio_button_belowe;
-    QRadioButton* radio_button_both;
-    QToolButton* SpeedButton1;  // export
-    QLabel* lbl_max_calc_date;
-    db::Query* z_debt_school;
-    api::DbGrid* debt_school;
-    api::DbNavigator* nav_debt_school;
-    QMenu* popup_filter;
-    QAction* N6;
-    QAction* N7;
-    QAction* N9;
+    api::DbLookupCombo* db_corpus_debt = nullptr;
+    db::Query* z_corpus_debt = nullptr;
+    QLabel* lbl_field = nullptr;
+    QLineEdit* ed_school_debt = nullptr;
+    QPushButton* btn_filter_go = nullptr;
+    QPushButton* btn_filert_undo = nullptr;
+    QRadioButton* radio_button_above = nullptr;
+    QRadioButton* radio_button_belowe = nullptr;
+    QRadioButton* radio_button_both = nullptr;
+    QToolButton* SpeedButton1 = nullptr;  // export
+    QLabel* lbl_max_calc_date = nullptr;
+    db::Query* z_debt_school = nullptr;
+    api::DbGrid* debt_school = nullptr;
+    api::DbNavigator* nav_debt_school = nullptr;
+    QMenu* popup_filter = nullptr;
+    QAction* N6 = nullptr;
+    QAction* N7 = nullptr;
+    QAction* N9 = nullptr;
 
     // reports tab
-    db::Query* z_template_report;
-    api::DbGrid* grid_template_report;
-    QPushButton* btn_run_report;
-    QMenu* popup_template_report;
-    QAction* N69;
+    db::Query* z_template_report = nullptr;
+    api::DbGrid* grid_template_report = nullptr;
+    QPushButton* btn_run_report = nullptr;
+    QMenu* popup_template_report = nullptr;
+    QAction* N69 = nullptr;
 
     // print menus
-    QMenu* popup_print_pay_list;
-    QAction* staff_pay_list;
-    QAction* N34;  // separator before the group reports
+    QMenu* popup_print_pay_list = nullptr;
+    QAction* staff_pay_list = nullptr;
+    QAction* N34 = nullptr;  // separator before the group reports
     QList<QAction*> child_yard_items;
-    QAction* ovz_all_item;
-    QAction* journal_ovz_all_item;
+    QAction* ovz_all_item = nullptr;
+    QAction* journal_ovz_all_item = nullptr;
     QList<QAction*> quarantine_items;
-    QMenu* popup_journal;
+    QMenu* popup_journal = nullptr;
 
 public slots:
     void FormShow();
@@ -264,6 +264,7 @@ private:
     QWidget* buildJournalTab();
     QWidget* buildAccountStatesTab();
     QWidget* buildReportsTab();
+    void buildChangeStatusPopup();
     void buildFoodPopup();
     void buildPrintMenus();
     void addMonthReportItems(QMenu* menu, bool journal);

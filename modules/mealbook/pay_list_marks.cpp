@@ -188,6 +188,15 @@ static void changeStatus(Tfrm_mealbook& window, StatusAction action) {
 void Tfrm_mealbook::N2Click() { changeStatus(*this, StatusAction::Post); }
 void Tfrm_mealbook::N3Click() { changeStatus(*this, StatusAction::Rollback); }
 
+void Tfrm_mealbook::buildChangeStatusPopup() {
+    popup_change_status = new QMenu(this);
+    popup_change_status->setObjectName(QStringLiteral("popup_change_status"));
+    N2 = popup_change_status->addAction(QStringLiteral("Провести документ"), this, &Tfrm_mealbook::N2Click);
+    N2->setObjectName(QStringLiteral("N2"));
+    N3 = popup_change_status->addAction(QStringLiteral("Откатить проводки"), this, &Tfrm_mealbook::N3Click);
+    N3->setObjectName(QStringLiteral("N3"));
+}
+
 void Tfrm_mealbook::btn_goMouseUp() { popup_change_status->popup(QCursor::pos()); }
 
 // --- note -------------------------------------------------------------------------------------

@@ -22,6 +22,7 @@
 #include "messages.h"
 #include "query.h"
 #include "reports/template_report.h"
+#include "today.h"
 #include "widgets/db_grid.h"
 
 using ReportRequest = api::TemplateReportRequest;
@@ -267,7 +268,7 @@ void Tfrm_mealbook::run_report_of_list() {
 
 void Tfrm_mealbook::btn_run_reportClick() {
     if (!z_template_report->isOpen() || z_template_report->recordCount() == 0) return;
-    const QDate today = QDate::currentDate();
+    const QDate today = api::today();
     const int corpus = currentCorpus();
     ReportRequest request;
     request.reportId = int(z_template_report->field(QStringLiteral("report_id")).asInteger());

@@ -7,6 +7,7 @@
 #include "logged_action.h"
 #include "query.h"
 #include "session.h"
+#include "today.h"
 
 namespace api {
 
@@ -22,14 +23,6 @@ struct Temp {
     }
     db::Query* operator->() { return &q; }
 };
-
-QDate singleDate(const QString& sql, const QString& column) {
-    return logged(kModule, [&] {
-        Temp t{sql};
-        t->open();
-        return t->field(column).asDate();
-    });
-}
 
 void setPicker(QDateEdit* picker, const QDate& date) {
     if (picker && date.isValid()) picker->setDate(date);
@@ -90,34 +83,16 @@ void Tapi_dm::get_range_date_in_table(QDateEdit* start, QDateEdit* end) {
 // --- server dates -----------------------------------------------------------------------------
 
 QDate Tapi_dm::get_curr_date() {
-    return singleDate(QStringLiteral("select current_date as curr_date"), QStringLiteral("curr_date"));
+    return logged(kModule, [] { return today(); });
 }
 
-QDate Tapi_dm::get_yesterday_date() {
-    return singleDate(QStringLiteral("select current_date - interval '1 day' as curr_date"),
-                      QStringLiteral("curr_date"));
-}
+QDate Tapi_dm::get_yesterday_date() { return get_curr_date().addDays(-1); }
 
-QDate Tapi_dm::get_current_date_minus_30_days() {
-    return singleDate(QStringLiteral("select current_date - interval '30 days' as min_date"),
-                      QStringLiteral("min_date"));
-}
+QDate Tapi_dm::get_current_date_minus_30_days() { return get_curr_date().addDays(-30); }
 
-int Tapi_dm::get_current_year() {
-    return logged(kModule, [] {
-        Temp t{QStringLiteral("select * from public.get_current_year()")};
-        t->open();
-        return int(t->field("get_current_year").asInteger());
-    });
-}
+int Tapi_dm::get_current_year() { return get_curr_date().year(); }
 
-int Tapi_dm::get_current_month() {
-    return logged(kModule, [] {
-        Temp t{QStringLiteral("select * from public.get_current_month()")};
-        t->open();
-        return int(t->field("get_current_month").asInteger());
-    });
-}
+int Tapi_dm::get_current_month() { return get_curr_date().month(); }
 
 QDate Tapi_dm::get_last_date(const QDate& onDate) {
     return logged(kModule, [&] {
@@ -158,26 +133,17 @@ QString Tapi_dm::get_month_length(int month, int year) {
 }
 
 void Tapi_dm::get_range_date(QDateEdit* start, QDateEdit* end) {
-    logged(kModule, [&] {
-        Temp t{QStringLiteral("select date_trunc('month',current_date) as beg_date, current_date as curr_date")};
-        t->open();
-        setPicker(start, t->field("beg_date").asDate());
-        setPicker(end, t->field("curr_date").asDate());
-    });
+    const QDate day = get_curr_date();
+    setPicker(start, QDate(day.year(), day.month(), 1));
+    setPicker(end, day);
 }
 
+// On the first of a month the period starts on the last day of the month before.
 void Tapi_dm::get_range_date_v2(QDateEdit* start, QDateEdit* end) {
-    logged(kModule, [&] {
-        Temp day{QStringLiteral("select extract (day from current_date) as current_day_of_month")};
-        day->open();
-        const bool firstOfMonth = day->field("current_day_of_month").asInteger() == 1;
-        Temp t{firstOfMonth
-                   ? QStringLiteral("select date_trunc('month',current_date) - interval '1 day' as beg_date, current_date as curr_date")
-                   : QStringLiteral("select date_trunc('month',current_date) as beg_date, current_date as curr_date")};
-        t->open();
-        setPicker(start, t->field("beg_date").asDate());
-        setPicker(end, t->field("curr_date").asDate());
-    });
+    const QDate day = get_curr_date();
+    const QDate first(day.year(), day.month(), 1);
+    setPicker(start, day.day() == 1 ? first.addDays(-1) : first);
+    setPicker(end, day);
 }
 
 void Tapi_dm::get_range_date_for_current_month(int month, QDateEdit* start, QDateEdit* end) {

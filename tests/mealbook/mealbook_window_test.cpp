@@ -1,7 +1,10 @@
 // The meal accounting window loaded from its plug-in as the school's login, against the
-// demo school (three years of posted pay lists up to yesterday, none today): opening,
+// demo school (three years of posted pay lists up to the day before the load): opening,
 // choosing a building or date, the "ate" marks, posting and rollback with their refusals,
-// the balance moved by posting, the journal and the account states.
+// the balance moved by posting, the journal and the account states. The window works on a
+// pinned day of the fixture, a working day after the history with no document yet, so the
+// tests pass on any day of the week. Everything is done as the user does it: buttons are
+// clicked, menus opened and their actions triggered.
 
 #include <gtest/gtest.h>
 
@@ -16,8 +19,10 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include "abort.h"
+#include "app_exception.h"
 #include "connection.h"
 #include "dates.h"
 #include "dialogs/db_lookup_combo.h"
@@ -28,20 +33,31 @@
 #include "scripted_messages.h"
 #include "session.h"
 #include "test_cluster.h"
+#include "today.h"
 #include "widgets/db_grid.h"
 
 namespace {
 
-using testsupport::superuserExec;
+// The day the window works on; ":day" in a test's SQL stands for it.
+QDate g_day;
 
-// Today's documents of the demo school and their ledger entries, the refused dates and
-// locks a test sets, and the note and marks a test writes, all go again.
+QString onDay(QString sql) { return sql.replace(QStringLiteral(":day"), g_day.toString(QStringLiteral("''yyyy-MM-dd''"))); }
+
+void superuserExec(const QString& sql) { testsupport::superuserExec(onDay(sql)); }
+
+// The documents of the day and later, the refused dates and locks a test sets, and the
+// note and marks a test writes, all go again. A posted document is rolled back through the
+// posting trigger first, so the ledger keeps its entry and the reversal; both then go with
+// the document (only the owner's replica mode passes the ledger's refusal of deletes).
 const char* kCleanUp =
-    "delete from dorv.sys_entry where doc_class = 1 and edu_org = 'school_001' and doc_no in "
-    "  (select doc_no from school_001.pay_list where entry_date >= current_date);"
-    "delete from school_001.pay_list where entry_date >= current_date;"
     "delete from dorv.refused_paylist_date where note = 'mealbook test';"
     "update school_001.ref_corpus set is_pay_list_blocked = null, who_blocked = null;"
+    "update school_001.pay_list set status = 0 where entry_date >= :day and status = 4;"
+    "set session_replication_role = replica;"
+    "delete from dorv.ledger_entry where doc_class = 1 and edu_org = 'school_001' and doc_no in "
+    "  (select doc_no from school_001.pay_list where entry_date >= :day);"
+    "reset session_replication_role;"
+    "delete from school_001.pay_list where entry_date >= :day;"
     "update school_001.ref_property set property_value = '1' where name = 'show_balance';";
 
 const QString kPostedSpecification = QStringLiteral(
@@ -50,7 +66,7 @@ const QString kPostedSpecification = QStringLiteral(
 QString serverText(const QString& sql) {
     auto connection = testsupport::connectAs(QStringLiteral("school_001"));
     db::Query query(connection.get());
-    query.setSql(sql);
+    query.setSql(onDay(sql));
     query.open();
     return query.recordCount() ? query.field(0).asString() : QStringLiteral("<none>");
 }
@@ -58,6 +74,14 @@ QString serverText(const QString& sql) {
 class MealbookWindowTest : public ::testing::Test {
 protected:
     MealbookWindowTest() {
+        // the first working day after the posted history
+        g_day = QDate::fromString(
+                    serverText(QStringLiteral("select max(entry_date)::text from school_001.pay_list where status = 4")),
+                    Qt::ISODate)
+                    .addDays(1);
+        while (g_day.dayOfWeek() > 5) g_day = g_day.addDays(1);
+        today = g_day;
+        api::setToday(g_day);
         superuserExec(QString::fromUtf8(kCleanUp));
         api::setProgramDir(QStringLiteral(DORV_PROGRAM_DIR));
         previous_ = api::setMessageService(messages);
@@ -66,10 +90,10 @@ protected:
         api::load_module(api::packagePath(QStringLiteral("mealbook")));
         window_ = api::createByClassName(QStringLiteral("tfrm_mealbook"));
         if (!window_) throw std::runtime_error("Tfrm_mealbook is not registered");
-        today = QDate::fromString(serverText(QStringLiteral("select current_date::text")), Qt::ISODate);
     }
     ~MealbookWindowTest() override {
         delete window_;
+        api::setToday({});
         api::setConnection(nullptr);
         api::setMessageService(previous_);
         superuserExec(QString::fromUtf8(kCleanUp));
@@ -86,26 +110,74 @@ protected:
     int corpus() { return child<api::DbLookupCombo>("food_combo_corpus").keyValue().toInt(); }
     QDate date() { return child<QDateEdit>("food_calendar").date(); }
 
-    // Runs a handler as a click would; a silent abort ends it quietly.
-    void run(const char* handler) {
-        try {
-            ASSERT_TRUE(QMetaObject::invokeMethod(window_, handler)) << handler;
-        } catch (const api::Abort&) {
-        }
-    }
-    // Opens the window answering its question about today's document.
+    // Opens the window as the launcher does, answering its question about the day's document.
     void open(bool createToday) {
         messages->answer(createToday);
-        run("FormShow");
+        window_->show();
+        QCoreApplication::processEvents();  // the window reads its data once it is on screen
         messages->clear();
     }
-    void chooseBuilding(int corpusId) {
-        child<api::DbLookupCombo>("food_combo_corpus").setKeyValue(corpusId);
-        run("food_combo_corpusCloseUp");
+    void click(const char* button) { QTest::mouseClick(&child<QAbstractButton>(button), Qt::LeftButton); }
+    // Triggers an item of a menu that is on screen, as a click on it does; an error reaches
+    // the application's handler like any other user action.
+    void choose(QMenu& menu, const char* item) { choose(menu, menu.findChild<QAction*>(QString::fromLatin1(item))); }
+    void choose(QMenu& menu, QAction* action) {
+        ASSERT_TRUE(menu.isVisible()) << menu.objectName().toStdString() << " was not opened";
+        ASSERT_NE(action, nullptr);
+        menu.hide();
+        try {
+            action->trigger();
+        } catch (...) {
+            api::handleException(std::current_exception());
+        }
     }
+    // "Выполнить" and an item of its menu: "N2" posts, "N3" rolls back.
+    void execute(const char* item) {
+        click("btn_go");
+        choose(child<QMenu>("popup_change_status"), item);
+    }
+    // The grid's context menu on a pupil's line.
+    QMenu& contextMenu(int account) {
+        focusAttr(account);
+        auto& grid = child<api::DbGrid>("grid_pay_list");
+        const QPoint at = grid.visualRect(grid.currentIndex()).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(grid.viewport(), &event);
+        return child<QMenu>("popup_food");
+    }
+    void chooseOnPupil(int account, const char* item) { choose(contextMenu(account), item); }
+    // A double click as the window system delivers it: press, release, double click, release.
+    static void doubleClick(api::DbGrid& grid, const QModelIndex& cell) {
+        grid.scrollTo(cell);
+        const QPoint at = grid.visualRect(cell).center();
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
+    }
+    void doubleClickAttr(int account) {
+        focusAttr(account);
+        auto& grid = child<api::DbGrid>("grid_pay_list");
+        doubleClick(grid, grid.currentIndex());
+    }
+    // Shows the class again (another class tab and back), as a user refreshes the list.
+    void showClassAgain() {
+        auto& classes = child<QTabBar>("food_page_class");
+        ASSERT_GT(classes.count(), 1);
+        const int shown = classes.currentIndex();
+        classes.setCurrentIndex(shown == 0 ? 1 : 0);
+        classes.setCurrentIndex(shown);
+    }
+    // Picks a building in the list, as the list's drop-down does.
+    void chooseBuilding(int corpusId) {
+        auto& combo = child<api::DbLookupCombo>("food_combo_corpus");
+        combo.setKeyValue(corpusId);
+        emit combo.activated(combo.currentIndex());
+    }
+    // Types a date and confirms it with Enter.
     void chooseDate(const QDate& d) {
-        child<QDateEdit>("food_calendar").setDate(d);
-        run("food_calendarCloseUp");
+        auto& calendar = child<QDateEdit>("food_calendar");
+        calendar.setDate(d);
+        QTest::keyClick(&calendar, Qt::Key_Return);
     }
     QString status(int corpusId, const QDate& d) {
         return serverText(QStringLiteral("select status from pay_list where corpus = %1 and entry_date = '%2'")
@@ -146,7 +218,8 @@ private:
 
 TEST_F(MealbookWindowTest, OpeningCreatesTodaysListWhenAskedAndShowsItsLayout) {
     messages->answer(true);
-    run("FormShow");
+    window_->show();
+    QCoreApplication::processEvents();
     ASSERT_EQ(messages->shown().size(), 1);
     EXPECT_EQ(messages->shown()[0].text, QStringLiteral("Нет созданной ведомости на текущую дату. Создать ведомость ? "));
     EXPECT_TRUE(messages->shown()[0].isQuestion);
@@ -155,7 +228,7 @@ TEST_F(MealbookWindowTest, OpeningCreatesTodaysListWhenAskedAndShowsItsLayout) {
     EXPECT_EQ(corpus(), 1);
     EXPECT_EQ(date(), today);
     EXPECT_EQ(status(1, today), QStringLiteral("0")) << "today's document was created";
-    const QString number = serverText(QStringLiteral("select doc_no from pay_list where corpus = 1 and entry_date = current_date"));
+    const QString number = serverText(QStringLiteral("select doc_no from pay_list where corpus = 1 and entry_date = :day"));
     EXPECT_EQ(docLabel(), QStringLiteral(" ") + number + QStringLiteral(" не проведен"));
     EXPECT_GT(payList().recordCount(), 0);
     EXPECT_TRUE(child<QLabel>("lbl_statistic").text().startsWith(
@@ -178,7 +251,7 @@ TEST_F(MealbookWindowTest, DecliningTodayShowsTheLatestListAndCreatesNothing) {
     open(false);
     EXPECT_EQ(api::toShortDate(date()),
               serverText(QStringLiteral("select to_char(max(entry_date), 'DD.MM.YYYY') from pay_list where corpus = 1")));
-    EXPECT_EQ(serverText(QStringLiteral("select count(*) from pay_list where entry_date = current_date")), QStringLiteral("0"));
+    EXPECT_EQ(serverText(QStringLiteral("select count(*) from pay_list where entry_date = :day")), QStringLiteral("0"));
     EXPECT_TRUE(docLabel().endsWith(QStringLiteral(" проведен")));
     EXPECT_FALSE(docLabel().endsWith(QStringLiteral("не проведен"))) << "the history is posted";
     EXPECT_GT(payList().recordCount(), 0);
@@ -236,25 +309,22 @@ TEST_F(MealbookWindowTest, AMarkNeedsARationAndTheWholeClassSkipsLinesWithout) {
     const int unfed = int(payList().field(QStringLiteral("account_id")).asInteger());
     ASSERT_NE(unfed, fed);
     superuserExec(QStringLiteral("update school_001.pay_list_sp set daily_ration = 0, attr = 0 where account_id = %1 "
-                                 "and entry_date = current_date").arg(unfed));
-    run("food_page_class_literChange");
+                                 "and entry_date = :day").arg(unfed));
+    showClassAgain();
 
-    focusAttr(unfed);
-    run("grid_pay_listDblClick");
+    doubleClickAttr(unfed);
     EXPECT_EQ(messages->lastText(), QStringLiteral("Не выбран рацион питания. Для установки отметке о получении питания необходимо выбрать рацион питания учащегося"));
     EXPECT_EQ(attrOf(unfed), QStringLiteral("0"));
 
     messages->clear();
-    focusAttr(fed);
-    run("grid_pay_listDblClick");
+    doubleClickAttr(fed);
     EXPECT_TRUE(messages->shown().isEmpty());
     EXPECT_EQ(attrOf(fed), QStringLiteral("1"));
     EXPECT_EQ(payList().field(QStringLiteral("account_id")).asInteger(), fed) << "the same pupil stays current";
-    focusAttr(fed);
-    run("grid_pay_listDblClick");
+    doubleClickAttr(fed);
     EXPECT_EQ(attrOf(fed), QStringLiteral("0"));
 
-    run("N4Click");
+    chooseOnPupil(fed, "N4");
     EXPECT_EQ(attrOf(fed), QStringLiteral("1"));
     EXPECT_EQ(attrOf(unfed), QStringLiteral("0")) << "no ration, no mark";
     int marked = 0;
@@ -263,45 +333,47 @@ TEST_F(MealbookWindowTest, AMarkNeedsARationAndTheWholeClassSkipsLinesWithout) {
     EXPECT_GT(marked, 0);
     EXPECT_LT(marked, payList().recordCount());
     EXPECT_TRUE(child<QLabel>("lbl_statistic").text().endsWith(QStringLiteral("Установлено - %1").arg(marked)));
-    run("N5Click");
+    chooseOnPupil(fed, "N5");
     EXPECT_EQ(attrOf(fed), QStringLiteral("0"));
 }
 
 TEST_F(MealbookWindowTest, PostingAndRollbackSaySoWhenTheStatusAlreadyChangedAndPostedListsRefuseChanges) {
     open(true);
-    const QString number = serverText(QStringLiteral("select doc_no from pay_list where corpus = 1 and entry_date = current_date"));
-    run("N3Click");
+    const QString number = serverText(QStringLiteral("select doc_no from pay_list where corpus = 1 and entry_date = :day"));
+    execute("N3");
     EXPECT_EQ(messages->lastText(), QStringLiteral("Статус ведомости уже был изменен ранее"));
     EXPECT_EQ(status(1, today), QStringLiteral("0"));
 
-    run("N2Click");
+    execute("N2");
     EXPECT_EQ(messages->lastText(), QStringLiteral("Ведомость успешно проведена"));
     EXPECT_EQ(status(1, today), QStringLiteral("4"));
     EXPECT_EQ(docLabel(), QStringLiteral(" ") + number + QStringLiteral(" проведен"));
-    run("N2Click");
+    execute("N2");
     EXPECT_EQ(messages->lastText(), QStringLiteral("Ведомость уже была проведена ранее."));
     EXPECT_EQ(status(1, today), QStringLiteral("4"));
 
     const int pupil = pupilWithParentsPart();
     const QString before = attrOf(pupil);
+    // the context menu's items, and the double click on the mark
     struct Refusal {
-        const char* handler;
+        const char* item;
         QString text;
     };
     for (const Refusal& refusal :
-         {Refusal{"N4Click", kPostedSpecification}, Refusal{"N5Click", kPostedSpecification},
-          Refusal{"grid_pay_listDblClick", kPostedSpecification},
-          Refusal{"J2Click", QStringLiteral("Вы пытаетесь изменить списочный состав в проведенной ведомости. Отмените проводку и попробуйте снова")},
-          Refusal{"J1Click", kPostedSpecification}, Refusal{"N49Click", kPostedSpecification}}) {
+         {Refusal{"N4", kPostedSpecification}, Refusal{"N5", kPostedSpecification},
+          Refusal{nullptr, kPostedSpecification},
+          Refusal{"J2", QStringLiteral("Вы пытаетесь изменить списочный состав в проведенной ведомости. Отмените проводку и попробуйте снова")},
+          Refusal{"J1", kPostedSpecification}, Refusal{"N49", kPostedSpecification}}) {
+        const char* item = refusal.item ? refusal.item : "double click";
         messages->clear();
-        focusAttr(pupil);
-        run(refusal.handler);
-        EXPECT_EQ(messages->lastText(), refusal.text) << refusal.handler;
-        EXPECT_EQ(messages->shown().size(), 1) << refusal.handler;
+        if (refusal.item) chooseOnPupil(pupil, refusal.item);
+        else doubleClickAttr(pupil);
+        EXPECT_EQ(messages->lastText(), refusal.text) << item;
+        EXPECT_EQ(messages->shown().size(), 1) << item;
     }
     EXPECT_EQ(attrOf(pupil), before);
 
-    run("N3Click");
+    execute("N3");
     EXPECT_EQ(messages->lastText(), QStringLiteral("Отмена проведения выполнена"));
     EXPECT_EQ(status(1, today), QStringLiteral("0"));
     EXPECT_EQ(docLabel(), QStringLiteral(" ") + number + QStringLiteral(" не проведен"));
@@ -309,26 +381,26 @@ TEST_F(MealbookWindowTest, PostingAndRollbackSaySoWhenTheStatusAlreadyChangedAnd
 
 TEST_F(MealbookWindowTest, ARefusedDateOrALockedBuildingRefusesPostingAndRollback) {
     open(true);
-    superuserExec(QStringLiteral("insert into dorv.refused_paylist_date values (current_date, 'mealbook test')"));
+    superuserExec(QStringLiteral("insert into dorv.refused_paylist_date values (:day, 'mealbook test')"));
     const QString refusedDate = QStringLiteral(
         "Уважаемый пользователь, для выбранной даты установлен запрет на проведение и откат ведомостей, обратитесь в администрацию комбината для выяснения причины блокировки. ");
-    for (const char* handler : {"N2Click", "N3Click"}) {
+    for (const char* item : {"N2", "N3"}) {
         messages->clear();
-        run(handler);
-        EXPECT_EQ(messages->texts(), QStringList{refusedDate}) << handler;
+        execute(item);
+        EXPECT_EQ(messages->texts(), QStringList{refusedDate}) << item;
         EXPECT_EQ(messages->shown()[0].icon, api::MessageIcon::Warning);
     }
     EXPECT_EQ(status(1, today), QStringLiteral("0"));
 
     superuserExec(QStringLiteral("delete from dorv.refused_paylist_date where note = 'mealbook test';"
                                  "update school_001.ref_corpus set is_pay_list_blocked = 1, who_blocked = 'Петрова И.И.' where corpus_id = 1"));
-    for (const char* handler : {"N2Click", "N3Click"}) {
+    for (const char* item : {"N2", "N3"}) {
         messages->clear();
-        run(handler);
+        execute(item);
         EXPECT_EQ(messages->texts(),
                   QStringList{QStringLiteral("Уважаемый пользователь, для выбранного вами корпуса установлен запрет на проведение и откат ведомостей, обратитесь в администрацию комбината для выяснения причины блокировки. \r"
                                              "Администратор Петрова И.И.")})
-            << handler;
+            << item;
     }
     EXPECT_EQ(status(1, today), QStringLiteral("0"));
 }
@@ -337,32 +409,33 @@ TEST_F(MealbookWindowTest, PostingMovesTheBalanceShownAndRollbackMovesItBack) {
     open(true);
     const int pupil = pupilWithParentsPart();
     ASSERT_NE(pupil, 0);
-    run("N4Click");
+    chooseOnPupil(pupil, "N4");
     focusAttr(pupil);
     const double parentsPart = payList().field(QStringLiteral("ovz")).asFloat();
     const double before = payList().field(QStringLiteral("debt")).asFloat();
 
-    run("N2Click");
-    run("food_page_class_literChange");
+    execute("N2");
+    showClassAgain();
     focusAttr(pupil);
     EXPECT_NEAR(payList().field(QStringLiteral("debt")).asFloat(), before - parentsPart, 0.001);
 
-    run("N3Click");
-    run("food_page_class_literChange");
+    execute("N3");
+    showClassAgain();
     focusAttr(pupil);
     EXPECT_NEAR(payList().field(QStringLiteral("debt")).asFloat(), before, 0.001);
+    EXPECT_EQ(testsupport::unreconciledBooks(), QStringList{});
 }
 
 TEST_F(MealbookWindowTest, NoteIsWrittenInAnyStatusAndTheBalanceColumnFollowsTheProperty) {
     open(true);
     child<QPlainTextEdit>("note_memo").setPlainText(QStringLiteral("Карантин во 2А"));
-    run("N2Click");
-    run("Button1Click");
-    EXPECT_EQ(serverText(QStringLiteral("select note from pay_list where corpus = 1 and entry_date = current_date")),
+    execute("N2");
+    click("Button1");
+    EXPECT_EQ(serverText(QStringLiteral("select note from pay_list where corpus = 1 and entry_date = :day")),
               QStringLiteral("Карантин во 2А"));
 
     superuserExec(QStringLiteral("update school_001.ref_property set property_value = '0' where name = 'show_balance'"));
-    run("food_page_class_literChange");
+    showClassAgain();
     auto& grid = child<api::DbGrid>("grid_pay_list");
     EXPECT_TRUE(grid.isColumnHidden(grid.columnOf(QStringLiteral("debt"))));
     EXPECT_GE(payList().fieldIndex(QStringLiteral("debt")), 0) << "still read";
@@ -382,7 +455,8 @@ TEST_F(MealbookWindowTest, JournalListsTheMonthAndOpensADocumentOfAnotherBuildin
     const QDate last = log.field(QStringLiteral("entry_date")).asDate();
     EXPECT_GE(first, last) << "latest first";
 
-    run("grid_pay_list_logDblClick");
+    auto& journal = child<api::DbGrid>("grid_pay_list_log");
+    doubleClick(journal, journal.model()->index(log.recNo(), 1));
     EXPECT_EQ(tabs.currentIndex(), 0);
     EXPECT_EQ(corpus(), 2);
     EXPECT_EQ(date(), last);
@@ -392,7 +466,7 @@ TEST_F(MealbookWindowTest, JournalListsTheMonthAndOpensADocumentOfAnotherBuildin
     child<QLineEdit>("ed_year").setText(QStringLiteral("  "));
     messages->clear();
     const int rows = log.recordCount();
-    run("Button2Click");
+    click("Button2");
     EXPECT_EQ(messages->lastText(), QStringLiteral("Не указан год. "));
     EXPECT_EQ(child<QLineEdit>("ed_year").text(), QString::number(today.year()));
     EXPECT_EQ(log.recordCount(), rows) << "nothing read";
@@ -423,7 +497,7 @@ TEST_F(MealbookWindowTest, AccountStatesHideZeroBalancesFilterBySignAndSearchByP
     const QString tail = surname.mid(1);
     for (const QString& text : {prefix, tail}) {
         child<QLineEdit>("ed_school_debt").setText(text);
-        run("btn_filter_goClick");
+        click("btn_filter_go");
         for (debts.first(); !debts.eof(); debts.next())
             EXPECT_TRUE(debts.field(QStringLiteral("last_name")).asString().toUpper().startsWith(text.toUpper()));
         bool found = false;
@@ -434,16 +508,17 @@ TEST_F(MealbookWindowTest, AccountStatesHideZeroBalancesFilterBySignAndSearchByP
 
     messages->clear();
     child<QLineEdit>("ed_school_debt").setText(QStringLiteral(" "));
-    run("btn_filter_goClick");
+    click("btn_filter_go");
     EXPECT_EQ(messages->lastText(), QStringLiteral("Не указан текст, по которому будет проводиться поиск"));
 
-    run("btn_filert_undoClick");
+    click("btn_filert_undo");
     EXPECT_EQ(debts.recordCount(), total.toInt()) << "zero balances shown after clearing with \"Все\"";
 }
 
 TEST_F(MealbookWindowTest, RationSubmenuListsEachAvailableRationOnceInNameOrder) {
     open(true);
-    run("popup_foodPopup");
+    payList().first();
+    contextMenu(int(payList().field(QStringLiteral("account_id")).asInteger()));
     QStringList listed;
     for (QAction* action : child<QMenu>("change_type").actions()) listed << action->text();
     const QString expected = serverText(QStringLiteral(
@@ -458,15 +533,15 @@ TEST_F(MealbookWindowTest, ARationChosenForTheDayIsWrittenWhenTheWeekIsDeclined)
     ASSERT_NE(pupil, 0);
     const int ration = serverText(QStringLiteral(
         "select min(daily_ration_id) from daily_ration_available where corpus_id = 1 and attr = 1 and daily_ration_id <> "
-        "(select daily_ration from pay_list_sp where account_id = %1 and entry_date = current_date)").arg(pupil)).toInt();
-    focusAttr(pupil);
+        "(select daily_ration from pay_list_sp where account_id = %1 and entry_date = :day)").arg(pupil)).toInt();
     messages->answer(false);
-    try {
-        QMetaObject::invokeMethod(window_, "get_tag_food", Q_ARG(int, ration));
-    } catch (const api::Abort&) {
-    }
+    QMenu& menu = contextMenu(pupil);
+    QAction* item = nullptr;
+    for (QAction* a : child<QMenu>("change_type").actions())
+        if (a->data().toInt() == ration) item = a;
+    choose(menu, item);
     EXPECT_EQ(messages->lastText(), QStringLiteral("Закрепить выбранный рацион питания для учащегося на неделю ? "));
-    EXPECT_EQ(serverText(QStringLiteral("select daily_ration from pay_list_sp where account_id = %1 and entry_date = current_date").arg(pupil)),
+    EXPECT_EQ(serverText(QStringLiteral("select daily_ration from pay_list_sp where account_id = %1 and entry_date = :day").arg(pupil)),
               QString::number(ration));
     EXPECT_EQ(payList().field(QStringLiteral("account_id")).asInteger(), pupil) << "the same pupil stays current";
 }
@@ -479,15 +554,14 @@ TEST_F(MealbookWindowTest, DisabilityFlagIsSetAndClearedAndAllowanceWithdrawalNe
         if (q.field(QStringLiteral("is_700")).asInteger() == 0 && q.field(QStringLiteral("is_invalid")).asInteger() == 0)
             pupil = int(q.field(QStringLiteral("account_id")).asInteger());
     ASSERT_NE(pupil, 0);
-    focusAttr(pupil);
-    run("N52Click");
+    chooseOnPupil(pupil, "N52");
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("У данного учащегося нет назначенных льгот.")});
 
-    run("N11Click");
+    chooseOnPupil(pupil, "N11");
     EXPECT_EQ(serverText(QStringLiteral("select is_invalid from public.human where account_id = %1").arg(pupil)), QStringLiteral("1"));
     EXPECT_EQ(q.field(QStringLiteral("account_id")).asInteger(), pupil);
     EXPECT_EQ(q.field(QStringLiteral("is_invalid")).asInteger(), 1) << "reloaded";
-    run("N12Click");
+    chooseOnPupil(pupil, "N12");
     EXPECT_EQ(serverText(QStringLiteral("select coalesce(is_invalid, 0) from public.human where account_id = %1").arg(pupil)),
               QStringLiteral("0"));
     EXPECT_EQ(q.field(QStringLiteral("is_invalid")).asInteger(), 0);
@@ -504,7 +578,7 @@ TEST_F(MealbookWindowTest, PrintMenuShowsTheStaffListAndGroupReportsOnlyWhereThe
         messages->answer(true);
         chooseBuilding(c.corpus);
         ASSERT_EQ(corpus(), c.corpus);
-        run("btn_printClick");
+        click("btn_print");
         auto& menu = child<QMenu>("popup_print_pay_list");
         EXPECT_EQ(child<QAction>("staff_pay_list").isVisible(), c.staff) << c.corpus;
         EXPECT_EQ(child<QAction>("N34").isVisible(), c.groups) << c.corpus;

@@ -10,6 +10,7 @@
 #include "query.h"
 #include "session.h"
 #include "test_cluster.h"
+#include "today.h"
 
 namespace {
 
@@ -51,6 +52,27 @@ TEST_F(TapiDmTest, ServerDatesComeFromTheServer) {
     api::Tapi_dm::get_range_date(&start, &end);
     EXPECT_EQ(start.date(), QDate(today.year(), today.month(), 1));
     EXPECT_EQ(end.date(), today);
+}
+
+// Every date routine follows the one working day; a pinned day (the first of a month here)
+// also takes the "from" date of the period that starts on a month's first day back a day.
+TEST_F(TapiDmTest, APinnedDayIsTheDayOfEveryDateRoutine) {
+    api::setToday(QDate(2025, 3, 1));
+    EXPECT_EQ(api::Tapi_dm::get_curr_date(), QDate(2025, 3, 1));
+    EXPECT_EQ(api::Tapi_dm::get_yesterday_date(), QDate(2025, 2, 28));
+    EXPECT_EQ(api::Tapi_dm::get_current_date_minus_30_days(), QDate(2025, 1, 30));
+    EXPECT_EQ(api::Tapi_dm::get_current_year(), 2025);
+    EXPECT_EQ(api::Tapi_dm::get_current_month(), 3);
+    QDateEdit start, end;
+    api::Tapi_dm::get_range_date_v2(&start, &end);
+    EXPECT_EQ(start.date(), QDate(2025, 2, 28));
+    EXPECT_EQ(end.date(), QDate(2025, 3, 1));
+    api::setToday(QDate(2025, 3, 17));
+    api::Tapi_dm::get_range_date_v2(&start, &end);
+    EXPECT_EQ(start.date(), QDate(2025, 3, 1));
+
+    api::setToday({});
+    EXPECT_EQ(api::Tapi_dm::get_curr_date(), scalar(QStringLiteral("select current_date")).toDate());
 }
 
 TEST_F(TapiDmTest, FullNameOfAMissingAccountIsASentence) {

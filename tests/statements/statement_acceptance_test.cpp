@@ -21,10 +21,9 @@ const QSet<QString> kServedFiles = {QStringLiteral("main"), QStringLiteral("orgp
                                      QStringLiteral("mealbook")};
 const QSet<QString> kServedRoutines = {
     "put_log", "mark_news_as_readed", "get_acl_list_for_function", "get_dorv_org_name",
-    "get_menu_link_name", "get_range_date_in_table", "get_curr_date", "get_yesterday_date",
-    "get_current_date_minus_30_days", "get_current_year", "get_current_month", "get_last_date",
-    "build_date_from_src", "get_number_selected_month", "get_month_length", "get_range_date",
-    "get_range_date_v2", "get_range_date_for_current_month", "get_max_calc_date",
+    "get_menu_link_name", "get_range_date_in_table", "get_curr_date", "get_last_date",
+    "build_date_from_src", "get_number_selected_month", "get_month_length",
+    "get_range_date_for_current_month", "get_max_calc_date",
     "get_min_sms_date", "get_fullname_by_id", "get_school_corpus_name", "set_priv_period",
     "set_priv_period_end_date", "set_is_invalid_attr",
     // shared look-up lists and generic dialogs
@@ -105,7 +104,7 @@ TEST(StatementCatalogueTest, HoldsEveryArea) {
     QSet<QString> files;
     for (const CatalogueStatement& s : catalogue()) files.insert(s.file);
     EXPECT_GE(files.size(), 17);
-    EXPECT_GE(catalogue().size(), 380);
+    EXPECT_GE(catalogue().size(), 370);
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QTextStream>
 #include <stdexcept>
 
+#include "query.h"
+
 namespace testsupport {
 
 const ClusterInfo& cluster() {
@@ -74,6 +76,16 @@ void superuserExec(const QString& sql) {
     p.waitForFinished(60000);
     if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         throw std::runtime_error(("superuser SQL failed: " + p.readAllStandardError()).toStdString());
+}
+
+QStringList unreconciledBooks() {
+    auto admin = connectAs(QStringLiteral("admin"));
+    db::Query q(admin.get());
+    q.setSql(QStringLiteral("select b::text from admin.check_books() b"));
+    q.open();
+    QStringList lines;
+    for (q.first(); !q.eof(); q.next()) lines << q.field(0).asString();
+    return lines;
 }
 
 ProgramFolder::ProgramFolder(const QString& login) {

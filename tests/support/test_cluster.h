@@ -32,6 +32,10 @@ std::unique_ptr<db::Connection> connectAs(const QString& login);
 // Runs SQL as the cluster's superuser over the local socket (fixtures, clean-up).
 void superuserExec(const QString& sql);
 
+// The accounts and documents whose books do not reconcile (admin.check_books()), one line
+// each; empty when every balance equals its ledger. Tests that move money end with it.
+QStringList unreconciledBooks();
+
 // A folder that looks like the program folder: lib/ with the built plug-ins, servers.txt,
 // certificates of the given login, an empty settings file. Removed with the object.
 class ProgramFolder {
