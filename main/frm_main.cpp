@@ -2,6 +2,10 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QUrl>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -325,41 +329,67 @@ QString Tmain_form::installer_file_name() {
     return QDir(api::programDir()).filePath(QStringLiteral("updates/setup-dorv.exe"));
 }
 
-void Tmain_form::readVersionRecord(QString& version, QString& url) {
+void Tmain_form::readVersionRecord(QString& version, QString& url, QString* sha256) {
     db::Query query(&connection);
     query.addSql(QStringLiteral("select * from public.version_info "));
     query.open();
     if (query.recordCount() == 0) return;  // nothing announced
     version = query.field(QStringLiteral("version")).asString();
     url = query.field(QStringLiteral("url")).asString();
+    if (sha256) *sha256 = query.field(QStringLiteral("sha256")).asString().trimmed().toLower();
 }
 
+// The installer runs only as published: fetched over HTTPS, complete, and with the SHA-256
+// published beside the version. It is written under a temporary name and takes its own name
+// only once checked, so a failed or forged download never sits where it would be started.
 void Tmain_form::check_updates() {
-    QString version, url;
-    readVersionRecord(version, url);
+    QString version, url, sha256;
+    readVersionRecord(version, url, &sha256);
     if (!is_announced_version_newer(version, localVersion())) return;
 
     const QString installer = installer_file_name();
-    QFile file(installer);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    auto fail = [this](const QString& reason) {
+        const QString message = QStringLiteral("Во время загрузки обновления произошла ошибка ") + reason +
+                                QStringLiteral(". Обновление не установлено.");
+        api::error(message);
+        api::logFailure(message, QStringLiteral("frm_main"));
+        api::abortSilently();
+    };
+    const QUrl address(url);
+    if (address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0)
+        fail(QStringLiteral("адрес обновления не защищён (нужен https://): ") + url);
+    static const QRegularExpression hexDigest(QStringLiteral("^[0-9a-f]{64}$"));
+    if (!hexDigest.match(sha256).hasMatch())
+        fail(QStringLiteral("для версии ") + version + QStringLiteral(" не опубликована контрольная сумма SHA-256"));
+
+    QFile::remove(installer);  // an older download is never started in place of this one
+    QSaveFile file(installer);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly))
         throw api::AppError(QStringLiteral("Не удалось создать файл ") + installer + u' ' + file.errorString());
 
+    QCryptographicHash digest(QCryptographicHash::Sha256);
     Tfrm_download_alert alert(this);
     alert.show();
     QCoreApplication::processEvents();
+    QString failure;
     try {
-        alert.download(QUrl(url), file);
+        alert.download(address, file, digest);
     } catch (const std::exception& e) {
-        const QString message =
-            QStringLiteral("Во время загрузки обновления произошла ошибка ") + QString::fromUtf8(e.what());
-        api::error(message);
-        api::logFailure(message, QStringLiteral("frm_main"));
-        file.close();  // what was received stays
-        alert.close();
-        api::abortSilently();
+        failure = QString::fromUtf8(e.what());
     }
-    file.close();
     alert.close();
+    if (failure.isNull()) {
+        const QString got = QString::fromLatin1(digest.result().toHex());
+        if (got != sha256)
+            failure = QStringLiteral("загруженный файл не совпадает с опубликованным: его SHA-256 ") + got +
+                      QStringLiteral(", опубликована ") + sha256;
+    }
+    if (failure.isNull() && !file.commit()) failure = QStringLiteral("не удалось сохранить файл: ") + file.errorString();
+    if (!failure.isNull()) {
+        file.cancelWriting();
+        fail(failure);
+    }
     api::desktop().start(installer, {QStringLiteral("/S")});
     end_application();
 }

@@ -112,7 +112,7 @@ private:
     void buildToolBar();
     void buildMenus();
     void openModule(int position);
-    void readVersionRecord(QString& version, QString& url);
+    void readVersionRecord(QString& version, QString& url, QString* sha256 = nullptr);
 
     std::array<QToolButton*, kToolButtonCount> toolButtons_{};
     std::array<QAction*, kToolButtonCount> toolActions_{};

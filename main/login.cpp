@@ -176,6 +176,11 @@ void Tfrm_login::btn_connectClick() {
                      QStringLiteral("и повторите попытку соединения с базой данных. "));
         api::abortSilently();
     }
+    // without the project's CA the server cannot be checked: nothing is tried
+    if (!QFileInfo::exists(pg_connect::root_certificate_file())) {
+        api::warning(pg_connect::missing_root_certificate_message());
+        api::abortSilently();
+    }
 
     db::Connection& connection = main_form_->connection;
     const int servers = s_count;

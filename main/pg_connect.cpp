@@ -105,7 +105,28 @@ IniText readIni(const QString& file_name) {
     return IniText::parse(QString::fromUtf8(file.readAll()));
 }
 
+// The certificate folder of the settings file, as written ("" = the program folder).
+QString certificatePrefix() {
+    const QString cp = read_ini_file(QStringLiteral("security"), QStringLiteral("certpath"));
+    return cp.trimmed().isEmpty() ? QString() : cp;
+}
+
+// libpq's words for a server certificate it does not accept.
+bool isServerCertificateRefusal(const QString& error) {
+    return error.contains(QLatin1String("certificate verify failed")) ||
+           error.contains(QLatin1String("does not match host name")) ||
+           error.contains(QLatin1String("server certificate"));
+}
+
 }  // namespace
+
+QString root_certificate_file() { return inWorkingFolder(certificatePrefix() + QStringLiteral("root.crt")); }
+
+QString missing_root_certificate_message() {
+    return QStringLiteral("Отсутствует файл корневого сертификата ") + root_certificate_file() +
+           QStringLiteral(". Без него подлинность сервера не проверить, соединение не устанавливается. Установите "
+                          "root.crt и повторите попытку соединения с базой данных. ");
+}
 
 QString settings_file_name() {
     const QFileInfo program(QCoreApplication::applicationFilePath());
@@ -154,26 +175,31 @@ void connect(db::Connection& connection, const QString& user, const QString& pas
 
     // The certificate and key of this attempt's login, in the configured folder; the folder
     // text is used as written (it is expected to end with a separator).
-    const QString cp = read_ini_file(QStringLiteral("security"), QStringLiteral("certpath"));
-    const QString prefix = cp.trimmed().isEmpty() ? QString() : cp;
-    profile.sslcert = inWorkingFolder(prefix + user + QStringLiteral(".crt"));
-    profile.sslkey = inWorkingFolder(prefix + user + QStringLiteral(".key"));
+    profile.sslcert = inWorkingFolder(certificatePrefix() + user + QStringLiteral(".crt"));
+    profile.sslkey = inWorkingFolder(certificatePrefix() + user + QStringLiteral(".key"));
 
-    // The server is checked against the project's CA when its certificate is installed
-    // beside the client certificates; without it the channel is still encrypted.
-    const QString rootCert = inWorkingFolder(prefix + QStringLiteral("root.crt"));
-    if (QFileInfo::exists(rootCert)) {
-        profile.sslmode = QStringLiteral("verify-ca");
-        profile.sslrootcert = rootCert;
-    } else {
-        profile.sslmode = QStringLiteral("require");
-        profile.sslrootcert.clear();
+    // The server proves who it is: its certificate is issued by the project's CA for the
+    // host dialled and for serving (libpq checks both), and the password exchange is bound
+    // to that TLS channel. Without the CA there is nothing to check the server against.
+    const QString rootCert = root_certificate_file();
+    if (!QFileInfo::exists(rootCert)) {
+        connect_error = missing_root_certificate_message();
+        return;
     }
+    profile.sslmode = QStringLiteral("verify-full");
+    profile.sslrootcert = rootCert;
+    profile.channelBinding = QStringLiteral("require");
 
     try {
         connection.open(profile);
     } catch (const std::exception& e) {
         connect_error = QString::fromUtf8(e.what());
+        if (isServerCertificateRefusal(connect_error))
+            connect_error = QStringLiteral("Сервер %1 не подтвердил свою подлинность: его сертификат не выдан "
+                                           "центром сертификации из root.crt, выдан другому узлу или не является "
+                                           "сертификатом сервера. Соединение не установлено.\n")
+                                .arg(host) +
+                            connect_error;
     }
 }
 

@@ -25,9 +25,18 @@ QString read_ini_file(const QString& section, const QString& key);
 
 bool state_connection(const db::Connection& connection);
 
+// The project's CA certificate: root.crt in the folder of "security/certpath" or the
+// working folder.
+QString root_certificate_file();
+
+// The refusal shown when root.crt is missing.
+QString missing_root_certificate_message();
+
 // Opens the connection as the user with the user's certificate and key (named after the
-// login, in the folder of "security/certpath" or the working folder). Never throws for a
-// refused connection: see state_connection and connect_error.
+// login, in the folder of "security/certpath" or the working folder), checking the server
+// against root.crt of the same folder (sslmode=verify-full, channel_binding=require). Without
+// root.crt nothing is tried. Never throws for a refused connection: see state_connection and
+// connect_error.
 void connect(db::Connection& connection, const QString& user, const QString& password,
              const QString& host, int port, const QString& database);
 

@@ -1,9 +1,10 @@
 #pragma once
-// The update download window: shows the progress of the installer's HTTP download.
+// The update download window: shows the progress of the installer's download.
 
 #include <QDialog>
 #include <QUrl>
 
+class QCryptographicHash;
 class QIODevice;
 class QLabel;
 class QNetworkAccessManager;
@@ -14,9 +15,15 @@ class Tfrm_download_alert : public QDialog {
 public:
     explicit Tfrm_download_alert(QWidget* parent = nullptr);
 
-    // Downloads the address into the device with an HTTP GET, the bar following the
-    // transfer. Blocks until the transfer ends; throws api::AppError with the reason on failure.
-    void download(const QUrl& url, QIODevice& target);
+    // Downloads the address into the device with a GET, the bar following the transfer, and
+    // feeds every byte received to the digest. A TLS server is checked against the system's
+    // CAs and the project's root.crt. Blocks until the transfer ends; throws api::AppError
+    // with the reason in Russian when it fails, stalls (no byte for stall_timeout_ms) or ends
+    // short of the length the server announced.
+    void download(const QUrl& url, QIODevice& target, QCryptographicHash& digest);
+
+    // How long the transfer may go without a byte before it is abandoned.
+    static int stall_timeout_ms;
 
     QLabel* Label1;
     QLabel* Label2;

@@ -99,9 +99,12 @@ create table public.calc_descr (
 );
 
 -- ---------------------------------------------------------------- version record
+-- The installer of the version is run by the program only when it came over HTTPS and its
+-- SHA-256 is the one published here (64 lower-case hex digits).
 create table public.version_info (
   version text not null,
-  url     text not null
+  url     text not null,
+  sha256  text not null check (sha256 ~ '^[0-9a-f]{64}$')
 );
 
 -- ---------------------------------------------------------------- movement document classes

@@ -30,8 +30,9 @@ insert into dorv.ref_property (name, note, property_value) values
   ('show_balance', 'Показывать баланс в ведомости (0 - нет)', '1'),
   ('buh_contacts', 'Бухгалтерия КШП, пн-пт 9:00-17:00', '+7 (000) 000-00-00');
 
-insert into public.version_info (version, url) values
-  ('2.0.0.327', 'https://kshp.example.org/updates/dorv_setup_2.0.0.327.exe');
+insert into public.version_info (version, url, sha256) values
+  ('2.0.0.327', 'https://kshp.example.org/updates/dorv_setup_2.0.0.327.exe',
+   '3f1b6c0e9a2d4f5b8c7e6d5a4b3c2d1e0f9a8b7c6d5e4f3a2b1c0d9e8f7a6b5c');
 
 insert into dorv.ref_admin_desk_men (full_name, pasport_ser, pasport_num, date_released, org_released, is_blocked) values
   ('Смирнова Ольга Петровна', '4510', '123456', '2012-05-14', 'ОВД района Северный', 0),

@@ -20,6 +20,7 @@ db::ConnectionProfile profileFromConninfo(const char* conninfo) {
         else if (k == "sslcert") p.sslcert = v;
         else if (k == "sslkey") p.sslkey = v;
         else if (k == "sslrootcert") p.sslrootcert = v;
+        else if (k == "channel_binding") p.channelBinding = v;
     }
     PQconninfoFree(options);
     return p;

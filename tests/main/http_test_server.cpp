@@ -1,19 +1,46 @@
 #include "http_test_server.h"
 
-#include <QTcpSocket>
+#include <QFile>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
 
-HttpTestServer::HttpTestServer(QByteArray body, int status) : body_(std::move(body)), status_(status) {
-    server_.listen(QHostAddress::LocalHost, 0);
-    connect(&server_, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = server_.nextPendingConnection()) {
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        }
-    });
+#include "test_certificates.h"
+
+namespace {
+
+QByteArray readFile(const QString& name) {
+    QFile f(name);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
 }
 
+}  // namespace
+
+HttpTestServer::HttpTestServer(QByteArray body, int status) : body_(std::move(body)), status_(status) {
+    listen(QHostAddress::LocalHost, 0);
+}
+
+void HttpTestServer::useTls(const QString& certificateFile) { certificate_ = certificateFile; }
+
 QString HttpTestServer::url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
+    return QStringLiteral("%1://127.0.0.1:%2%3")
+        .arg(certificate_.isEmpty() ? QStringLiteral("http") : QStringLiteral("https"))
+        .arg(serverPort())
+        .arg(path);
+}
+
+void HttpTestServer::incomingConnection(qintptr descriptor) {
+    auto* socket = new QSslSocket(this);
+    socket->setSocketDescriptor(descriptor);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { answer(socket); });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    if (!certificate_.isEmpty()) {
+        socket->setLocalCertificate(QSslCertificate(readFile(certificate_), QSsl::Pem));
+        socket->setPrivateKey(QSslKey(readFile(testsupport::TestCertificates::keyOf(certificate_)), QSsl::Ec, QSsl::Pem));
+        socket->setPeerVerifyMode(QSslSocket::VerifyNone);
+        socket->startServerEncryption();
+    }
 }
 
 void HttpTestServer::answer(QTcpSocket* socket) {
@@ -28,6 +55,7 @@ void HttpTestServer::answer(QTcpSocket* socket) {
                       QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n";
     socket->write(head);
     // in pieces, so the transfer reports progress more than once
-    for (qsizetype at = 0; at < body.size(); at += 16384) socket->write(body.mid(at, 16384));
-    socket->disconnectFromHost();
+    const qsizetype sent = ending_ == Ending::Complete ? body.size() : body.size() / 2;
+    for (qsizetype at = 0; at < sent; at += 16384) socket->write(body.mid(at, qMin<qsizetype>(16384, sent - at)));
+    if (ending_ != Ending::Stalled) socket->disconnectFromHost();
 }

@@ -14,7 +14,9 @@
 #include "login.h"
 #include "main_test_env.h"
 #include "pg_connect.h"
+#include "pg_tls_test_server.h"
 #include "session.h"
+#include "test_certificates.h"
 
 namespace {
 
@@ -92,6 +94,10 @@ TEST_F(LoginTest, MissingCertificateOrKeyIsRefusedBeforeAnyConnection) {
          QStringLiteral("Отсутствует файл сертификата. Установите school_001.crt и повторите попытку соединения с базой данных. ")},
         {QStringLiteral("school_001.key"),
          QStringLiteral("Отсутствует файл сертификата. Установите school_001.key и повторите попытку соединения с базой данных. ")},
+        {QStringLiteral("root.crt"),
+         QStringLiteral("Отсутствует файл корневого сертификата ") + folder.file(QStringLiteral("root.crt")) +
+             QStringLiteral(". Без него подлинность сервера не проверить, соединение не устанавливается. Установите "
+                            "root.crt и повторите попытку соединения с базой данных. ")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing.toStdString());
@@ -112,6 +118,49 @@ TEST_F(LoginTest, MissingCertificateOrKeyIsRefusedBeforeAnyConnection) {
         EXPECT_FALSE(main.connection.isOpen());
         EXPECT_EQ(login.ed_server->text(), cluster().host) << "no server was tried";
         ASSERT_TRUE(QFile::rename(aside, file));
+    }
+}
+
+// The server proves who it is with a certificate of the CA in root.crt, issued for the host
+// dialled and made for serving; any other certificate ends the attempt before the client
+// says who it is (let alone sends the password).
+TEST_F(LoginTest, ServerWhoseCertificateProvesNothingIsRefused) {
+    testsupport::TestCertificates ca;
+    testsupport::TestCertificates otherCa;
+    QFile::remove(folder.file(QStringLiteral("root.crt")));
+    ASSERT_TRUE(QFile::copy(ca.rootCertificate(), folder.file(QStringLiteral("root.crt"))));
+    const QString host = QStringLiteral("127.0.0.1");
+    const struct {
+        const char* name;
+        QString certificate;
+        bool accepted;
+    } cases[] = {
+        {"a server certificate for this host", ca.server(QStringLiteral("server"), {host, QStringLiteral("localhost")}), true},
+        {"a client certificate naming this host", ca.client(host), false},
+        {"a server certificate for another host", ca.server(QStringLiteral("other"), {QStringLiteral("db.example.org")}), false},
+        {"a server certificate of another CA", otherCa.server(QStringLiteral("server"), {host}), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PgTlsTestServer server(c.certificate, testsupport::TestCertificates::keyOf(c.certificate));
+        folder.writeServers({host});
+        messages->clear();
+        Tmain_form main;
+        Tfrm_login login(&main);
+        login.show();
+        fill(login, QStringLiteral("school_001"), testsupport::passwordOf(QStringLiteral("school_001")));
+        login.ed_port->setText(QString::number(server.port()));
+
+        QTest::mouseClick(login.btn_connect, Qt::LeftButton);
+
+        EXPECT_EQ(server.clientWentOn(), c.accepted);
+        EXPECT_FALSE(main.connection.isOpen());
+        ASSERT_EQ(messages->shown().size(), 1);
+        const QString text = messages->shown().first().text;
+        EXPECT_TRUE(text.startsWith(QStringLiteral("Не удалось соедениться со списком серверов")));
+        EXPECT_EQ(text.contains(QStringLiteral("Сервер 127.0.0.1 не подтвердил свою подлинность")), !c.accepted)
+            << text.toStdString();
+        login.hide();
     }
 }
 

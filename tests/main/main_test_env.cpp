@@ -34,10 +34,11 @@ QString adminScalar(const QString& sql) {
     return query.recordCount() ? query.field(0).asString() : QString();
 }
 
-AnnouncedVersion::AnnouncedVersion(const QString& version, const QString& url) {
+AnnouncedVersion::AnnouncedVersion(const QString& version, const QString& url, const QString& sha256) {
     testsupport::superuserExec(QStringLiteral("delete from public.version_info; "
-                                              "insert into public.version_info (version, url) values ('%1', '%2')")
-                                   .arg(version, url));
+                                              "insert into public.version_info (version, url, sha256) "
+                                              "values ('%1', '%2', '%3')")
+                                   .arg(version, url, sha256));
 }
 
 AnnouncedVersion::~AnnouncedVersion() { testsupport::superuserExec(QStringLiteral("delete from public.version_info")); }

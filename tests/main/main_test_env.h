@@ -63,6 +63,7 @@ private:
 // Sets the announced version record for the duration of a test.
 class AnnouncedVersion {
 public:
-    AnnouncedVersion(const QString& version, const QString& url = QStringLiteral("http://127.0.0.1:1/setup.exe"));
+    AnnouncedVersion(const QString& version, const QString& url = QStringLiteral("https://127.0.0.1:1/setup.exe"),
+                     const QString& sha256 = QString(64, u'0'));
     ~AnnouncedVersion();
 };

@@ -63,6 +63,7 @@ TEST_F(SettingsFileTest, ConnectionUsesTheCertificateFolderAndTheCurrentLogin) {
         QFile::copy(folder.file(name), certs + u'/' + name);
         QFile::setPermissions(certs + u'/' + name, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
+    QFile::copy(folder.file(QStringLiteral("root.crt")), certs + QStringLiteral("/root.crt"));
     folder.writeFile(QFileInfo(pg_connect::settings_file_name()).fileName(),
                      QStringLiteral("[security]\r\ncertpath=%1/\r\n").arg(certs).toUtf8());
     db::Connection connection;
@@ -81,16 +82,22 @@ TEST_F(SettingsFileTest, ConnectionUsesTheCertificateFolderAndTheCurrentLogin) {
     EXPECT_EQ(connection.profile().sslcert, certs + QStringLiteral("/school_001.crt"));
     EXPECT_EQ(connection.profile().sslkey, certs + QStringLiteral("/school_001.key"));
 
-    // without the CA beside the certificates the server is not checked, the channel stays TLS
-    EXPECT_EQ(connection.profile().sslmode, QStringLiteral("require"));
-    QFile::copy(folder.file(QStringLiteral("root.crt")), certs + QStringLiteral("/root.crt"));
-    pg_connect::connect(connection, QStringLiteral("school_001"), testsupport::passwordOf(QStringLiteral("school_001")),
-                        cluster().host, cluster().port, cluster().database);
-    EXPECT_TRUE(pg_connect::state_connection(connection)) << pg_connect::connect_error.toStdString();
-    EXPECT_EQ(connection.profile().sslmode, QStringLiteral("verify-ca"));
+    // the server is checked against the CA beside the certificates, the password bound to the channel
+    EXPECT_EQ(connection.profile().sslmode, QStringLiteral("verify-full"));
+    EXPECT_EQ(connection.profile().sslrootcert, certs + QStringLiteral("/root.crt"));
+    EXPECT_EQ(connection.profile().channelBinding, QStringLiteral("require"));
 
     pg_connect::disconnect(connection);
     EXPECT_FALSE(pg_connect::state_connection(connection));
+
+    // without the CA beside the certificates nothing is tried: the server could not be checked
+    ASSERT_TRUE(QFile::remove(certs + QStringLiteral("/root.crt")));
+    pg_connect::connect(connection, QStringLiteral("school_001"), testsupport::passwordOf(QStringLiteral("school_001")),
+                        cluster().host, cluster().port, cluster().database);
+    EXPECT_FALSE(pg_connect::state_connection(connection));
+    EXPECT_TRUE(pg_connect::connect_error.startsWith(QStringLiteral("Отсутствует файл корневого сертификата ") + certs +
+                                                     QStringLiteral("/root.crt. ")))
+        << pg_connect::connect_error.toStdString();
 }
 
 TEST_F(SettingsFileTest, CertificateFolderWithoutTheFilesRefusesTheConnection) {

@@ -6,10 +6,13 @@
 #include "ooxml/package.h"
 #include "ooxml/sheet_reader.h"
 #include "ooxml/workbook.h"
+#include "ooxml/xls_parse.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <random>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ooxml {
@@ -192,6 +195,42 @@ TEST(BadInput, DamagedBytesNeverCrashTheReaders)
             }
         }
     }
+}
+
+// The helper that reads .xls files is trusted with nothing: a reply beyond the bound ends it,
+// and it inherits no descriptor of the program. Stand-in helpers play the runaway and report
+// what they got.
+TEST(BadInput, XlsHelperIsBoundedAndInheritsNothing)
+{
+    TempDir dir;
+    test::XlsShape xls;
+    xls.rows = {{1.0, std::string("текст")}};
+    const std::string path = dir.file("sheet.xls");
+    test::writeFile(path, test::makeXls(xls));
+    const XlsReaderLimits real = xlsReaderLimits();
+    ASSERT_EQ(readSheet(path).cells.size(), 2u) << "the built helper reads the file";
+
+    // a helper that never stops writing
+    XlsReaderLimits runaway = real;
+    runaway.program = "/usr/bin/yes";
+    runaway.maxReplyBytes = 1 << 20;
+    setXlsReaderLimits(runaway);
+    EXPECT_EQ(errorOf([&] { readSheet(path); }), "Лист слишком велик для загрузки: " + path);
+
+    // a helper that tells whether the program's descriptor 57 (not close-on-exec) reached it;
+    // the file's name is its second argument
+    const std::string probe = dir.file("probe.sh");
+    test::writeFile(probe, "#!/bin/sh\nif [ -e /proc/$$/fd/57 ]; then printf Einherited; else printf Eclean; fi\n");
+    ASSERT_EQ(::chmod(probe.c_str(), 0700), 0);
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_EQ(::dup2(fd, 57), 57);
+    XlsReaderLimits probing = real;
+    probing.program = probe;
+    setXlsReaderLimits(probing);
+    EXPECT_EQ(errorOf([&] { readSheet(path); }), "clean");
+    ::close(57);
+    ::close(fd);
+    setXlsReaderLimits(real);
 }
 
 }  // namespace

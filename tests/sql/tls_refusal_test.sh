@@ -13,6 +13,12 @@ HOME="$(mktemp -d)"; export HOME
 trap 'rm -rf "$HOME"' EXIT
 unset PGSSLCERT PGSSLKEY PGSSLMODE PGPASSWORD
 
+# A certificate of the project's CA named after a login but made for serving, not signing in.
+rogue="$HOME/rogue"
+mkdir -p "$rogue"
+install -m 0600 "$cluster/certs/root.crt" "$cluster/certs/root.key" "$rogue/"
+"$(dirname "$0")/../../scripts/certs" server "$rogue" school_001 school_001
+
 base="host=$PGHOST port=$PGPORT dbname=$DBNAME sslrootcert=$certs/root.crt"
 own() { echo "sslcert=$certs/$1.crt sslkey=$certs/$1.key"; }
 nocert="sslcert=$HOME/none.crt sslkey=$HOME/none.key"
@@ -27,6 +33,7 @@ cases=(
   "own certificate, no password|$base user=school_001 sslmode=require $(own school_001)|"
   "without TLS|$base user=school_001 sslmode=disable|school_001_demo"
   "as the cluster owner over TCP|$base user=pgrun sslmode=require $(own school_001)|x"
+  "a server certificate named after the login|$base user=school_001 sslmode=require sslcert=$rogue/school_001.crt sslkey=$rogue/school_001.key|school_001_demo"
 )
 for c in "${cases[@]}"; do
   IFS='|' read -r name conn password <<<"$c"
@@ -39,7 +46,7 @@ done
 
 for login in school_001 dorv; do
   if got="$(PGPASSWORD="${login}_demo" psql -X -w -At -c "select current_user || ' ' || ssl from pg_stat_ssl where pid = pg_backend_pid()" \
-            "$base user=$login sslmode=verify-full $(own "$login")" 2>&1)" && [[ "$got" == "$login true" ]]; then
+            "$base user=$login sslmode=verify-full channel_binding=require $(own "$login")" 2>&1)" && [[ "$got" == "$login true" ]]; then
     echo "ok: accepted: own certificate and password of $login"
   else
     echo "FAIL: proper connection of $login refused: $got"; failures=$((failures + 1))

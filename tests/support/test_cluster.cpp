@@ -51,7 +51,8 @@ db::ConnectionProfile profileFor(const QString& login) {
     p.database = c.database;
     p.user = login;
     p.password = passwordOf(login);
-    p.sslmode = QStringLiteral("verify-ca");
+    p.sslmode = QStringLiteral("verify-full");
+    p.channelBinding = QStringLiteral("require");
     p.sslrootcert = c.certDir + QStringLiteral("/root.crt");
     p.sslcert = c.certDir + u'/' + login + QStringLiteral(".crt");
     p.sslkey = c.certDir + u'/' + login + QStringLiteral(".key");

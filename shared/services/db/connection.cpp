@@ -29,6 +29,7 @@ void Connection::open(const ConnectionProfile& profile) {
         {"sslmode", profile.sslmode.toUtf8()},
         {"sslcert", profile.sslcert.toUtf8()},
         {"sslkey", profile.sslkey.toUtf8()},
+        {"channel_binding", profile.channelBinding.toUtf8()},
     };
     if (!profile.sslrootcert.isEmpty()) kv.push_back({"sslrootcert", profile.sslrootcert.toUtf8()});
     std::vector<const char*> keys, values;

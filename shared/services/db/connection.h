@@ -17,10 +17,11 @@ struct ConnectionProfile {
     QString database;
     QString user;
     QString password;
-    QString sslmode = QStringLiteral("require");
+    QString sslmode = QStringLiteral("verify-full");
+    QString channelBinding = QStringLiteral("require");  // the password exchange bound to the TLS channel
     QString sslcert;      // client certificate file
     QString sslkey;       // its private key
-    QString sslrootcert;  // CA to check the server against (optional)
+    QString sslrootcert;  // CA to check the server against
     int connectTimeoutSeconds = 10;
 };
 

@@ -1,78 +1,75 @@
-// Legacy .xls workbooks (BIFF in an OLE compound file), read through FreeXL.
-//
-// FreeXL trusts the lengths it finds in the file (fuzzing found out-of-bounds reads in its
-// string conversion), so it runs in a child process: a file that makes it crash or hang costs
-// that child only, and the user gets "Файл повреждён".
+// Legacy .xls workbooks: FreeXL trusts the lengths it finds in the file (fuzzing found
+// out-of-bounds reads in its string conversion), so it never runs in the program. Each file
+// is read by the helper program dorv_xls_reader, started with posix_spawn (no copy of the
+// program's memory, threads or locks), with no descriptor but its standard ones, an empty
+// environment and its own resource limits; its reply is bounded in size and time. A file
+// that makes FreeXL crash, hang or run away costs that helper only, and the user gets
+// "Файл повреждён".
 
 #include "ooxml/cell_value.h"
 #include "ooxml/error.h"
-#include "ooxml/sheet_grid.h"
 #include "ooxml/sheet_reader.h"
-
-#include <freexl.h>
+#include "ooxml/xls_parse.h"
 
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dlfcn.h>
 #include <fcntl.h>
+#include <limits.h>
+#include <mutex>
 #include <poll.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#include <sanitizer/common_interface_defs.h>
-#define OOXML_UNDER_ASAN 1
-#endif
-#endif
+#include <vector>
 
 namespace ooxml {
 
 namespace {
 
-class FreeXlHandle {
-public:
-    ~FreeXlHandle()
-    {
-        if (handle_)
-            freexl_close(handle_);
-    }
-    const void** out() { return &handle_; }
-    const void* get() const { return handle_; }
-
-private:
-    const void* handle_ = nullptr;
-};
-
-// "2023-02-01", "2023-02-01 14:30:00", "14:30:00" -> serial day number.
-bool parseFreeXlDate(const char* text, double& serial)
+std::mutex& limitsMutex()
 {
-    int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    if (std::sscanf(text, "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) >= 3) {
-        const Date date{std::chrono::year{y}, std::chrono::month{static_cast<unsigned>(mo)},
-                        std::chrono::day{static_cast<unsigned>(d)}};
-        if (!date.ok())
-            return false;
-        serial = excelSerial(date) + (h * 3600 + mi * 60 + s) / 86400.0;
-        return true;
-    }
-    if (std::sscanf(text, "%d:%d:%d", &h, &mi, &s) == 3) {
-        serial = (h * 3600 + mi * 60 + s) / 86400.0;
-        return true;
-    }
-    return false;
+    static std::mutex mutex;
+    return mutex;
 }
 
-// The grid travels from the child to the parent as: 'G', four int32 (first row, first column,
-// rows, columns), then per cell its type (1 byte), number (8 bytes), text length (4) and text;
-// or 'E' and an error message.
-template <typename T>
-void put(std::string& out, T value)
+XlsReaderLimits& configured()
 {
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
+    static XlsReaderLimits limits;
+    return limits;
+}
+
+std::string folderOf(const std::string& file)
+{
+    const auto slash = file.rfind('/');
+    return slash == std::string::npos ? std::string(".") : file.substr(0, slash);
+}
+
+bool executable(const std::string& file) { return ::access(file.c_str(), X_OK) == 0; }
+
+std::string defaultProgram()
+{
+    const std::string helper = "/dorv_xls_reader";
+    std::vector<std::string> candidates;
+    char self[PATH_MAX];
+    const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    if (length > 0)
+        candidates.push_back(folderOf(std::string(self, static_cast<std::size_t>(length))) + helper);
+    Dl_info library{};
+    if (::dladdr(reinterpret_cast<void*>(&setXlsReaderLimits), &library) && library.dli_fname) {
+        std::string folder = folderOf(library.dli_fname);
+        for (int up = 0; up < 2 && folder.size() > 1; ++up) {  // lib/ and lib/admin/
+            folder = folderOf(folder);
+            candidates.push_back(folder + helper);
+        }
+    }
+    for (const auto& candidate : candidates)
+        if (executable(candidate))
+            return candidate;
+    return candidates.empty() ? helper.substr(1) : candidates.front();
 }
 
 template <typename T>
@@ -85,21 +82,6 @@ bool take(std::string_view& in, T& value)
     return true;
 }
 
-std::string encodeGrid(const SheetGrid& grid)
-{
-    std::string out = "G";
-    put<std::int32_t>(out, grid.firstRow);
-    put<std::int32_t>(out, grid.firstColumn);
-    put<std::int32_t>(out, grid.rowCount);
-    put<std::int32_t>(out, grid.columnCount);
-    for (const auto& cell : grid.cells) {
-        put<std::uint8_t>(out, static_cast<std::uint8_t>(cell.type));
-        put<double>(out, cell.number);
-        put<std::uint32_t>(out, static_cast<std::uint32_t>(cell.text.size()));
-        out += cell.text;
-    }
-    return out;
-}
 
 bool decodeGrid(std::string_view in, SheetGrid& grid)
 {
@@ -125,131 +107,88 @@ bool decodeGrid(std::string_view in, SheetGrid& grid)
     return in.empty();
 }
 
-void writeAll(int fd, std::string_view data)
+// What the helper may inherit from the environment: the sanitizers' settings, nothing else.
+std::vector<std::string> helperEnvironment()
 {
-    while (!data.empty()) {
-        const ssize_t done = ::write(fd, data.data(), data.size());
-        if (done < 0 && errno == EINTR)
-            continue;
-        if (done <= 0)
-            return;
-        data.remove_prefix(static_cast<std::size_t>(done));
-    }
-}
-
-SheetGrid parseXls(const std::string& path, const std::string& name, const std::string* sheetName)
-{
-    const std::string damaged = "Файл повреждён: " + name;
-    FreeXlHandle handle;
-    const int opened = freexl_open(path.c_str(), handle.out());
-    if (opened != FREEXL_OK) {
-        if (opened == FREEXL_FILE_NOT_FOUND)
-            throw Error("Файл не найден: " + name);
-        if (opened == FREEXL_BIFF_WORKBOOK_NOT_FOUND)
-            throw Error("Файл не является книгой Excel: " + name);
-        throw Error(damaged);
-    }
-    unsigned int info = 0;
-    if (freexl_get_info(handle.get(), FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
-        throw Error("Файл защищён паролем: " + name);
-    if (freexl_get_info(handle.get(), FREEXL_BIFF_SHEET_COUNT, &info) != FREEXL_OK || info == 0)
-        throw Error("Файл не является книгой Excel: " + name);
-    unsigned short sheet = 0;
-    if (sheetName) {
-        sheet = 0xFFFF;
-        for (unsigned short i = 0; i < info; ++i) {
-            const char* title = nullptr;
-            if (freexl_get_worksheet_name(handle.get(), i, &title) == FREEXL_OK && title && *sheetName == title)
-                sheet = i;
-        }
-        if (sheet == 0xFFFF)
-            throw Error("В книге нет листа \"" + *sheetName + "\": " + name);
-    }
-    if (freexl_select_active_worksheet(handle.get(), sheet) != FREEXL_OK)
-        throw Error(damaged);
-    unsigned int rows = 0;
-    unsigned short columns = 0;
-    if (freexl_worksheet_dimensions(handle.get(), &rows, &columns) != FREEXL_OK)
-        throw Error(damaged);
-
-    GridBuilder grid("Лист слишком велик для загрузки: " + name);
-    for (unsigned int r = 0; r < rows; ++r) {
-        for (unsigned short c = 0; c < columns; ++c) {
-            FreeXL_CellValue cell;
-            if (freexl_get_cell_value(handle.get(), r, c, &cell) != FREEXL_OK)
-                throw Error(damaged);
-            SheetValue value;
-            switch (cell.type) {
-            case FREEXL_CELL_INT:
-                value.type = CellType::Number;
-                value.number = cell.value.int_value;
-                value.text = generalNumberText(value.number);
-                break;
-            case FREEXL_CELL_DOUBLE:
-                value.type = CellType::Number;
-                value.number = cell.value.double_value;
-                value.text = generalNumberText(value.number);
-                break;
-            case FREEXL_CELL_TEXT:
-            case FREEXL_CELL_SST_TEXT:
-                if (cell.value.text_value && *cell.value.text_value) {
-                    value.type = CellType::Text;
-                    value.text = cell.value.text_value;
-                }
-                break;
-            case FREEXL_CELL_DATE:
-            case FREEXL_CELL_DATETIME:
-            case FREEXL_CELL_TIME: {
-                double serial = 0;
-                if (!cell.value.text_value || !parseFreeXlDate(cell.value.text_value, serial))
-                    throw Error(damaged);
-                value = dateValue(serial, cell.type != FREEXL_CELL_TIME, cell.type != FREEXL_CELL_DATE);
-                break;
-            }
-            default:
-                break;
-            }
-            grid.add(static_cast<int>(r) + 1, static_cast<int>(c) + 1, std::move(value));
-        }
-    }
-    return grid.build();
+    std::vector<std::string> out;
+    for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+        if (const char* value = std::getenv(name))
+            out.push_back(std::string(name) + "=" + value);
+    return out;
 }
 
 }  // namespace
 
+void setXlsReaderLimits(XlsReaderLimits limits)
+{
+    std::lock_guard lock(limitsMutex());
+    configured() = std::move(limits);
+}
+
+XlsReaderLimits xlsReaderLimits()
+{
+    std::lock_guard lock(limitsMutex());
+    XlsReaderLimits limits = configured();
+    if (limits.program.empty())
+        limits.program = defaultProgram();
+    return limits;
+}
+
 SheetGrid readXlsFile(const std::string& path, const std::string& name, const std::string* sheetName)
 {
     const std::string damaged = "Файл повреждён: " + name;
+    const XlsReaderLimits limits = xlsReaderLimits();
+    const auto cannotRead = [&](int error) {
+        return Error("Не удалось прочитать файл " + name + ": " + std::strerror(error));
+    };
+
     int channel[2];
     if (::pipe2(channel, O_CLOEXEC) != 0)
-        throw Error("Не удалось прочитать файл " + name + ": " + std::strerror(errno));
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(channel[0]);
-        ::close(channel[1]);
-        throw Error("Не удалось прочитать файл " + name + ": " + std::strerror(errno));
-    }
-    if (child == 0) {
-#ifdef OOXML_UNDER_ASAN
-        // A fault found by the sanitizer ends this child like a crash would, nothing more.
-        __sanitizer_set_death_callback(nullptr);
-#endif
-        ::close(channel[0]);
-        std::string answer;
-        try {
-            answer = encodeGrid(parseXls(path, name, sheetName));
-        } catch (const Error& error) {
-            answer = std::string("E") + error.what();
-        } catch (...) {
-            answer = "E" + damaged;
-        }
-        writeAll(channel[1], answer);
-        ::_exit(0);
-    }
+        throw cannotRead(errno);
+
+    // standard input and error: /dev/null; standard output: the reply; nothing else open
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, channel[1], 1);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    // signals as a fresh process has them, whatever the program blocks or ignores
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<std::string> arguments = {limits.program, path, name, sheetName ? "1" : "0"};
+    if (sheetName)
+        arguments.push_back(*sheetName);
+    std::vector<char*> argv;
+    for (auto& a : arguments)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> environment = helperEnvironment();
+    std::vector<char*> envp;
+    for (auto& e : environment)
+        envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, limits.program.c_str(), &actions, &attributes, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
     ::close(channel[1]);
+    if (spawned != 0) {
+        ::close(channel[0]);
+        throw Error("Не удалось запустить программу чтения файлов .xls " + limits.program + ": " + std::strerror(spawned));
+    }
+
     std::string answer;
-    bool timedOut = false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool timedOut = false, tooLong = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limits.timeoutSeconds);
     for (;;) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
@@ -270,14 +209,20 @@ SheetGrid readXlsFile(const std::string& path, const std::string& name, const st
             continue;
         if (got <= 0)
             break;
+        if (answer.size() + static_cast<std::size_t>(got) > limits.maxReplyBytes) {
+            tooLong = true;
+            break;
+        }
         answer.append(buffer, static_cast<std::size_t>(got));
     }
     ::close(channel[0]);
-    if (timedOut)
+    if (timedOut || tooLong)
         ::kill(child, SIGKILL);
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
+    if (tooLong)
+        throw Error("Лист слишком велик для загрузки: " + name);
     if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0 || answer.empty())
         throw Error(damaged);
     if (answer[0] == 'E')

@@ -10,6 +10,7 @@
 #include "ooxml/error.h"
 #include "ooxml/package.h"
 #include "ooxml/sheet_reader.h"
+#include "ooxml/xls_parse.h"
 
 #include <unistd.h>
 
@@ -60,6 +61,13 @@ std::string packParts(std::string_view text)
 }
 
 }  // namespace
+
+// .xls inputs are read by the helper program the build made, as the program reads them.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    ooxml::setXlsReaderLimits({DORV_XLS_READER});
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
