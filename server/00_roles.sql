@@ -44,6 +44,22 @@ begin
 end
 $$;
 
+-- The owner of every server object (tables, views, sequences, functions, schemas): a role
+-- that cannot log in and that no login is a member of, so the security definer functions
+-- run with its rights, never the superuser's (loader.give_to_owner, 60_school_template.sql,
+-- hands the objects over at the end of the load and for each new school).  The schema
+-- "loader" (the school template and the loader's helpers) stays the superuser's.
+do $$
+begin
+  if not exists (select 1 from pg_roles where rolname = 'dorv_owner') then
+    create role dorv_owner nologin;
+  end if;
+end
+$$;
+alter role dorv_owner with nologin nosuperuser nocreatedb nocreaterole noinherit;
+create schema loader;
+revoke all on schema loader from public;
+
 -- Unqualified names of the statements (user_rights, ref_property, sys_report, human, ...)
 -- resolve through these paths: the organisation's own tables for dorv, the admin tables
 -- (incl. the full user_rights table) for admin, the shared public objects for everybody.

@@ -211,22 +211,27 @@ create function public.get_people_attr_by_id(p_account_id integer)
   language sql stable as
 $$ select h.last_name, h.first_name, h.middle_name, h.birth_day from public.human h where h.account_id = p_account_id $$;
 
--- Rebuilds public.calc_all_accounts: every account with the school whose card file tracks it.
+-- Rebuilds public.calc_all_accounts: every account with the school whose card file tracks
+-- it (the first school by name when several do).  One statement over the schools' card
+-- files: no work table a caller could make first.
 create function public.do_calc_all_accounts() returns void
-  language plpgsql security definer set search_path = pg_catalog, public as
+  language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $$
 declare
-  o record;
+  tracked text;
 begin
-  create temporary table tmp_account_school (account_id integer primary key, schema_name text) on commit drop;
-  for o in select org_id from public.ref_edu_org order by org_id loop
-    execute format('insert into tmp_account_school select account_id, %L from %I.human_available where attr = 0
-                    on conflict do nothing', o.org_id, o.org_id);
-  end loop;
+  select string_agg(format('select account_id, %L::text as schema_name from %I.human_available where attr = 0',
+                           o.org_id, o.org_id), ' union all ' order by o.org_id)
+    into tracked
+    from public.ref_edu_org o;
   delete from public.calc_all_accounts;
-  insert into public.calc_all_accounts (account_id, full_name, birth_day, schema_name, is_blocked)
+  execute format('
+    insert into public.calc_all_accounts (account_id, full_name, birth_day, schema_name, is_blocked)
     select h.account_id, public.get_people_fullname_by_id(h.account_id), h.birth_day, s.schema_name, h.is_locked
-    from public.human h left join tmp_account_school s on s.account_id = h.account_id;
+    from public.human h
+    left join (select distinct on (t.account_id) t.account_id, t.schema_name
+               from (%s) t order by t.account_id, t.schema_name) s on s.account_id = h.account_id',
+    coalesce(tracked, 'select null::integer as account_id, null::text as schema_name where false'));
   insert into public.calc_descr values ('calc_all_accounts', localtimestamp(0))
     on conflict (tbl_name) do update set calc_date = excluded.calc_date;
 end

@@ -78,7 +78,7 @@ create table public.mealref_price (
 
 -- Russian refusals of bad price rows, before the constraints would refuse them in English.
 create function public.mealref_price_check() returns trigger
-  language plpgsql set search_path = pg_catalog, public as
+  language plpgsql set search_path = pg_catalog, public, pg_temp as
 $$
 declare
   part record;
@@ -137,7 +137,7 @@ create trigger mealref_price_check before insert or update on public.mealref_pri
 
 -- A ration code is typed by the user: a taken or missing one is refused in Russian.
 create function public.ref_daily_ration_check() returns trigger
-  language plpgsql set search_path = pg_catalog, public as
+  language plpgsql set search_path = pg_catalog, public, pg_temp as
 $$
 declare
   taken text;
@@ -162,7 +162,7 @@ create trigger ref_daily_ration_check before insert or update on public.ref_dail
   for each row execute function public.ref_daily_ration_check();
 
 create function public.ref_daily_ration_sp_check() returns trigger
-  language plpgsql set search_path = pg_catalog, public as
+  language plpgsql set search_path = pg_catalog, public, pg_temp as
 $$
 begin
   if new.daily_ration is null or not exists (select 1 from public.ref_daily_ration where daily_ration_id = new.daily_ration) then
@@ -187,7 +187,7 @@ create trigger ref_daily_ration_sp_check before insert on public.ref_daily_ratio
 
 -- A meal type that a ration uses, or that has prices, cannot be deleted.
 create function public.mealref_type_delete_check() returns trigger
-  language plpgsql set search_path = pg_catalog, public as
+  language plpgsql set search_path = pg_catalog, public, pg_temp as
 $$
 declare
   ration text;

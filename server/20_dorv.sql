@@ -136,8 +136,9 @@ create table dorv.history_block (
   account_id integer not null references public.human,
   entry_date timestamp(0) not null default localtimestamp(0),
   status     smallint not null check (status in (0, 1)),
-  username   text,
-  note       text
+  username   text,                                   -- the duty administrator named by the staff
+  note       text,
+  login      text not null default session_user      -- the login that changed the lock
 );
 create index history_block_account_idx on dorv.history_block (account_id, entry_date);
 
@@ -151,7 +152,7 @@ create index history_block_account_idx on dorv.history_block (account_id, entry_
 -- p_entry_date is recorded as the day of the change.
 create function dorv.set_priv_period(p_account_id integer, p_beg_date date, p_end_date date,
                                      p_action integer, p_entry_date date)
-  returns void language plpgsql security definer set search_path = pg_catalog, public as
+  returns void language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $$
 begin
   if not public.caller_may_touch_account(p_account_id) then
@@ -186,7 +187,7 @@ $$;
 -- New end date (last day of month p_month of p_year) of the period starting p_beg_date.
 create function dorv.set_priv_end_date(p_month integer, p_year integer, p_account_id integer,
                                        p_beg_date date, p_entry_date date)
-  returns void language plpgsql security definer set search_path = pg_catalog, public as
+  returns void language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $$
 declare
   new_end date := public.build_date_from_src(p_year, p_month);
@@ -213,7 +214,7 @@ end
 $$;
 
 create function dorv.del_priv_period_human(p_account_id integer, p_beg_date date)
-  returns void language plpgsql security definer set search_path = pg_catalog, public as
+  returns void language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $$
 begin
   if not public.caller_may_touch_account(p_account_id) then
@@ -226,7 +227,7 @@ $$;
 
 -- a row when posting and rollback of pay lists are forbidden on that date
 create function dorv.get_refused_pay_list(entry_date date) returns table (x_entry_date date)
-  language sql stable security definer set search_path = pg_catalog, dorv as
+  language sql stable security definer set search_path = pg_catalog, dorv, pg_temp as
 $$ select r.entry_date from dorv.refused_paylist_date r where r.entry_date = get_refused_pay_list.entry_date $$;
 
 create function dorv.get_refused_pday_list()
@@ -276,9 +277,11 @@ begin
 end
 $$;
 
--- The only way an account is locked (status 1) or unlocked (0); the reason goes to history_block.
+-- The only way an account is locked (status 1) or unlocked (0); the reason goes to
+-- history_block with the duty administrator named by the staff (username) and the login
+-- that did it, taken from the session, never from the client.
 create function dorv.lock_manager(status integer, account_id integer, username text, p_note text) returns void
-  language plpgsql as
+  language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $$
 begin
   if status not in (0, 1) then
@@ -288,8 +291,8 @@ begin
   if not found then
     raise exception 'Учащийся с номером счета % не найден', account_id;
   end if;
-  insert into dorv.history_block (account_id, status, username, note)
-  values (lock_manager.account_id, status, username, p_note);
+  insert into dorv.history_block (account_id, status, username, note, login)
+  values (lock_manager.account_id, status, username, p_note, session_user);
 end
 $$;
 

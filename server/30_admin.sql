@@ -108,7 +108,7 @@ $$;
 
 create function admin.get_actual_news_for_user(x_user_name text)
   returns table (x_id_news integer, x_date_news timestamp, x_title_news text, x_text_news text, x_attr integer)
-  language sql stable security definer set search_path = pg_catalog, admin as
+  language sql stable security definer set search_path = pg_catalog, admin, pg_temp as
 $$
   select n.id_news, n.date_news, n.title_news, n.text_news, n.id_type
   from admin.news_for_user(admin.news_reader(x_user_name)) n
@@ -118,7 +118,7 @@ $$;
 
 create function admin.get_nonactual_news_for_user(x_user_name text)
   returns table (x_id_news integer, x_date_news timestamp, x_title_news text, x_text_news text)
-  language sql stable security definer set search_path = pg_catalog, admin as
+  language sql stable security definer set search_path = pg_catalog, admin, pg_temp as
 $$
   select n.id_news, n.date_news, n.title_news, n.text_news
   from admin.news_for_user(admin.news_reader(x_user_name)) n
@@ -128,7 +128,7 @@ $$;
 
 create function admin.get_private_news_list(x_user_name text)
   returns table (x_id_news integer, x_date_news timestamp, x_title_news text, x_text_news text)
-  language sql stable security definer set search_path = pg_catalog, admin as
+  language sql stable security definer set search_path = pg_catalog, admin, pg_temp as
 $$
   select n.id_news, n.date_news, n.title_news, n.text_news
   from admin.news_for_user(admin.news_reader(x_user_name)) n
@@ -137,7 +137,7 @@ $$;
 
 -- marks a news item read for the user (again: nothing changes)
 create function admin.mark_news_for_user(x_id_news integer, x_user_name text) returns void
-  language plpgsql security definer set search_path = pg_catalog, admin as
+  language plpgsql security definer set search_path = pg_catalog, admin, pg_temp as
 $$
 begin
   perform admin.news_reader(x_user_name);
@@ -170,13 +170,39 @@ $$ insert into admin.acl_sch_func (func_name, func_descr, status) values (p_func
 create function admin.news_addressee(x_school_name text) returns text
   language sql immutable as $$ select nullif(nullif(trim(x_school_name), ''), '0') $$;
 
+-- The author is the signed-in login: another name is refused (the trigger below also
+-- keeps a written row's author to the session's login).
 create function admin.add_news_factory(x_title text, x_news text, x_autor text, x_attr integer, x_school_name text)
-  returns integer language sql as
+  returns integer language plpgsql as
 $$
+declare
+  id integer;
+begin
+  if coalesce(x_autor, '') not in ('', session_user::text) then
+    raise exception using errcode = 'insufficient_privilege',
+      message = format('Автором новости может быть только пользователь, от имени которого выполнен вход (%s), а не %s',
+                       session_user, x_autor);
+  end if;
   insert into admin.news (title_news, text_news, autor, id_type, school_name, status)
-  values (x_title, coalesce(x_news, ''), x_autor, x_attr, admin.news_addressee(x_school_name), 0)
-  returning id_news
+  values (x_title, coalesce(x_news, ''), session_user, x_attr, admin.news_addressee(x_school_name), 0)
+  returning id_news into id;
+  return id;
+end
 $$;
+
+-- The author of a news item is the login that wrote it (the loader keeps what it loads).
+create function admin.news_author() returns trigger
+  language plpgsql set search_path = pg_catalog, pg_temp as
+$$
+begin
+  if not (select r.rolsuper from pg_roles r where r.rolname = session_user) then
+    new.autor := case when tg_op = 'INSERT' then session_user::text else old.autor end;
+  end if;
+  return new;
+end
+$$;
+create trigger news_author before insert or update on admin.news
+  for each row execute function admin.news_author();
 
 create function admin.update_data_news(x_id_news integer, x_title text, x_news text, x_attr integer, x_school_name text)
   returns void language plpgsql as

@@ -37,7 +37,7 @@ create table logs.card_student_log (
 
 -- a look-up of a pupil by account number in the card file (the account box's text as typed)
 create function logs.add_log_card_student(p_schema_name text, p_account_id text) returns void
-  language plpgsql security definer set search_path = pg_catalog, logs as
+  language plpgsql security definer set search_path = pg_catalog, logs, pg_temp as
 $$
 begin
   if p_schema_name is distinct from session_user::text then

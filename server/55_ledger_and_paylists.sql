@@ -371,7 +371,7 @@ $$;
 create function public.get_account_detail(p_account_id integer)
   returns table (x_entry_date date, x_operation text, x_edu_org text, x_doc_no integer,
                  x_income numeric, x_expense numeric, x_balance numeric)
-  language plpgsql stable security definer set search_path = pg_catalog, public as
+  language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as
 $$
 begin
   if not public.caller_may_touch_account(p_account_id) then
@@ -390,32 +390,34 @@ $$;
 
 -- ---------------------------------------------------------------- staff matrix
 -- Pay lists of every building of every school in month m of year y: x_row is the
--- building's row in the matrix (labels in ascending order, from 1), x_col the day.
+-- building's row in the matrix (labels in ascending order, from 1), x_col the day.  One
+-- statement over the schools' pay lists (no work table: the function is stable and a
+-- caller could make a temporary table of that name first).
 create function dorv.get_statistic_matrix(m integer, y integer)
   returns table (x_status integer, x_row integer, x_col integer, x_is_blocked integer, x_corpus_id integer)
-  language plpgsql stable security definer set search_path = pg_catalog, public, dorv as
+  language plpgsql stable security definer set search_path = pg_catalog, public, dorv, pg_temp as
 $$
 declare
-  o record;
   beg_d date := make_date(y, m, 1);
+  cells text;
 begin
-  create temporary table if not exists tmp_matrix_cells (note text, corpus_id integer, status integer,
-                                                         day integer, blocked integer) on commit drop;
-  truncate tmp_matrix_cells;
-  for o in select org_id from public.ref_edu_org order by org_id loop
-    execute format('insert into tmp_matrix_cells
-                    select c.note::text, c.corpus_id, p.status, extract(day from p.entry_date)::integer,
-                           coalesce(c.is_pay_list_blocked, 0)
-                    from %1$I.ref_corpus c join %1$I.pay_list p on p.corpus = c.corpus_id
-                    where p.entry_date between $1 and $2', o.org_id)
-      using beg_d, public.get_last_date(beg_d);
-  end loop;
-  return query
+  select string_agg(format('select c.note::text as note, c.corpus_id, p.status::integer as status,
+                                   extract(day from p.entry_date)::integer as day,
+                                   coalesce(c.is_pay_list_blocked, 0)::integer as blocked
+                            from %1$I.ref_corpus c join %1$I.pay_list p on p.corpus = c.corpus_id
+                            where p.entry_date between $1 and $2', o.org_id), ' union all ' order by o.org_id)
+    into cells
+    from public.ref_edu_org o;
+  if cells is null then
+    return;
+  end if;
+  return query execute format('
     select t.status, r.row_no::integer, t.day, t.blocked, t.corpus_id
-    from tmp_matrix_cells t
+    from (%s) t
     join (select x_corpus_name, row_number() over (order by x_corpus_name) as row_no
           from dorv.get_statistic_rows()) r on r.x_corpus_name = t.note
-    order by 2, 3;
+    order by 2, 3', cells)
+    using beg_d, public.get_last_date(beg_d);
 end
 $$;
 
@@ -424,7 +426,7 @@ $$;
 -- signed-in school: kept as a plan that new pay lists follow, and written into the
 -- pupil's lines of that week's unposted pay lists.
 create function public.set_multiply_daly_ration(p_account_id integer, p_on_date timestamp, p_daily_ration integer)
-  returns void language plpgsql security definer set search_path = pg_catalog, public as
+  returns void language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $$
 declare
   sch text := public.caller_school();
@@ -443,7 +445,7 @@ $$;
 -- The ration of every pupil of a class in one pay list of the school p_edu_org.
 create function service_docs.set_daily_ration_for_class(p_edu_org text, p_doc_no integer, p_class integer,
                                                          p_daily_ration integer)
-  returns void language plpgsql security definer set search_path = pg_catalog, public as
+  returns void language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $$
 begin
   if public.caller_school() is distinct from p_edu_org and public.caller_school() is not null then
@@ -464,7 +466,7 @@ $$;
 -- kindergarten, TB nursery and kindergarten, diabetes nursery and kindergarten.
 create function public.save_chgard_order(p_schema_name text, c1 integer, c2 integer, c3 integer, c4 integer,
                                          c5 integer, c6 integer, c7 integer, c8 integer, p_corpus_id integer)
-  returns void language plpgsql security definer set search_path = pg_catalog, public as
+  returns void language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $$
 begin
   if public.caller_school() is distinct from p_schema_name and public.caller_school() is not null then
@@ -493,5 +495,5 @@ grant execute on function dorv.ledger_last_write() to grp_users;
 grant execute on function public.do_calc_current_debt() to admin;
 grant execute on function admin.check_books() to admin, dorv;
 grant execute on function dorv.doc_reg_payment_new(timestamp, integer, integer, text, text) to dorv;
-grant execute on function dorv.get_statistic_matrix(integer, integer) to dorv, dorv_technolog;
+grant execute on function dorv.get_statistic_matrix(integer, integer) to dorv;
 grant execute on function service_docs.set_daily_ration_for_class(text, integer, integer, integer) to grp_schools;

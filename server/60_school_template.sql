@@ -7,27 +7,29 @@
 -- Functions of the template name their tables with the schema, so they work alike when
 -- the school calls them unqualified and when the staff calls schema.function.
 
--- The template is kept in parts, one per area of the system (admin.school_template):
+-- The template is kept in parts, one per area of the system (loader.school_template):
 -- each later file of the server side adds the tables, functions and privileges of its
--- area with admin.add_school_template_part before the schools are created.
-create table admin.school_template (
+-- area with loader.add_school_template_part before the schools are created.  The text is
+-- executed with the loader's rights, so it comes from these files only: the schema
+-- "loader" belongs to the loader and no login may use it.
+create table loader.school_template (
   part   integer primary key,
   area   text not null unique,
   ddl    text not null,
   grants text not null default ''
 );
 
-create function admin.add_school_template_part(p_part integer, p_area text, p_ddl text, p_grants text default '')
+create function loader.add_school_template_part(p_part integer, p_area text, p_ddl text, p_grants text default '')
   returns void language sql as
-$$ insert into admin.school_template (part, area, ddl, grants) values (p_part, p_area, p_ddl, p_grants) $$;
+$$ insert into loader.school_template (part, area, ddl, grants) values (p_part, p_area, p_ddl, p_grants) $$;
 
-create function admin.school_ddl() returns text language sql stable as
-$$ select string_agg(ddl, E'\n' order by part) from admin.school_template $$;
+create function loader.school_ddl() returns text language sql stable as
+$$ select string_agg(ddl, E'\n' order by part) from loader.school_template $$;
 
-create function admin.school_grants() returns text language sql stable as
-$$ select string_agg(grants, E'\n' order by part) from admin.school_template $$;
+create function loader.school_grants() returns text language sql stable as
+$$ select string_agg(grants, E'\n' order by part) from loader.school_template $$;
 
-select admin.add_school_template_part(10, 'core',
+select loader.add_school_template_part(10, 'core',
 $tmpl$
 create schema @schema@;
 
@@ -300,7 +302,7 @@ $fn$;
 
 -- Rebuilds the presence spans of the given nodes (every node when p_nodes is null).
 create function @schema@.refresh_presence(p_nodes integer[]) returns void
-  language sql security definer set search_path = pg_catalog, public as
+  language sql security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
   delete from @schema@.sys_matrix_presence where p_nodes is null or node_id = any (p_nodes);
   insert into @schema@.sys_matrix_presence (node_id, days)
@@ -317,7 +319,7 @@ $fn$
 $fn$;
 
 create function @schema@.sys_matrix_entry_presence() returns trigger
-  language plpgsql security definer set search_path = pg_catalog, public as
+  language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
 begin
   if tg_op = 'INSERT' then
@@ -339,13 +341,15 @@ create trigger sys_matrix_entry_presence_upd after update on @schema@.sys_matrix
   for each statement execute function @schema@.sys_matrix_entry_presence();
 $tmpl$,
 -- Privileges of a school schema: the school itself, the staff (reads everything, locks
--- buildings, annotates pay lists), the technologist (buildings), the administrator (reads).
+-- buildings, annotates pay lists), the technologist (the buildings of the menu matrix).
+-- Functions: only those the statements call (the others run inside definer functions
+-- and triggers).
 $tmpl$
-grant usage on schema @schema@ to @schema@, dorv, dorv_technolog, admin;
-grant select on all tables in schema @schema@ to @schema@, dorv, admin;
+grant usage on schema @schema@ to @schema@, dorv, dorv_technolog;
+grant select on all tables in schema @schema@ to @schema@, dorv;
 grant select on @schema@.ref_corpus to dorv_technolog;
 grant usage, select on all sequences in schema @schema@ to @schema@;
-grant execute on all functions in schema @schema@ to @schema@, dorv, dorv_technolog, admin;
+grant execute on function @schema@.get_node_saldo(integer, date, integer) to @schema@, dorv;
 grant update (status, note) on @schema@.pay_list to @schema@;
 grant update (attr, daily_ration) on @schema@.pay_list_sp to @schema@;
 grant insert, update on @schema@.human_food_type to @schema@;
@@ -360,6 +364,46 @@ grant update (is_pay_list_blocked, who_blocked) on @schema@.ref_corpus to dorv;
 grant update (note) on @schema@.pay_list to dorv;
 $tmpl$);
 
+-- Hands every table, view, sequence, function and the schema itself of the given schemas
+-- over to the owner role dorv_owner (00_roles.sql).  Objects of extensions and sequences
+-- that belong to a column (they follow their table) are left as they are.
+create function loader.give_to_owner(p_schemas text[]) returns void
+  language plpgsql set search_path = pg_catalog, pg_temp as
+$$
+declare
+  r record;
+begin
+  for r in
+    select n.nspname from pg_namespace n
+    where n.nspname = any (p_schemas) and n.nspname <> 'public'
+      and n.nspowner <> 'dorv_owner'::regrole
+  loop
+    execute format('alter schema %I owner to dorv_owner', r.nspname);
+  end loop;
+  for r in
+    select c.oid, c.relkind, format('%I.%I', n.nspname, c.relname) as name
+    from pg_class c join pg_namespace n on n.oid = c.relnamespace
+    where n.nspname = any (p_schemas) and c.relkind in ('r', 'p', 'v', 'm', 'S')
+      and c.relowner <> 'dorv_owner'::regrole
+      and not exists (select 1 from pg_depend d where d.classid = 'pg_class'::regclass and d.objid = c.oid
+                        and (d.deptype = 'e' or (c.relkind = 'S' and d.deptype in ('a', 'i'))))
+  loop
+    execute format('alter %s %s owner to dorv_owner',
+                   case r.relkind when 'v' then 'view' when 'm' then 'materialized view'
+                                  when 'S' then 'sequence' else 'table' end, r.name);
+  end loop;
+  for r in
+    select p.oid::regprocedure as name
+    from pg_proc p join pg_namespace n on n.oid = p.pronamespace
+    where n.nspname = any (p_schemas) and p.proowner <> 'dorv_owner'::regrole
+      and not exists (select 1 from pg_depend d where d.classid = 'pg_proc'::regclass and d.objid = p.oid
+                        and d.deptype = 'e')
+  loop
+    execute format('alter routine %s owner to dorv_owner', r.name);
+  end loop;
+end
+$$;
+
 -- (Re)applies the privileges of a school schema; also appended by the migration-script
 -- generator of the administration module after copying objects into a school schema.
 create function public.generate_grants_on_school(schema_name text) returns void
@@ -369,7 +413,7 @@ begin
   if not exists (select 1 from public.ref_edu_org where org_id = schema_name) then
     raise exception 'Схема % не является схемой ОУ', schema_name;
   end if;
-  execute replace(admin.school_grants(), '@schema@', quote_ident(schema_name));
+  execute replace(loader.school_grants(), '@schema@', quote_ident(schema_name));
 end
 $$;
 
@@ -409,9 +453,10 @@ begin
   on conflict (org_id) do update set name = excluded.name, kind = excluded.kind;
 
   if not exists (select 1 from pg_namespace where nspname = sch) then
-    execute replace(admin.school_ddl(), '@schema@', quote_ident(sch));
+    execute replace(loader.school_ddl(), '@schema@', quote_ident(sch));
   end if;
   perform public.generate_grants_on_school(sch);
+  perform loader.give_to_owner(array[sch]);
   return sch;
 end
 $$;

@@ -2,7 +2,7 @@
 -- lines, posting and rollback as the client's plain status update (triggers move the
 -- ledger and so the balances, atomically and only once), the refusals on refused dates
 -- and locked buildings, kindergarten orders and the stored reports over the pay lists.
-select admin.add_school_template_part(63, 'paylist', $ddl$
+select loader.add_school_template_part(63, 'paylist', $ddl$
 -- rations set for a span of days (a week) for one pupil; they win over the weekday rations
 create table @schema@.human_ration_plan (
   account_id   integer not null references public.human,
@@ -70,7 +70,7 @@ $fn$;
 -- ration, moved pupils get their new class; marks and rations already set stay.  A posted
 -- pay list is left as it is.  Returns the document number.
 create function @schema@.insert_pay_list(p_on_date date, p_corpus_id integer) returns integer
-  language plpgsql security definer set search_path = pg_catalog, public as
+  language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
 declare
   d  integer;
@@ -121,7 +121,7 @@ $fn$;
 
 -- ---------------------------------------------------------------- rations of lines
 create function @schema@.plan_week_ration(p_account_id integer, p_on_date date, p_daily_ration integer)
-  returns void language plpgsql security definer set search_path = pg_catalog, public as
+  returns void language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
 declare
   mon date := p_on_date - (extract(isodow from p_on_date)::integer - 1);
@@ -143,7 +143,7 @@ $fn$;
 
 -- one pupil's ration on a date, derived again from the plan and the weekday rations
 create function @schema@.update_ration(p_account_id integer, p_on_date date) returns void
-  language sql security definer set search_path = pg_catalog, public as
+  language sql security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
   update @schema@.pay_list_sp s set daily_ration = @schema@.planned_ration(s.account_id, s.entry_date)
    where s.account_id = p_account_id and s.entry_date = p_on_date
@@ -152,7 +152,7 @@ $fn$;
 
 -- the same for every pupil of a class
 create function @schema@.update_ration_for_class(p_on_date timestamp, p_paralel integer, p_class integer)
-  returns void language sql security definer set search_path = pg_catalog, public as
+  returns void language sql security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
   update @schema@.pay_list_sp s set daily_ration = @schema@.planned_ration(s.account_id, s.entry_date)
    where s.entry_date = p_on_date::date and s.paralel = p_paralel and s.class = p_class
@@ -163,7 +163,7 @@ $fn$;
 -- Lines of a posted pay list do not change.  The pay list's row is share-locked, so a
 -- posting running at the same moment waits for the change (or the change for it).
 create function @schema@.pay_list_sp_guard_row() returns trigger
-  language plpgsql security definer set search_path = pg_catalog, public as
+  language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
 declare
   st smallint;
@@ -197,7 +197,7 @@ create trigger pay_list_sp_guard_row before update on @schema@.pay_list_sp
 -- (the cluster owner loading data is not refused: demo and migration loads write
 -- posted history directly)
 create function @schema@.pay_list_sp_guard_added() returns trigger
-  language plpgsql security definer set search_path = pg_catalog, public as
+  language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
 begin
   if (select r.rolsuper from pg_roles r where r.rolname = session_user) then
@@ -219,7 +219,7 @@ create trigger pay_list_sp_guard_del after delete on @schema@.pay_list_sp
 -- Posting (0 -> 4) and rollback (4 -> 0) are refused inside a closed accounting period,
 -- on a refused date and in a locked building.
 create function @schema@.pay_list_status_guard() returns trigger
-  language plpgsql security definer set search_path = pg_catalog, public as
+  language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
 declare
   who text;
@@ -308,7 +308,7 @@ $fn$;
 -- Portions of each meal of the building's order of today (after public.save_chgard_order).
 create function @schema@.add_chgard_materials(p_corpus_note text)
   returns table (x_meal text, x_group text, x_portions integer)
-  language sql stable security definer set search_path = pg_catalog, public as
+  language sql stable security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
   with o as (
     select r.* from public.chgard_orders r
@@ -461,5 +461,7 @@ from (values (8, 'Ведомость питания учащихся', 'paylist_
              (12, 'Ведомость питания сотрудников', 'paylist_staff.xlt', E'\n  and s.staff > 0')) r(id, name, tpl, cond);
 $ddl$,
 $grants$
-grant select on @schema@.human_ration_plan to @schema@, dorv, admin;
+grant select on @schema@.human_ration_plan to @schema@, dorv;
+grant execute on function @schema@.insert_pay_list(date, integer), @schema@.update_ration(integer, date),
+  @schema@.update_ration_for_class(timestamp, integer, integer), @schema@.add_chgard_materials(text) to @schema@;
 $grants$);

@@ -69,6 +69,7 @@ $$;
 create function school_001.delete_node(id_node integer) returns void language sql as
 $$ delete from school_001.sys_node_class where node_class_id = id_node $$;
 
+grant usage on schema school_001 to admin;   -- the models navigator reaches the catalogue only
 grant select, insert, update on school_001.sys_model, school_001.sys_view, school_001.sys_model_view,
   school_001.sys_node_class, school_001.sys_view_analist to dorv, admin;
 grant execute on function school_001.delete_model(integer), school_001.insert_sys_view(integer, text, integer),

@@ -1,5 +1,5 @@
 -- Privileges on the shared schemas.  School schemas get theirs from the template
--- (admin.school_grants).  Nothing is granted to PUBLIC: every login is in grp_users.
+-- (loader.school_grants).  Nothing is granted to PUBLIC: every login is in grp_users.
 
 -- (the database loads under another name and is renamed at the end: name it as current)
 do $$
@@ -11,13 +11,27 @@ $$;
 
 -- ---------------------------------------------------------------- every login
 grant usage on schema public, admin, dorv to grp_users;
-grant select on all tables in schema public to grp_users;          -- card file, references, version, balances
+grant select on all tables in schema public to grp_users;          -- references, version
+-- pupils' rows: the schools (their own, row security) and the staff
+revoke select on public.human, public.human_privilege_period, public.calc_current_debt, public.calc_all_accounts,
+  public.chgard_orders from grp_users;
+grant select on public.human, public.human_privilege_period, public.calc_current_debt, public.chgard_orders to grp_schools;
+grant select on public.human, public.human_privilege_period, public.calc_current_debt, public.calc_all_accounts to dorv;
 grant usage, select on sequence public.seq_human to dorv;
 revoke select on public.human_change_request from grp_users;            -- requests of one school
 grant select on public.human_change_request to dorv, admin;
 grant execute on all functions in schema public to grp_users;
 revoke execute on function public.generate_grants_on_school(text) from grp_users;
 revoke execute on function public.do_calc_current_debt() from grp_users;   -- owner and admin only
+revoke execute on function public.do_calc_all_accounts() from grp_users;   -- the staff's rebuild
+revoke execute on function public.get_account_detail(integer) from grp_users;   -- a pupil's ledger: own school, staff
+grant execute on function public.get_account_detail(integer) to grp_schools, dorv;
+grant execute on function public.do_calc_all_accounts() to dorv, admin;
+-- a school's own day (they refuse the service logins anyway)
+revoke execute on function public.set_multiply_daly_ration(integer, timestamp, integer),
+  public.save_chgard_order(text, integer, integer, integer, integer, integer, integer, integer, integer, integer) from grp_users;
+grant execute on function public.set_multiply_daly_ration(integer, timestamp, integer),
+  public.save_chgard_order(text, integer, integer, integer, integer, integer, integer, integer, integer, integer) to grp_schools;
 
 grant insert on admin.message_log, admin.session_log to grp_users;   -- own rows only (row security)
 grant select on admin.acl_sch_func, admin.ref_type_news to grp_users;
@@ -28,11 +42,11 @@ grant execute on function
 grant select on dorv.ref_property to grp_users;                      -- organisation name, homepage, contacts
 
 -- ---------------------------------------------------------------- schools
+-- rows of the school's own pupils and orders only (row security, 64_shared_rows.sql);
+-- the price list is read, written only by the staff (15_public_meals.sql); a day's order
+-- is saved by public.save_chgard_order, the school adds the building's labels to it
 grant update (is_invalid) on public.human to grp_schools;
-grant insert, update on public.ref_daily_ration to grp_schools, admin;           -- meal-type window
-grant insert, delete on public.ref_daily_ration_sp to grp_schools, admin;
-grant insert, update, delete on public.mealref_price to grp_schools, admin;
-grant insert, update on public.chgard_orders to grp_schools;
+grant update (corpus_note, corpus_1c_code) on public.chgard_orders to grp_schools;
 grant execute on function
   dorv.set_priv_period(integer, date, date, integer, date),
   dorv.set_priv_end_date(integer, integer, integer, date, date),
@@ -41,37 +55,63 @@ grant execute on function
 grant usage on schema logs, service_docs to grp_schools;
 
 -- ---------------------------------------------------------------- staff (dorv)
-grant select, insert, update, delete on all tables in schema dorv to dorv;
--- the ledger and the payments are written only by the posting functions and triggers
-revoke insert, update, delete, truncate on dorv.ledger_entry, dorv.terminal_extract from dorv;
-grant execute on all functions in schema dorv to dorv;
-revoke execute on function dorv.reverse_document(integer, integer, text), dorv.account_school(integer) from dorv;
+-- Each service login holds what its statements (and the invoker functions they call)
+-- use; everything else goes through the functions granted below.
+grant select on all tables in schema dorv to dorv;
+grant insert, update on dorv.ref_property to dorv;                              -- property window
+grant insert, update, delete on dorv.refused_paylist_date to dorv;             -- refused dates (set_refused_paylist_date)
+grant insert, update on dorv.ref_period to dorv;                               -- periods (insert_manual_period, set_period_status)
+grant execute on function
+  dorv.set_priv_period(integer, date, date, integer, date),
+  dorv.set_priv_end_date(integer, integer, integer, date, date),
+  dorv.del_priv_period_human(integer, date),
+  dorv.get_refused_pay_list(date), dorv.get_refused_pday_list(),
+  dorv.set_refused_paylist_date(date, text), dorv.set_period_status(integer, integer),
+  dorv.insert_manual_period(text, date, date), dorv.get_statistic_rows(),
+  dorv.lock_manager(integer, integer, text, text) to dorv;
 grant insert, update (last_name, first_name, middle_name, birth_day) on public.human to dorv;
-grant update (is_locked) on public.human to dorv;
 grant usage on schema lk, sms to dorv;
 grant select on all tables in schema lk, sms to dorv;
 grant update (status) on lk.feedback to dorv;
 grant execute on all functions in schema sms to dorv;
 
 -- ---------------------------------------------------------------- technologist
+-- the report list and the buildings of the menu matrix (get_statistic_rows reads each
+-- school's ref_corpus: granted by the school template)
 grant select on dorv.sys_report to dorv_technolog;
-grant usage on schema lk to dorv_technolog;
-grant select on lk.feedback, lk.feedback_attach to dorv_technolog;
-grant update (status) on lk.feedback to dorv_technolog;
 
 -- ---------------------------------------------------------------- administrator
-grant select, insert, update, delete on all tables in schema admin to admin;
-grant execute on all functions in schema admin to admin;
-revoke execute on function admin.create_school(text, text, text, text) from admin;   -- needs role creation: loader only
-grant select, insert, update on dorv.ref_property, dorv.sys_report to admin;
-grant select on dorv.ref_admin_desk_men to admin;
-grant usage on schema lk, sms, logs, service_docs to admin;
-grant select on all tables in schema lk, sms, logs to admin;
+-- rights, logs, switches, news, journals; the organisation's properties; the report list
+grant select on admin.user_rights, admin.session_log, admin.message_log, admin.news_read to admin;
+grant update (view) on admin.message_log to admin;                              -- mark_err_msg
+grant select, insert, update on admin.acl_sch_func, admin.news to admin;        -- switches, news editing
+grant execute on function
+  admin.set_acl_status(integer, integer), admin.add_acl_rule(text, text, integer),
+  admin.add_news_factory(text, text, text, integer, text), admin.update_data_news(integer, text, text, integer, text),
+  admin.set_status_news(integer, integer), admin.get_news_list(), admin.get_schema_list(),
+  admin.get_auth_log(text, integer, integer), admin.get_error_log(integer, integer),
+  admin.mark_err_msg(timestamp, text), admin.news_addressee(text) to admin;
+grant select, insert, update on dorv.ref_property to admin;
+grant select on dorv.sys_report to admin;
 
 -- ---------------------------------------------------------------- functions of several logins
 grant execute on function logs.add_log_card_student(text, text) to grp_schools;
 grant execute on function dorv.get_statistic_rows() to dorv_technolog;
 grant execute on function admin.get_news_list(), admin.add_news_factory(text, text, text, integer, text),
-  admin.update_data_news(integer, text, text, integer, text), admin.set_status_news(integer, integer) to dorv;
+  admin.update_data_news(integer, text, text, integer, text), admin.set_status_news(integer, integer),
+  admin.news_addressee(text) to dorv;
 grant select on admin.news to dorv;
 grant insert, update on admin.news to dorv;
+
+-- ---------------------------------------------------------------- owner
+-- Every object of the shared schemas and of the schools made so far belongs to the owner
+-- role from here on (schools made later are handed over by admin.create_school).
+grant usage on schema public to dorv_owner;   -- public itself stays the database owner's
+do $$
+declare
+  schemas text[] := array['public', 'dorv', 'admin', 'lk', 'sms', 'logs', 'service_docs']
+                    || array(select o.org_id from public.ref_edu_org o);
+begin
+  perform loader.give_to_owner(schemas);
+end
+$$;

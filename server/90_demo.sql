@@ -48,12 +48,13 @@ insert into admin.acl_sch_func (func_name, func_descr, status) values
 
 -- rights: positions of the 12 tool buttons
 insert into admin.user_rights (user_name, module_indx, value)
-  select o.org_id, m, 1 from public.ref_edu_org o, unnest(array[1, 2, 4, 5, 7, 8, 10, 12]) m;
+  select o.org_id, m, 1 from public.ref_edu_org o, unnest(array[2, 4, 5, 7, 8, 10, 12]) m;
+-- the meal reference (1) is the staff's: only the staff writes the shared price list
 insert into admin.user_rights (user_name, module_indx, value)
-  select 'dorv', m, 1 from unnest(array[2, 3, 6, 8, 10, 12]) m;
+  select 'dorv', m, 1 from unnest(array[1, 2, 3, 6, 8, 10, 12]) m;
 insert into admin.user_rights values ('dorv_technolog', 11, 1);
 insert into admin.user_rights (user_name, module_indx, value)
-  select 'admin', m, 1 from generate_series(1, 12) m;
+  select 'admin', m, 1 from generate_series(2, 12) m;
 insert into admin.user_rights values ('school_002', 3, 0);   -- an explicit refusal
 
 -- news: for every school, for school_001 only, for the service accounts, a withdrawn one

@@ -24,7 +24,8 @@ using api::TemplateReportRequest;
 using ooxml::CellType;
 namespace msg = api::report_messages;
 
-constexpr int kTemplated = 9901, kUntemplated = 9902, kAccount = 9903, kNoParameters = 9904, kFailing = 9905;
+constexpr int kTemplated = 9901, kUntemplated = 9902, kAccount = 9903, kNoParameters = 9904, kFailing = 9905,
+              kWriting = 9906, kChained = 9907;
 
 const char* kRowsStatement =
     "select g as n, 'Ученик ' || g as fio, date '2024-03-01' + g as day,\n"
@@ -55,18 +56,22 @@ protected:
         const QString rows = QString::fromUtf8(kRowsStatement).replace(u'\'', QStringLiteral("''"));
         const QString columns = QStringLiteral("n=№\nfio=Ф.И.О.\nday=Дата\nstamp=Время\namount=Сумма");
         testsupport::superuserExec(QStringLiteral(
-            "delete from school_001.sys_report where report_id between 9901 and 9905;\n"
+            "delete from school_001.sys_report where report_id between 9901 and 9907;\n"
             "insert into school_001.sys_report (report_id, name, template, report_group, sql_text, params, column_list) values\n"
             " (9901, 'Тест: по шаблону', 'protocol.xlt', 1, '%1', E'rows_n=Число строк\\nlabel=Подпись', E'%2'),\n"
             " (9902, 'Тест: без шаблона', null, 1, '%1', E'rows_n=Число строк\\nlabel=Подпись', E'%2'),\n"
             " (9903, 'Тест: счет', null, 1, 'select account_id, last_name from public.human where account_id = cast(:ACCOUNT_ID as integer)',"
             "  'account_id=Номер счета', E'account_id=Счет\\nlast_name=Фамилия'),\n"
             " (9904, 'Тест: без параметров', null, 1, 'select 1 as one', '', 'one=Один'),\n"
-            " (9905, 'Тест: ошибка', null, 1, 'select 1 / (cast(:zero as integer)) as x', 'zero=Ноль', 'x=X');")
+            " (9905, 'Тест: ошибка', null, 1, 'select 1 / (cast(:zero as integer)) as x', 'zero=Ноль', 'x=X'),\n"
+            " (9906, 'Тест: пишет', null, 1, 'update school_001.ref_property set property_value = ''изменено'' "
+            "where name = ''show_balance'' returning name', '', 'name=Имя'),\n"
+            " (9907, 'Тест: две команды', null, 1, 'select 1 as one; update school_001.ref_property "
+            "set property_value = ''изменено'' where name = ''show_balance''', '', 'one=Один');")
                                          .arg(rows, QString(columns).replace(u'\n', QStringLiteral("\\n"))));
     }
     static void TearDownTestSuite() {
-        testsupport::superuserExec(QStringLiteral("delete from school_001.sys_report where report_id between 9901 and 9905;"));
+        testsupport::superuserExec(QStringLiteral("delete from school_001.sys_report where report_id between 9901 and 9907;"));
     }
 
     TemplateReportTest() { makeTemplate(QStringLiteral("protocol"), QString::fromUtf8(kProtocolTemplate)); }
@@ -260,6 +265,34 @@ TEST_F(TemplateReportTest, FailuresGoThroughTheErrorPathAndLeaveNothing) {
         expectFailure([&] { TemplateReport::run(TemplateReport::mealbook(), r); }, c.message);
         EXPECT_TRUE(desktop().opened.isEmpty());
         EXPECT_EQ(logged(QStringLiteral("mealbook")), before + 1);
+    }
+}
+
+// A stored text runs read-only and as one statement, whoever opens it: a text that writes
+// (the school may change its properties) or chains a second command is refused with its
+// message, changes nothing, and the session goes on as it was (in a transaction or not).
+TEST_F(TemplateReportTest, AStoredTextThatWritesOrChainsCommandsIsRefused) {
+    struct Case {
+        const char* what;
+        int report;
+        QString message;
+    };
+    const Case cases[] = {
+        {"writes", kWriting, msg::kReportWrites},
+        {"chains a second command", kChained, msg::kReportChained},
+    };
+    for (bool inTransaction : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (inTransaction ? " inside a transaction" : ""));
+            if (inTransaction) connection().execute(QStringLiteral("begin"));
+            expectFailure([&] { TemplateReport::run(TemplateReport::mealbook(), request(c.report)); }, c.message);
+            EXPECT_EQ(scalar(QStringLiteral("select count(*) from ref_property where property_value = 'изменено'")), 0);
+            if (inTransaction) {
+                // the transaction is still the caller's and may still write
+                connection().execute(QStringLiteral("update ref_property set note = note where name = 'show_balance'"));
+                connection().execute(QStringLiteral("rollback"));
+            }
+        }
     }
 }
 

@@ -221,8 +221,11 @@ select public.do_calc_current_debt();
 :as_owner
 select pg_temp.expect('after the rebuild', 120.00, '120.00', 9);
 do $$ begin
-  if public.get_descr_for_tbl('calc_current_debt') <> to_char(localtimestamp, 'dd.mm.yyyy HH24:MI')
-     and public.get_descr_for_tbl('calc_current_debt') <> to_char(localtimestamp - interval '1 minute', 'dd.mm.yyyy HH24:MI') then
+  -- the date shown is to the minute: not before the minute of the last write, nor later than now
+  if to_timestamp(public.get_descr_for_tbl('calc_current_debt'), 'dd.mm.yyyy HH24:MI')::timestamp
+       < date_trunc('minute', (select max(posted_at) from dorv.ledger_entry))
+     or to_timestamp(public.get_descr_for_tbl('calc_current_debt'), 'dd.mm.yyyy HH24:MI')::timestamp
+       > clock_timestamp()::timestamp then
     raise exception 'the balances are not dated by the last ledger write: %', public.get_descr_for_tbl('calc_current_debt');
   end if;
 end $$;

@@ -1,4 +1,4 @@
--- Run as a login that keeps the price list (dorv, a school): the price of a ration on a
+-- Run as the login that keeps the price list (dorv): the price of a ration on a
 -- date for a parallel, and the refusals of bad price-list rows.  Rations 9001.. and their
 -- prices are made here over the demo meal types and rolled back at the end.
 begin;

@@ -1,13 +1,9 @@
 -- Run as school_002: a school reaches its own schema and the shared objects it needs,
 -- nothing of another school and none of the rows of shared tables that belong to others.
 begin;
+\ir expect_refused.sql
 
-do $$
-declare
-  stmt text;
-  allowed boolean;
-begin
-  foreach stmt in array array[
+do $$ begin perform pg_temp.expect_refused(null, array[
     -- another school's schema: tables, writes, functions
     'select * from school_001.ref_corpus',
     'select * from school_001.human_available',
@@ -35,19 +31,7 @@ begin
     'select dorv.set_priv_end_date(5, 2024, 100000004, ''2024-01-09'', ''2024-01-09'')',
     'update dorv.ref_property set property_value = ''x'' where name = ''Name_org''',
     'select public.generate_grants_on_school(''school_002'')'
-  ] loop
-    allowed := true;
-    begin
-      execute stmt;
-    exception when insufficient_privilege then
-      allowed := false;
-    end;
-    if allowed then
-      raise exception '% was allowed: %', current_user, stmt;
-    end if;
-  end loop;
-end
-$$;
+]); end $$;
 
 do $$
 begin

@@ -87,7 +87,7 @@ void Query::run(bool keepResult) {
     Connection& c = boundConnection();
     const NamedSql parsed = parseNamedSql(sql());
     PGresult* r = nullptr;
-    if (parsed.names.isEmpty()) {
+    if (parsed.names.isEmpty() && !singleStatement_) {
         r = PQexec(c.handle(), parsed.text.constData());  // may hold several commands
     } else {
         const int n = int(parsed.names.size());

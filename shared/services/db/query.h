@@ -48,6 +48,12 @@ public:
     QStringList paramNames() const;
 
     // --- running --------------------------------------------------------------------
+    // On: the text always goes to the server as one prepared statement (extended
+    // protocol), with or without parameters, so a text of several commands is refused.
+    // Off (default): a text without parameters goes through the simple protocol and may
+    // hold several commands (administration scripts).
+    void setSingleStatement(bool on) { singleStatement_ = on; }
+    bool singleStatement() const { return singleStatement_; }
     void open();   // runs the statement and keeps its rows; throws DbError
     void exec();   // runs the statement, keeps nothing; throws DbError
     void close();
@@ -131,6 +137,7 @@ private:
     void requireEditing() const;
 
     Connection* connection_ = nullptr;
+    bool singleStatement_ = false;
     QStringList sqlLines_;
     std::vector<Param> params_;
     State state_ = State::Inactive;

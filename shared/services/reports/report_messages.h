@@ -17,6 +17,12 @@ inline const QString kNoReportText = QStringLiteral("Текст запроса �
 inline const QString kGetDataFirst = QStringLiteral(
     "Прежде чем построить отчет необходимо получить данные. Укажите необходимые параметры поиска, нажмите кнопку \"Найти\" и повторите попытку открыть отчет. ");
 
+// A stored report text runs read-only and as one statement.
+inline const QString kReportWrites = QStringLiteral(
+    "Запрос отчета пытается изменить данные. Отчет может только читать данные: обратитесь к администратору системы");
+inline const QString kReportChained = QStringLiteral(
+    "Запрос отчета должен состоять из одной команды: несколько команд, разделенных «;», не выполняются. Обратитесь к администратору системы");
+
 // The most rows a list may send to a sheet (the message names the sheet's 65536).
 inline constexpr int kMaxExportRows = 65500;
 

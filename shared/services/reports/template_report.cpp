@@ -1,12 +1,15 @@
 #include "template_report.h"
 
 #include <QDate>
+#include <libpq-fe.h>
 #include <memory>
 
 #include "abort.h"
 #include "app_error.h"
+#include "connection.h"
 #include "dataset_block.h"
 #include "dates.h"
+#include "db_error.h"
 #include "dialog_tag.h"
 #include "dialogs/Paramedit.h"
 #include "dm_api.h"
@@ -53,6 +56,47 @@ std::string utf8(const QString& text) {
     return std::string(bytes.constData(), size_t(bytes.size()));
 }
 
+// A stored report text runs with the rights of the one who opens the report but was
+// written by someone else (the administrator, the loader): it runs read-only, in a
+// read-only transaction of its own that is rolled back afterwards (under a savepoint
+// made read-only when the session is already inside a transaction).
+class ReadOnlyRun {
+public:
+    explicit ReadOnlyRun(db::Connection& connection)
+        : connection_(connection), nested_(PQtransactionStatus(connection.handle()) != PQTRANS_IDLE) {
+        connection_.execute(nested_ ? QStringLiteral("savepoint stored_report; set local transaction_read_only = on")
+                                    : QStringLiteral("begin read only"));
+    }
+    ~ReadOnlyRun() {
+        try {
+            connection_.execute(nested_ ? QStringLiteral("rollback to savepoint stored_report; release savepoint stored_report")
+                                        : QStringLiteral("rollback"));
+        } catch (...) {
+        }
+    }
+    ReadOnlyRun(const ReadOnlyRun&) = delete;
+    ReadOnlyRun& operator=(const ReadOnlyRun&) = delete;
+
+private:
+    db::Connection& connection_;
+    bool nested_;
+};
+
+// Opens the stored report text: one statement (extended protocol), read-only; a text that
+// writes or chains statements is refused with a clear message.
+void openStoredReport(db::Query& report) {
+    report.setSingleStatement(true);
+    ReadOnlyRun readOnly(*report.connection());
+    try {
+        report.open();
+    } catch (const db::DbError& e) {
+        if (e.sqlstate() == QLatin1String("25006")) throw AppError(kReportWrites);
+        if (e.sqlstate() == QLatin1String("42601") && e.message().contains(QLatin1String("multiple commands")))
+            throw AppError(kReportChained);
+        throw;
+    }
+}
+
 // The definition of the report the run reads.
 struct Definition {
     QString sqlText, params, columnList;
@@ -74,7 +118,7 @@ public:
 
         {
             WaitCursor wait;
-            report_.open();
+            openStoredReport(report_);
             const QString templateName = request_.templateName ? *request_.templateName : definition.templateName;
             const bool templated = !templateName.trimmed().isEmpty();
             const int columnCount = definition.fromPayList || columns.isEmpty() ? report_.fieldCount()
