@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "connection.h"
 #include "dialog_tag.h"
+#include "dialogs/Unit_select_period.h"
 #include "dialogs/db_lookup_combo.h"
 #include "meals/U_multiply_set_ft.h"
 #include "meals/Unit_orders.h"
@@ -166,6 +169,54 @@ TEST_F(MealDialogsTest, DeletingAPrivilegePeriodAsksWithTheNameAndThePeriod) {
     deleteFirst();
     EXPECT_EQ(dialog->z_priv->recordCount(), periods - 1);
     EXPECT_FALSE(column(*dialog->z_priv, QStringLiteral("date_beg")).contains(beg));
+}
+
+// "Выбрать период окончания льготы" on a period's line: the month and year chosen in the
+// dialog that comes up end that period on the month's last day, and the list shows it.
+TEST_F(MealDialogsTest, ChoosingThePeriodEndFromTheMenuMovesItToTheMonthsLastDay) {
+    signIn(QStringLiteral("school_001"));
+    auto dialog = create<api::Tfrm_account_privelege_period>(QStringLiteral("Tfrm_account_privelege_period"));
+    dialog->account_id = 100000004;
+    dialog->pupil_fio = QStringLiteral("Абрамова Яна Денисовна");
+    dialog->entry_date = QDate(2024, 3, 4);
+    dialog->get_list_priv(*dialog->z_priv, dialog->account_id);
+    dialog->show();
+    db::Query& periods = *dialog->z_priv;
+    int row = -1;
+    for (periods.first(); !periods.eof(); periods.next())
+        if (periods.field(QStringLiteral("date_beg")).asDate() == QDate(2024, 1, 9)) row = periods.recNo();
+    ASSERT_GE(row, 0) << "the demo period from 09.01.2024";
+
+    // the dialog that comes up: March 2024, "Выбрать", Yes to its question
+    int answered = 0;
+    QTimer chooser;
+    chooser.setInterval(10);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* select = qobject_cast<api::Tfrm_select_period*>(QApplication::activeModalWidget());
+        if (!select || answered) return;
+        ++answered;
+        select->ed_year->setText(QStringLiteral("2024"));
+        select->db_months->setKeyValue(3);
+        emit select->db_months->activated(select->db_months->currentIndex());
+        messages->answer(true);
+        click(*select, QStringLiteral("btn_go"));
+    });
+    chooser.start();
+    api::DbGrid& grid = *dialog->grid_priv;
+    testsupport::contextClick(grid, grid.model()->index(row, grid.columnOf(QStringLiteral("date_beg"))));
+    testsupport::choose(*dialog->popup_action, QStringLiteral("N2"));
+
+    EXPECT_EQ(answered, 1);
+    ASSERT_EQ(messages->shown().size(), 1);
+    EXPECT_TRUE(messages->shown().first().isQuestion);
+    EXPECT_EQ(column(QStringLiteral("select to_char(date_end, 'DD.MM.YYYY') from public.human_privilege_period "
+                                    "where account_id = 100000004 and date_beg = '2024-01-09'")),
+              QStringList{QStringLiteral("31.03.2024")});
+    QStringList ends;
+    for (periods.first(); !periods.eof(); periods.next())
+        if (periods.field(QStringLiteral("date_beg")).asDate() == QDate(2024, 1, 9))
+            ends << periods.field(QStringLiteral("date_end")).asString();
+    EXPECT_EQ(ends, QStringList{QStringLiteral("31.03.2024")}) << "the list is read again";
 }
 
 TEST_F(MealDialogsTest, StatisticsCountMarkedPupilsPerRationAndNothingForAnUnmarkedClass) {
