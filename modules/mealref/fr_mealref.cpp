@@ -408,7 +408,11 @@ void Tfrm_mealref::grid_ration_spCellClick() {
     refresh_food_price_spec();
 }
 
-void Tfrm_mealref::grid_priceCellClick() { rememberParalelRange(); }
+// The range is that of the row as stored: a click while the row is being typed keeps it,
+// so that the update still finds the row (and half-typed text is not read).
+void Tfrm_mealref::grid_priceCellClick() {
+    if (!z_price->isModified()) rememberParalelRange();
+}
 
 void Tfrm_mealref::lockup_dateCloseUp() { refresh_food_price_spec(); }
 

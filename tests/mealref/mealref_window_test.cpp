@@ -3,7 +3,7 @@
 // (the window's own and the server's), after which nothing is stored. The window is on
 // screen and used as the user uses it: rows and column titles are clicked, records are
 // added, saved and deleted with the navigators' buttons and the rations' context menu, a
-// date is chosen in the list; what the user types goes into the current record's fields.
+// date is chosen in the list, values are typed into the cells.
 // An error of a click shows as a message, as in the program.
 
 #include <gtest/gtest.h>
@@ -133,6 +133,14 @@ protected:
         api::DbGrid& g = grid(gridName);
         testsupport::clickCell(g, g.model()->index(row, g.columnOf(QString::fromLatin1(field))));
     }
+    // Types into a column of the grid's current row.
+    void typeCell(const char* gridName, int column, const QString& text) {
+        api::DbGrid& g = grid(gridName);
+        testsupport::typeIntoCell(g, g.model()->index(g.currentIndex().row(), column), text);
+    }
+    void typeCell(const char* gridName, const char* field, const QString& text) {
+        typeCell(gridName, grid(gridName).columnOf(QString::fromLatin1(field)), text);
+    }
     // A click on the ration's row.
     void chooseRation(int id) {
         const int row = rowOf("DBGrid1", "daily_ration_id", id);
@@ -225,8 +233,8 @@ TEST_F(MealrefWindowTest, RationsAreInsertedRenamedAndWithdrawnNeverRemoved) {
     db::Query& rations = query("z_q_main");
     chooseOnRation("L1");  // "Добавить"
     ASSERT_EQ(rations.state(), db::Query::State::Insert);
-    rations.field(QStringLiteral("daily_ration_id")).setValue(QStringLiteral("9102"));
-    rations.field(QStringLiteral("name")).setValue(QStringLiteral("Тест: новый"));
+    typeCell("DBGrid1", "daily_ration_id", QStringLiteral("9102"));
+    typeCell("DBGrid1", "name", QStringLiteral("Тест: новый"));
     navigate("nav_main", "nav_post");
     EXPECT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();
     EXPECT_EQ(serverText("select name || ' ' || disabled from ref_daily_ration where daily_ration_id = 9102"),
@@ -235,7 +243,7 @@ TEST_F(MealrefWindowTest, RationsAreInsertedRenamedAndWithdrawnNeverRemoved) {
     chooseRation(9102);
     chooseOnRation("N1");  // "Изменить"
     ASSERT_EQ(rations.state(), db::Query::State::Edit);
-    rations.field(QStringLiteral("name")).setValue(QStringLiteral("Тест: переименован"));
+    typeCell("DBGrid1", "name", QStringLiteral("Тест: переименован"));
     navigate("nav_main", "nav_post");
     EXPECT_EQ(serverText("select name from ref_daily_ration where daily_ration_id = 9102"),
               QStringLiteral("Тест: переименован"));
@@ -308,12 +316,13 @@ TEST_F(MealrefWindowTest, PricesAreStoredAsWholeNumbersAndEditedByTheirOldParall
     db::Query& prices = query("z_price");
     navigate("nav_price", "nav_insert");
     const QStringList typed = {"02.01.2032", "31", "32", "10,6", "1.4", "0", "", "3", "4", "5"};
-    for (int c = 0; c < typed.size(); ++c) prices.setFieldValue(c, typed[c]);
+    for (int c = 0; c < typed.size(); ++c) typeCell("grid_price", c, typed[c]);
     navigate("nav_price", "nav_post");
     EXPECT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();
     EXPECT_EQ(priceRow("2032-01-02", 12, 31, 32), QStringLiteral("11.00 1.00 0.00 0.00 3.00 4.00 5.00"));
 
-    // a click on the 5-11 row remembers its range; the update finds the row by it
+    // a click on the 5-11 row remembers its range; the update finds the row by it, also when
+    // the parallel was typed first and the next cell clicked afterwards
     auto* dates = window_->findChild<QComboBox*>(QStringLiteral("lockup_date"));
     chooseRation(9100);
     chooseDate(dates->findText(QStringLiteral("01.09.2031")));
@@ -321,8 +330,8 @@ TEST_F(MealrefWindowTest, PricesAreStoredAsWholeNumbersAndEditedByTheirOldParall
     ASSERT_GE(row, 0);
     clickRow("grid_price", row, "parent");
     navigate("nav_price", "nav_edit");
-    prices.field(QStringLiteral("min_paralel")).setValue(6);
-    prices.field(QStringLiteral("parent")).setValue(30);
+    typeCell("grid_price", "min_paralel", QStringLiteral("6"));
+    typeCell("grid_price", "parent", QStringLiteral("30"));
     navigate("nav_price", "nav_post");
     EXPECT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();
     EXPECT_EQ(priceRow("2031-09-01", 12, 6, 11), QStringLiteral("30.00 2.00 0.00 0.00 0.00 0.00 0.00"));
@@ -364,7 +373,7 @@ TEST_F(MealrefWindowTest, BadPriceRowsAreRefusedAndNothingIsStored) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
         navigate("nav_price", "nav_insert");
-        for (int column = 0; column < c.typed.size(); ++column) prices.setFieldValue(column, c.typed[column]);
+        for (int column = 0; column < c.typed.size(); ++column) typeCell("grid_price", column, c.typed[column]);
         navigate("nav_price", "nav_post");
         EXPECT_EQ(refusal(), c.message);
         EXPECT_EQ(prices.state(), db::Query::State::Insert);
@@ -378,7 +387,7 @@ TEST_F(MealrefWindowTest, BadPriceRowsAreRefusedAndNothingIsStored) {
     ASSERT_GE(row, 0);
     clickRow("grid_price", row, "parent");
     navigate("nav_price", "nav_edit");
-    prices.field(QStringLiteral("max_paralel")).setValue(7);
+    typeCell("grid_price", "max_paralel", QStringLiteral("7"));
     navigate("nav_price", "nav_post");
     EXPECT_FALSE(refusal().isEmpty());
     EXPECT_EQ(prices.state(), db::Query::State::Edit);
@@ -397,8 +406,8 @@ TEST_F(MealrefWindowTest, FailuresAreLoggedUnderTheModulesName) {
     const auto before = logged();
     db::Query& rations = query("z_q_main");
     navigate("nav_main", "nav_insert");
-    rations.field(QStringLiteral("daily_ration_id")).setValue(9100);  // taken
-    rations.field(QStringLiteral("name")).setValue(QStringLiteral("Дубль"));
+    typeCell("DBGrid1", "daily_ration_id", QStringLiteral("9100"));  // taken
+    typeCell("DBGrid1", "name", QStringLiteral("Дубль"));
     navigate("nav_main", "nav_post");
     EXPECT_EQ(refusal(), QStringLiteral("Рацион с кодом 9100 уже есть: «Тест: рацион окна»"));
     EXPECT_EQ(logged(), before + 1);

@@ -100,4 +100,22 @@ inline void contextClick(QAbstractItemView& view, const QModelIndex& cell) {
     QCoreApplication::sendEvent(view.viewport(), &event);
 }
 
+// Types into a cell of an editable view as the user does: the cell is clicked, F2 opens
+// its editor, the old text is selected and replaced, Enter confirms (the view takes the
+// value once the events that follow have run).
+inline void typeIntoCell(QAbstractItemView& view, const QModelIndex& cell, const QString& text) {
+    clickCell(view, cell);
+    QTest::keyClick(&view, Qt::Key_F2);
+    QWidget* editor = view.window()->focusWidget();  // the editor takes the focus of its window
+    ASSERT_TRUE(editor && editor != &view && view.viewport()->isAncestorOf(editor))
+        << "no editor opened on " << cell.row() << "," << cell.column() << " focus "
+        << (editor ? editor->metaObject()->className() : "none") << " current "
+        << view.currentIndex().row() << "," << view.currentIndex().column();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    type(*editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
 }  // namespace testsupport
