@@ -28,10 +28,13 @@ void load_module(const QString& path) {
     auto* library = new QLibrary(path);
     library->setLoadHints(QLibrary::ExportExternalSymbolsHint);
     QString reason;
+    takeRegistrationConflicts();  // only this package's own count here
     if (!QFileInfo::exists(path))
         reason = QStringLiteral("Файл не найден.");
     else if (!library->load())
         reason = library->errorString();
+    else if (const QStringList taken = takeRegistrationConflicts(); !taken.isEmpty())
+        reason = QStringLiteral("Окна %1 уже зарегистрированы другим модулем.").arg(taken.join(QStringLiteral(", ")));
     QDir::setCurrent(programDir());
     if (!reason.isEmpty()) {
         delete library;

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QMutex>
+#include <utility>
 
 namespace api {
 
@@ -11,6 +12,7 @@ struct Registry {
     QMutex mutex;
     QHash<QString, WidgetFactory> factories;  // by lower-cased class name
     QHash<QString, QString> spelling;         // lower-cased -> as registered
+    QStringList conflicts;
 };
 
 Registry& registry() {
@@ -20,11 +22,23 @@ Registry& registry() {
 
 }  // namespace
 
-void registerClass(const QString& className, WidgetFactory factory) {
+bool registerClass(const QString& className, WidgetFactory factory) {
     Registry& r = registry();
     QMutexLocker lock(&r.mutex);
-    r.factories.insert(className.toLower(), std::move(factory));
-    r.spelling.insert(className.toLower(), className);
+    const QString key = className.toLower();
+    if (r.factories.contains(key)) {
+        r.conflicts << className;
+        return false;
+    }
+    r.factories.insert(key, std::move(factory));
+    r.spelling.insert(key, className);
+    return true;
+}
+
+QStringList takeRegistrationConflicts() {
+    Registry& r = registry();
+    QMutexLocker lock(&r.mutex);
+    return std::exchange(r.conflicts, {});
 }
 
 bool isClassRegistered(const QString& className) {

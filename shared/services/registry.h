@@ -14,7 +14,11 @@ namespace api {
 
 using WidgetFactory = std::function<QWidget*(QWidget* parent)>;
 
-API_EXPORT void registerClass(const QString& className, WidgetFactory factory);
+// A name registered before (in any case) keeps its first class: the second registration is
+// refused and recorded as a conflict for the loader to report.
+API_EXPORT bool registerClass(const QString& className, WidgetFactory factory);
+// The names refused since the last call, as they were spelled by the second registration.
+API_EXPORT QStringList takeRegistrationConflicts();
 API_EXPORT bool isClassRegistered(const QString& className);
 // nullptr when no class of that name is registered.
 API_EXPORT QWidget* createByClassName(const QString& className, QWidget* parent = nullptr);
@@ -24,11 +28,6 @@ API_EXPORT QStringList registeredClasses();
 struct API_EXPORT ClassRegistration {
     ClassRegistration(const QString& className, WidgetFactory factory);
 };
-
-template <class T>
-void registerWidgetClass(const QString& className) {
-    registerClass(className, [](QWidget* parent) -> QWidget* { return new T(parent); });
-}
 
 }  // namespace api
 

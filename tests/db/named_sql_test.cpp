@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "named_sql.h"
+#include "query.h"
 
 namespace {
 
@@ -34,5 +35,33 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"select arr[1:2] from t", "select arr[1:2] from t", {}},
         Case{"set corpus_1c_code = :1c_code", "set corpus_1c_code = $1", {"1c_code"}},
         Case{"values (:имя)", "values ($1)", {"имя"}}));
+
+// A statement written line by line has the parameters of its whole text: a literal or a
+// comment that spans lines neither hides nor invents one.
+TEST(QueryTextTest, ParametersAreThoseOfTheWholeTextNotOfEachLine) {
+    struct LinesCase {
+        QStringList lines;
+        QStringList names;
+    };
+    for (const LinesCase& c : {LinesCase{{"select 'first", "second' || :x"}, {"x"}},
+                               LinesCase{{"select 'a", ":y b' as t"}, {}},
+                               LinesCase{{"select /* :no", ":still_no */ :yes"}, {"yes"}},
+                               LinesCase{{"select $$ :no", "$$, :a,", ":b"}, {"a", "b"}},
+                               LinesCase{{"select :a", "-- :no", ", :a, :c"}, {"a", "c"}}}) {
+        db::Query q;
+        for (const QString& line : c.lines) q.addSql(line);
+        EXPECT_EQ(q.paramNames(), c.names) << c.lines.join(u'|').toStdString();
+        EXPECT_EQ(db::parseNamedSql(q.sql()).names, q.paramNames()) << "as it will be sent";
+    }
+}
+
+TEST(QueryTextTest, ValuesBoundBeforeALineIsAddedStay) {
+    db::Query q;
+    q.addSql(QStringLiteral("select :a,"));
+    q.param(QStringLiteral("a")).setInteger(7);
+    q.addSql(QStringLiteral(":b"));
+    EXPECT_EQ(q.param(QStringLiteral("a")).value().toInt(), 7);
+    EXPECT_EQ(q.paramNames(), (QStringList{"a", "b"}));
+}
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "query.h"
 
+#include <algorithm>
+
 #include <libpq-fe.h>
 
 #include "connection.h"
@@ -47,13 +49,17 @@ void Query::clearSql() {
 
 void Query::addSql(const QString& line) {
     sqlLines_.append(line);
-    // Names appear as the text grows; values bound earlier are kept.
-    const NamedSql parsed = parseNamedSql(line);
-    for (const QString& name : parsed.names) {
-        bool known = false;
-        for (const Param& p : params_) known = known || p.name().compare(name, Qt::CaseInsensitive) == 0;
-        if (!known) params_.emplace_back(name);
+    // The parameters are those of the whole text as it stands, parsed as it will be sent: a
+    // quote or comment opened on an earlier line decides what a name on this one is. Values
+    // bound earlier are kept.
+    std::vector<Param> params;
+    for (const QString& name : parseNamedSql(sql()).names) {
+        auto known = std::find_if(params_.begin(), params_.end(),
+                                  [&](const Param& p) { return p.name().compare(name, Qt::CaseInsensitive) == 0; });
+        if (known != params_.end()) params.push_back(*known);
+        else params.emplace_back(name);
     }
+    params_ = std::move(params);
 }
 
 void Query::setSql(const QString& text) {
