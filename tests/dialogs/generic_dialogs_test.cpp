@@ -1,15 +1,16 @@
 // The generic dialogs of api: created by class name, their checks, messages and outcomes.
+// Each dialog is shown as its caller shows it and used with the mouse and the keyboard.
 
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
+#include <QTableView>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
-#include "abort.h"
 #include "connection.h"
 #include "dialog_tag.h"
 #include "dialogs/Paramedit.h"
@@ -28,6 +29,7 @@
 #include "session.h"
 #include "rolled_back_session.h"
 #include "test_cluster.h"
+#include "user_actions.h"
 #include "widgets/db_grid.h"
 
 namespace {
@@ -38,6 +40,8 @@ T* create(const QString& className) {
     if (!dialog) throw std::runtime_error(className.toStdString() + " is not registered");
     return dialog;
 }
+
+using testsupport::click;
 
 void runDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
@@ -66,9 +70,10 @@ TEST_F(DialogsTest, ReferenceSearchWrapsTheTextInPercentSignsAndIgnoresCase) {
         "and (lower(h.last_name) like lower(:par_name) or (:par_name_all = 0)) and h.account_id < 100000009 order by 2"));
     dialog->z_ref->param(QStringLiteral("par_name_all")).setInteger(0);
     dialog->run_query(QStringLiteral("Счет"), QStringLiteral("Фамилия"), 80, 200);
+    dialog->show();
     EXPECT_EQ(dialog->z_ref->recordCount(), 8);
 
-    dialog->ed_search->setText(QStringLiteral("ЛКИН"));  // inside "Ёлкин" and "Елкин"
+    testsupport::type(*dialog->ed_search, QStringLiteral("ЛКИН"));  // inside "Ёлкин" and "Елкин"
     EXPECT_EQ(dialog->z_ref->param(QStringLiteral("par_name")).value().toString(), QStringLiteral("%ЛКИН%"));
     QStringList found;
     for (dialog->z_ref->first(); !dialog->z_ref->eof(); dialog->z_ref->next())
@@ -102,20 +107,25 @@ TEST_F(DialogsTest, InputFormRefusesABlankDateOrAnEmptyTextAndSavesOtherwise) {
     for (const Case& c : cases) {
         messages->clear();
         QPointer<api::Tfrm_input> dialog = create<api::Tfrm_input>(QStringLiteral("Tfrm_input"));
+        dialog->show();
         EXPECT_EQ(dialog->date_create_class->displayText(), QStringLiteral("  .  .    "));
         api::setTag(dialog->btn_input_add, api::kTagConfirmed);  // left from an earlier try
         if (!c.date.isEmpty()) dialog->date_create_class->setText(c.date);
         dialog->ed_field->setText(c.text);
+        click(*dialog, QStringLiteral("btn_input_add"));
+        ASSERT_TRUE(dialog) << "the caller reads it before it is freed";
         if (c.message.isEmpty()) {
-            dialog->btn_input_addClick();
             EXPECT_TRUE(messages->shown().isEmpty());
+            EXPECT_FALSE(dialog->isVisible()) << "saved and closed";
         } else {
-            EXPECT_THROW(dialog->btn_input_addClick(), api::Abort) << c.date.toStdString();
-            ASSERT_EQ(messages->shown().size(), 1);
+            ASSERT_EQ(messages->shown().size(), 1) << c.date.toStdString();
             EXPECT_EQ(messages->lastText(), c.message);
             EXPECT_EQ(messages->shown().last().icon, c.icon);
+            EXPECT_TRUE(dialog->isVisible()) << "a refusal leaves the dialog open";
         }
-        if (c.message.isEmpty() || c.tag == 0) EXPECT_EQ(api::tagOf(dialog->btn_input_add), c.tag);
+        if (c.message.isEmpty() || c.tag == 0) {
+            EXPECT_EQ(api::tagOf(dialog->btn_input_add), c.tag);
+        }
         delete dialog.data();
     }
 }
@@ -123,13 +133,16 @@ TEST_F(DialogsTest, InputFormRefusesABlankDateOrAnEmptyTextAndSavesOtherwise) {
 TEST_F(DialogsTest, GroupInputRefusesAnEmptyName) {
     std::unique_ptr<api::Tfrm_single_input_dialog> dialog(
         create<api::Tfrm_single_input_dialog>(QStringLiteral("Tfrm_single_input_dialog")));
+    dialog->show();
     dialog->ed_name->setText(QStringLiteral("  "));
-    EXPECT_THROW(dialog->btn_goClick(), api::Abort);
+    click(*dialog, QStringLiteral("btn_go"));
     EXPECT_EQ(messages->lastText(), QStringLiteral("Нельзя указывать пустые значения поля. Введите текст"));
     EXPECT_NE(api::tagOf(dialog->btn_go), api::kTagConfirmed);
+    EXPECT_TRUE(dialog->isVisible());
     dialog->ed_name->setText(QStringLiteral("Шахматы"));
-    dialog->btn_goClick();
+    click(*dialog, QStringLiteral("btn_go"));
     EXPECT_EQ(api::tagOf(dialog->btn_go), api::kTagConfirmed);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(DialogsTest, PeriodChooserGivesMonthsQuartersAndYears) {
@@ -140,24 +153,33 @@ TEST_F(DialogsTest, PeriodChooserGivesMonthsQuartersAndYears) {
         {3, QDate(2024, 7, 1), QDate(2024, 9, 30)}, {4, QDate(2024, 10, 1), QDate(2024, 12, 31)}};
     for (const auto& [quarter, beg, end] : quarters) {
         dialog->quarter_tag = 0;
-        dialog->quarterButtons.at(quarter - 1)->click();
+        dialog->show();  // each choice closes the dialog; the caller shows it again
+        click(*dialog, QStringLiteral("SpeedButton%1").arg(14 + quarter));
+        EXPECT_FALSE(dialog->isVisible());
         EXPECT_EQ(dialog->period_beg, beg) << quarter;
         EXPECT_EQ(dialog->period_end, end) << quarter;
         EXPECT_EQ(dialog->quarter_tag, api::kTagConfirmed);
     }
     EXPECT_EQ(dialog->findChild<QToolButton*>(QStringLiteral("SpeedButton16"))->text(), QStringLiteral("2 квартал"));
-    dialog->findChild<QToolButton*>(QStringLiteral("SpeedButton11"))->click();  // September
+    dialog->show();
+    click(*dialog, QStringLiteral("SpeedButton11"));  // September
     EXPECT_EQ(dialog->month_num, 9);
     EXPECT_EQ(dialog->month_tag, api::kTagConfirmed);
-    dialog->SpeedButton1->click();
+    EXPECT_FALSE(dialog->isVisible());
+    dialog->show();
+    click(*dialog, QStringLiteral("SpeedButton1"));
     EXPECT_EQ(dialog->ed_year->text(), QStringLiteral("2023"));
-    dialog->SpeedButton2->click();
-    dialog->SpeedButton2->click();
+    click(*dialog, QStringLiteral("SpeedButton2"));
+    click(*dialog, QStringLiteral("SpeedButton2"));
     EXPECT_EQ(dialog->ed_year->text(), QStringLiteral("2025"));
-    dialog->SpeedButton19->click();
-    EXPECT_FALSE(dialog->calendar->isHidden());
-    dialog->calendarChange();
+    EXPECT_TRUE(dialog->isVisible()) << "the year buttons keep the dialog open";
+    click(*dialog, QStringLiteral("SpeedButton19"));
+    ASSERT_TRUE(dialog->calendar->isVisible());
+    // Enter on the calendar's day chooses that day
+    QTest::keyClick(&testsupport::child<QTableView>(*dialog->calendar, QStringLiteral("qt_calendar_calendarview")),
+                    Qt::Key_Return);
     EXPECT_EQ(api::tagOf(dialog->calendar), api::kTagConfirmed);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 // The privilege period of the demo pupil Абрамова: 09.01.2024 to 31.05.2024.
@@ -173,6 +195,7 @@ protected:
         dialog->beg_date = QDate(2024, 1, 9);
         dialog->entry_date = QDate(2024, 3, 4);
         dialog->pupil_fio = QStringLiteral("Абрамова Яна Денисовна");
+        dialog->show();
         return dialog;
     }
     QString endDate() {
@@ -185,7 +208,7 @@ TEST_F(SelectPeriodTest, AnsweringNoClosesWithTheTagAndChangesNothing) {
     auto dialog = open();
     const QString before = endDate();
     messages->answer(false);
-    dialog->btn_goClick();
+    click(*dialog, QStringLiteral("btn_go"));
     EXPECT_EQ(endDate(), before);
     EXPECT_EQ(api::tagOf(dialog->btn_go), api::kTagConfirmed);
     EXPECT_EQ(dialog->result(), QDialog::Accepted);
@@ -204,8 +227,9 @@ TEST_F(SelectPeriodTest, AnsweringNoClosesWithTheTagAndChangesNothing) {
 TEST_F(SelectPeriodTest, AnsweringYesMovesTheEndToTheLastDayOfTheMonth) {
     auto dialog = open();
     messages->answer(true);
-    dialog->btn_goClick();
+    click(*dialog, QStringLiteral("btn_go"));
     EXPECT_EQ(endDate(), QStringLiteral("31.03.2024"));
+    EXPECT_EQ(messages->shown().size(), 1) << messages->texts().join(u'\n').toStdString();
 }
 
 TEST_F(SelectPeriodTest, YearTakesDigitsBackspaceAndPasteOnly) {
@@ -225,7 +249,8 @@ TEST_F(DialogsTest, ParameterEditorKeepsWhatTheCallerWroteAndAccepts) {
     dialog->setCell(0, 1, QStringLiteral("p_corpus"));
     EXPECT_EQ(dialog->cell(1, 0), QStringLiteral("01.09.2024"));
     EXPECT_EQ(dialog->cell(1, 1), QString());
-    dialog->OkButton->click();
+    dialog->show();
+    click(*dialog, QStringLiteral("OkButton"));
     EXPECT_EQ(api::tagOf(dialog->OkButton), api::kTagConfirmed);
     EXPECT_TRUE(dialog->isHidden());
 }
@@ -233,7 +258,7 @@ TEST_F(DialogsTest, ParameterEditorKeepsWhatTheCallerWroteAndAccepts) {
 TEST_F(DialogsTest, LegendListsTheThreeMarksUnderValue) {
     signIn(QStringLiteral("dorv"));
     std::unique_ptr<api::Tfrm_legend> dialog(create<api::Tfrm_legend>(QStringLiteral("Tfrm_legend")));
-    dialog->FormShow();
+    dialog->show();
     ASSERT_EQ(dialog->z_legend->recordCount(), 3);
     EXPECT_TRUE(dialog->grid_legend->isColumnHidden(0));
     EXPECT_EQ(dialog->grid_legend->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Значение"));

@@ -1,5 +1,6 @@
 // The main window: rights, the module launcher and its version gate, the start-up folders,
-// the Windows and Help menus.
+// the Windows and Help menus. The window is on screen and used as the user uses it: tool
+// buttons are clicked, menus of the menu bar opened and their items chosen.
 
 #include <QDir>
 #include <QFile>
@@ -15,10 +16,13 @@
 #include "frm_main.h"
 #include "login.h"
 #include "main_test_env.h"
+#include "main_window_on_screen.h"
 #include "module_launcher.h"
 #include "session.h"
 
 namespace {
+
+using testsupport::chooseFromMenuBar;
 
 class MainWindowTest : public MainProgramTest {
 protected:
@@ -46,6 +50,12 @@ protected:
             if (w->widget()) names << QString::fromLatin1(w->widget()->metaObject()->className());
         return names;
     }
+    // The main window on screen after the login signed in.
+    void open(Tmain_form& main, const QString& login) {
+        signIn(main, login);
+        showSignedIn(main);
+        messages->clear();
+    }
 };
 
 TEST_F(MainWindowTest, NothingIsAvailableBeforeSignIn) {
@@ -69,41 +79,50 @@ TEST_F(MainWindowTest, NothingIsAvailableBeforeSignIn) {
 TEST_F(MainWindowTest, RightsSwitchOnTheirToolButtonsAndTheMenuItemsThatExist) {
     grant(QStringLiteral("('school_002', 12, 1), ('school_002', 5, 1), ('school_002', 1, 1), ('school_002', 3, 0)"));
     Tmain_form main;
-    signIn(main, QStringLiteral("school_002"));
-    main.show_button();
+    open(main, QStringLiteral("school_002"));
+    testsupport::openMenu(main, QStringLiteral("modules"));
+    ASSERT_TRUE(main.modules->isVisible());
 
     for (int position = 1; position <= Tmain_form::kToolButtonCount; ++position) {
         const bool granted = position == 1 || position == 5 || position == 12;
         EXPECT_EQ(main.isToolButtonShown(position), granted) << "tool button " << position;
+        EXPECT_EQ(main.toolButton(position)->isVisible(), granted) << "tool button on screen " << position;
         if (position <= Tmain_form::kModuleMenuItemCount) {
             const bool item = position == 1 || position == 5;
-            EXPECT_EQ(main.moduleMenuItem(position)->isVisible(), item) << "menu item " << position;
-            EXPECT_EQ(main.moduleMenuItem(position)->isEnabled(), item) << "menu item " << position;
+            QAction* menuItem = main.moduleMenuItem(position);
+            EXPECT_EQ(menuItem->isVisible(), item) << "menu item " << position;
+            EXPECT_EQ(menuItem->isEnabled(), item) << "menu item " << position;
+            EXPECT_EQ(main.modules->actionGeometry(menuItem).isValid(), item) << "menu item in the open menu " << position;
         }
     }
+    main.modules->hide();
 }
 
 TEST_F(MainWindowTest, RightsOfOtherLoginsAreNotShown) {
     grant(QStringLiteral("('school_002', 9, 1)"));
     testsupport::superuserExec(QStringLiteral("delete from admin.user_rights where user_name = 'school_001' and module_indx = 9"));
     Tmain_form main;
-    signIn(main, QStringLiteral("school_001"));
-    main.show_button();
+    open(main, QStringLiteral("school_001"));
     EXPECT_FALSE(main.isToolButtonShown(9));
+    EXPECT_FALSE(main.toolButton(9)->isVisible());
 }
 
 TEST_F(MainWindowTest, ModuleButtonOpensItsWindowInsideTheMainWindowEveryClick) {
     AnnouncedVersion current(QStringLiteral("2.0.0.327"));
     Tmain_form main;
-    signIn(main, QStringLiteral("school_001"));
-    main.ref_propertyClick();
-    main.ref_propertyClick();
+    open(main, QStringLiteral("school_001"));
+    for (int click = 1; click <= 2; ++click) {
+        clickToolButton(main, QStringLiteral("ref_property"));
+        ASSERT_EQ(main.mdi_area->subWindowList().size(), click);
+        // the window just opened is the active one, maximized (the one before it is restored)
+        EXPECT_EQ(main.mdi_area->activeSubWindow(), main.mdi_area->subWindowList().last()) << click;
+        EXPECT_TRUE(main.mdi_area->subWindowList().last()->isMaximized()) << click;
+    }
     EXPECT_EQ(childClasses(main), (QStringList{QStringLiteral("Tfrm_ref_property"), QStringLiteral("Tfrm_ref_property")}));
     EXPECT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();
-    EXPECT_TRUE(main.mdi_area->subWindowList().first()->isMaximized());
     EXPECT_EQ(QDir::currentPath(), QDir(folder.path()).absolutePath()) << "loading a module returns to the program folder";
 
-    main.N6Click();  // "Закрыть все"
+    chooseFromMenuBar(main, QStringLiteral("N3"), QStringLiteral("N6"));  // "Окна" / "Закрыть все"
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main.mdi_area->subWindowList().isEmpty());
 }
@@ -111,10 +130,10 @@ TEST_F(MainWindowTest, ModuleButtonOpensItsWindowInsideTheMainWindowEveryClick) 
 TEST_F(MainWindowTest, MissingPluginOrUnknownWindowClassIsReportedWithoutAWindow) {
     AnnouncedVersion current(QStringLiteral("2.0.0.327"));
     Tmain_form main;
-    signIn(main, QStringLiteral("school_001"));
+    open(main, QStringLiteral("school_001"));
     QFile::remove(folder.file(QStringLiteral("lib/pkg_agreements.so")));
 
-    EXPECT_THROW(main.ToolButton4Click(), api::Abort);
+    clickToolButton(main, QStringLiteral("ToolButton4"));
     ASSERT_EQ(messages->shown().size(), 1);
     EXPECT_TRUE(messages->shown().first().text.startsWith(QStringLiteral("Не удалось загрузить модуль ") +
                                                          api::packagePath(QStringLiteral("pkg_agreements"))));
@@ -128,13 +147,13 @@ TEST_F(MainWindowTest, MissingPluginOrUnknownWindowClassIsReportedWithoutAWindow
 }
 
 TEST_F(MainWindowTest, OutdatedProgramRefusesEveryModuleButTheTechnologists) {
-    AnnouncedVersion newer(QStringLiteral("2.0.0.328"));
+    grant(QStringLiteral("('school_002', 8, 1), ('school_002', 11, 1)"));
+    AnnouncedVersion current(QStringLiteral("2.0.0.327"));
     Tmain_form main;
-    signIn(main, QStringLiteral("school_001"));
+    open(main, QStringLiteral("school_002"));
+    AnnouncedVersion newer(QStringLiteral("2.0.0.328"));  // announced while the program runs
 
-    EXPECT_FALSE(main.is_soft_updated());
-    messages->clear();
-    EXPECT_THROW(main.ref_propertyClick(), api::Abort);
+    clickToolButton(main, QStringLiteral("ref_property"));
     ASSERT_EQ(messages->shown().size(), 1);
     EXPECT_EQ(messages->shown().first().text,
               QStringLiteral("Обнаружена устаревшая версия программы.\rДля корректной работы просим вас выйти из "
@@ -145,7 +164,7 @@ TEST_F(MainWindowTest, OutdatedProgramRefusesEveryModuleButTheTechnologists) {
     // the technologist's button is not gated: it goes on to load its package
     messages->clear();
     QFile::remove(folder.file(QStringLiteral("lib/pkg_menuplan.so")));
-    EXPECT_THROW(main.ToolButton5Click(), api::Abort);
+    clickToolButton(main, QStringLiteral("ToolButton5"));
     ASSERT_EQ(messages->shown().size(), 1);
     EXPECT_TRUE(messages->shown().first().text.startsWith(QStringLiteral("Не удалось загрузить модуль ")));
 }
@@ -154,7 +173,7 @@ TEST_F(MainWindowTest, CreationPreparesTheFoldersAndEmptiesDocBeforeTheLogin) {
     QDir(folder.path()).mkpath(QStringLiteral("doc"));
     folder.writeFile(QStringLiteral("doc/attachment.pdf"), "old");
     Tmain_form main;
-    ModalDriver<Tfrm_login> closeLogin([](Tfrm_login* login) { login->btn_close->click(); });
+    ModalDriver<Tfrm_login> closeLogin([](Tfrm_login* login) { testsupport::click(*login, QStringLiteral("btn_close")); });
 
     EXPECT_FALSE(main.FormCreate()) << "closing the login ends the program";
 
@@ -165,21 +184,27 @@ TEST_F(MainWindowTest, CreationPreparesTheFoldersAndEmptiesDocBeforeTheLogin) {
 
 TEST_F(MainWindowTest, HelpMenuOpensTheUserGuideAndTheAboutBox) {
     Tmain_form main;
-    signIn(main, QStringLiteral("school_001"));
-    main.N16Click();
+    open(main, QStringLiteral("school_001"));
+    chooseFromMenuBar(main, QStringLiteral("N2"), QStringLiteral("N16"));  // "Справка" / "Руководство пользователя "
     EXPECT_EQ(desktop->opened, QStringList{QDir(folder.path()).filePath(QStringLiteral("manual.doc"))});
 
     testsupport::superuserExec(QStringLiteral(
         "insert into dorv.ref_property (name, note, property_value) values ('homepage', 'Сайт комбината', "
         "'https://example.org/') on conflict (name) do update set note = excluded.note, "
         "property_value = excluded.property_value"));
-    Tfrm_aboutbox about(&main);
-    EXPECT_EQ(about.lbl_version->text(), QStringLiteral("2.0.0.327"));
-    EXPECT_EQ(about.lbl_link_descr->text(), QStringLiteral("Сайт комбината"));
-    about.show();
-    QTest::mouseClick(about.lbl_link_descr, Qt::LeftButton);
-    EXPECT_EQ(desktop->opened.last(), QStringLiteral("https://example.org/"));
+    QString version, link;
+    ModalDriver<Tfrm_aboutbox> about([&](Tfrm_aboutbox* box) {
+        version = box->lbl_version->text();
+        link = box->lbl_link_descr->text();
+        QTest::mouseClick(box->lbl_link_descr, Qt::LeftButton);
+        box->close();
+    });
+    chooseFromMenuBar(main, QStringLiteral("N2"), QStringLiteral("N1"));  // "О программе"
     testsupport::superuserExec(QStringLiteral("delete from dorv.ref_property where name = 'homepage'"));
+    EXPECT_EQ(about.runs, 1);
+    EXPECT_EQ(version, QStringLiteral("2.0.0.327"));
+    EXPECT_EQ(link, QStringLiteral("Сайт комбината"));
+    EXPECT_EQ(desktop->opened.last(), QStringLiteral("https://example.org/"));
 }
 
 TEST_F(MainWindowTest, NewsButtonHintDependsOnWhoSignedIn) {
@@ -191,8 +216,7 @@ TEST_F(MainWindowTest, NewsButtonHintDependsOnWhoSignedIn) {
                  {QStringLiteral("school_001"), QStringLiteral("Просмотр списка новостей")}};
     for (const auto& c : cases) {
         Tmain_form main;
-        signIn(main, c.login);
-        main.FormShow();
+        open(main, c.login);
         EXPECT_EQ(main.toolButton(10)->toolTip(), c.hint) << c.login.toStdString();
     }
 }

@@ -1,20 +1,31 @@
-// The unread-news alert after sign-in and the duty administrator of the staff account.
+// The unread-news alert after sign-in and the duty administrator of the staff account. The
+// main window is put on screen and its staff workstation button clicked, as the user does;
+// the dialogs that come up are answered with their buttons.
 
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
-#include "abort.h"
 #include "widgets/db_grid.h"
 #include "frm_main.h"
 #include "main_test_env.h"
+#include "main_window_on_screen.h"
 #include "module_launcher.h"
 #include "query.h"
 #include "Unit_select_desk_admin.h"
 #include "unit_view_actual_news.h"
 
 namespace {
+
+// Puts the signed-in main window on screen for the first time: its first activation runs
+// the unread-news check, once the activation has been handled.
+void showFirstTime(Tmain_form& main) {
+    main.show_button();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main.first_run == 0; })) << "the news check did not run";
+}
 
 class NewsAlertTest : public MainProgramTest {
 protected:
@@ -49,9 +60,9 @@ TEST_F(NewsAlertTest, SchoolSeesSchoolNewsAdminOnlyServiceNews) {
             caption = news->windowTitle();
             title = news->lbl_title->text();
             text = news->memo_text_news->toPlainText();
-            news->btn_close->click();
+            testsupport::click(*news, QStringLiteral("btn_close"));
         });
-        main.check_messages();
+        showFirstTime(main);
         EXPECT_EQ(closeIt.runs, 1);
         EXPECT_EQ(main.first_run, 0);
         EXPECT_EQ(caption, QStringLiteral("Уважаемый пользователь, у вас имеется непрочитанная новость"));
@@ -70,12 +81,12 @@ TEST_F(NewsAlertTest, ReadMarksTheItemAndTheNextStartShowsTheNextOne) {
     QStringList titles;
     ModalDriver<Tfrm_show_actual_news> confirm([&](Tfrm_show_actual_news* news) {
         titles << news->lbl_title->text();
-        news->btn_view->click();
+        testsupport::click(*news, QStringLiteral("btn_view"));
     });
     for (int start = 0; start < 2; ++start) {
         Tmain_form main;
         signIn(main, QStringLiteral("school_001"));
-        main.check_messages();
+        showFirstTime(main);
     }
     EXPECT_EQ(titles, (QStringList{QStringLiteral("Тест: для школ"), QStringLiteral("Тест: вторая для школ")}))
         << "one item per start";
@@ -86,9 +97,10 @@ TEST_F(NewsAlertTest, NewsListButtonOpensTheNewsModuleWithoutMarking) {
     QFile::remove(folder.file(QStringLiteral("lib/pkg_newsdesk.so")));
     Tmain_form main;
     signIn(main, QStringLiteral("school_001"));
-    ModalDriver<Tfrm_show_actual_news> list([](Tfrm_show_actual_news* news) { news->btn_show_news->click(); });
+    ModalDriver<Tfrm_show_actual_news> list(
+        [](Tfrm_show_actual_news* news) { testsupport::click(*news, QStringLiteral("btn_show_news")); });
 
-    EXPECT_THROW(main.check_messages(), api::Abort);
+    showFirstTime(main);
 
     EXPECT_EQ(list.runs, 1);
     ASSERT_EQ(messages->shown().size(), 1);
@@ -107,15 +119,19 @@ TEST_F(NewsAlertTest, AdministratorWithOnlySchoolNewsUnreadSeesNothing) {
     Tmain_form main;
     signIn(main, QStringLiteral("admin"));
     ModalDriver<Tfrm_show_actual_news> any([](Tfrm_show_actual_news* news) { news->close(); });
-    main.check_messages();
+    showFirstTime(main);
     testsupport::superuserExec(
         QStringLiteral("delete from admin.news_read where user_name = 'admin' and read_date = '2001-01-01'"));
     EXPECT_EQ(any.runs, 0) << "school news never reach the administrator";
 }
 
+// The staff workstation's button (tool button 6, "analyst") as the staff account and the
+// administrator; the workstation's package is left out, so the click ends with its message
+// after the choice of the duty administrator.
 class DutyAdminTest : public MainProgramTest {
 protected:
     DutyAdminTest() : MainProgramTest(QStringLiteral("dorv")) {
+        QFile::remove(folder.file(QStringLiteral("lib/pkg_staffdesk.so")));
         testsupport::superuserExec(QStringLiteral(
             "insert into dorv.ref_admin_desk_men (full_name, pasport_ser, pasport_num, date_released, org_released, "
             "is_blocked) values "
@@ -126,21 +142,30 @@ protected:
     ~DutyAdminTest() override {
         testsupport::superuserExec(QStringLiteral("delete from dorv.ref_admin_desk_men where full_name like 'Ааа Тестовый%'"));
     }
+    void clickStaffWorkstation(Tmain_form& main) {
+        clickToolButton(main, QStringLiteral("analyst"));
+        ASSERT_EQ(messages->shown().size(), 1) << messages->texts().join(u'\n').toStdString();
+        EXPECT_TRUE(messages->shown().first().text.startsWith(QStringLiteral("Не удалось загрузить модуль ") +
+                                                             api::packagePath(QStringLiteral("pkg_staffdesk"))));
+        messages->clear();
+    }
+    AnnouncedVersion current{QStringLiteral("2.0.0.327")};
 };
 
 TEST_F(DutyAdminTest, ClosingTheDialogByItsCloseBoxChoosesTheHighlightedRow) {
     Tmain_form main;
     signIn(main, QStringLiteral("dorv"));
+    showSignedIn(main);
     QStringList offered;
     ModalDriver<Tfrm_desk_men> pickSecond([&](Tfrm_desk_men* dialog) {
         db::Query& list = *dialog->z_adm_list;
         for (list.first(); !list.eof(); list.next()) offered << list.field(QStringLiteral("full_name")).asString();
         const int row = int(offered.indexOf(QStringLiteral("Ааа Тестовый Первый")));
-        dialog->grid_adm_list->setCurrentIndex(dialog->grid_adm_list->model()->index(row, 1));
+        testsupport::clickCell(*dialog->grid_adm_list, dialog->grid_adm_list->model()->index(row, 1));
         dialog->close();  // the window's close box
     });
 
-    main.choose_desk_admin();
+    clickStaffWorkstation(main);
 
     EXPECT_EQ(pickSecond.runs, 1);
     EXPECT_FALSE(offered.contains(QStringLiteral("Ааа Тестовый Блок")));
@@ -155,14 +180,14 @@ TEST_F(DutyAdminTest, ClosingTheDialogByItsCloseBoxChoosesTheHighlightedRow) {
 }
 
 TEST_F(DutyAdminTest, StaffWorkstationButtonAsksOnlyTheStaffAccount) {
-    AnnouncedVersion current(QStringLiteral("2.0.0.327"));
-    QFile::remove(folder.file(QStringLiteral("lib/pkg_staffdesk.so")));
     for (const QString& login : {QStringLiteral("dorv"), QStringLiteral("admin")}) {
         SCOPED_TRACE(login.toStdString());
         Tmain_form main;
         signIn(main, login);
-        ModalDriver<Tfrm_desk_men> choose([](Tfrm_desk_men* dialog) { dialog->btn_select_adm->click(); });
-        EXPECT_THROW(main.analystClick(), api::Abort);  // the staff workstation's package is not there
+        showSignedIn(main);
+        ModalDriver<Tfrm_desk_men> choose(
+            [](Tfrm_desk_men* dialog) { testsupport::click(*dialog, QStringLiteral("btn_select_adm")); });
+        clickStaffWorkstation(main);
         EXPECT_EQ(choose.runs, login == QLatin1String("dorv") ? 1 : 0);
         EXPECT_EQ(main.desk_admin_full_name.isEmpty(), login != QLatin1String("dorv"));
     }

@@ -1,15 +1,20 @@
 // The meal-accounting dialogs of api against the demo cluster; every test's statements run
-// in one transaction that is rolled back.
+// in one transaction that is rolled back. Each dialog is shown as its caller shows it and
+// used with the mouse and the keyboard.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "connection.h"
 #include "dialog_tag.h"
+#include "dialogs/Unit_select_period.h"
 #include "dialogs/db_lookup_combo.h"
 #include "meals/U_multiply_set_ft.h"
 #include "meals/Unit_orders.h"
@@ -24,8 +29,12 @@
 #include "session.h"
 #include "rolled_back_session.h"
 #include "test_cluster.h"
+#include "user_actions.h"
+#include "widgets/db_grid.h"
 
 namespace {
+
+using testsupport::click;
 
 template <class T>
 std::unique_ptr<T> create(const QString& className) {
@@ -53,18 +62,21 @@ TEST_F(MealDialogsTest, WeekdayRationsPreselectTheFirstRationOrThePupilsSchedule
     ASSERT_FALSE(first.isEmpty());
     ASSERT_FALSE(without.isEmpty());
 
-    auto dialog = create<api::Tfrm_set_food_type>(QStringLiteral("Tfrm_set_food_type"));
-    dialog->selected_corpus = 1;
-    dialog->selected_account = without.toInt();
-    dialog->FormShow();
+    auto open = [](int account) {
+        auto dialog = create<api::Tfrm_set_food_type>(QStringLiteral("Tfrm_set_food_type"));
+        dialog->selected_corpus = 1;
+        dialog->selected_account = account;
+        dialog->show();
+        return dialog;
+    };
+    auto dialog = open(without.toInt());
     for (int day = 0; day < 7; ++day) EXPECT_EQ(dialog->rationOf(day).toString(), first) << day;
 
     db::Query schedule(&connection());
     schedule.addSql(QStringLiteral("select * from human_food_type order by account_id limit 1"));
     schedule.open();
     if (schedule.recordCount() == 0) return;
-    dialog->selected_account = int(schedule.field(QStringLiteral("account_id")).asInteger());
-    dialog->FormShow();
+    dialog = open(int(schedule.field(QStringLiteral("account_id")).asInteger()));
     const char* const days[] = {"monday_ration", "tuesday_ration", "wednesday_ration", "thursday_ration",
                                 "friday_ration", "saturday_ration", "sunday_ration"};
     for (int day = 0; day < 7; ++day) {
@@ -73,15 +85,16 @@ TEST_F(MealDialogsTest, WeekdayRationsPreselectTheFirstRationOrThePupilsSchedule
                                    .contains(stored);
         EXPECT_EQ(dialog->rationOf(day).toString(), available ? stored : QString()) << day;
     }
-    dialog->btn_set_food_type->click();
+    click(*dialog, QStringLiteral("btn_set_food_type"));
     EXPECT_EQ(api::tagOf(dialog->btn_set_food_type), api::kTagConfirmed);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(MealDialogsTest, ClassRationsAreFilteredByTheFundThatPays) {
     signIn(QStringLiteral("school_001"));
     auto dialog = create<api::Tfrm_multiply_set_ft>(QStringLiteral("Tfrm_multiply_set_ft"));
     dialog->corpus_id = 1;
-    dialog->FormShow();
+    dialog->show();
     dialog->z_pay_funds->last();
     EXPECT_EQ(dialog->z_pay_funds->field(QStringLiteral("pay_fund_id")).asInteger(), 999);
     EXPECT_EQ(dialog->z_pay_funds->field(QStringLiteral("name")).asString(), QStringLiteral("Все типы питания"));
@@ -101,8 +114,9 @@ TEST_F(MealDialogsTest, ClassRationsAreFilteredByTheFundThatPays) {
     for (const Case& c : cases) {
         const int row = column(*dialog->z_pay_funds, QStringLiteral("pay_fund_id")).indexOf(QString::number(c.fund));
         if (row < 0) continue;  // the fund table has no such row
-        dialog->z_pay_funds->moveTo(row);
-        dialog->grid_pay_fundsCellClick();
+        testsupport::clickCell(*dialog->grid_pay_funds,
+                               dialog->grid_pay_funds->model()->index(row, dialog->grid_pay_funds->columnOf(QStringLiteral("name"))));
+        ASSERT_EQ(dialog->z_pay_funds->field(QStringLiteral("pay_fund_id")).asInteger(), c.fund);
         QStringList shown = column(*dialog->z_ft_list, QStringLiteral("name"));
         QStringList expected = column(c.expected);
         if (c.fund == 666) {  // one row per mixed-funded meal type, and only the integer fund columns count
@@ -117,10 +131,12 @@ TEST_F(MealDialogsTest, ClassRationsAreFilteredByTheFundThatPays) {
 
 TEST_F(MealDialogsTest, OrderCountsIgnoreLetters) {
     auto dialog = create<api::Tfrm_orders>(QStringLiteral("Tfrm_orders"));
+    dialog->show();
     QTest::keyClicks(dialog->ed_tub_chgard_5, QStringLiteral("1x2 y-3"));
     EXPECT_EQ(dialog->ed_tub_chgard_5->text(), QStringLiteral("123"));
-    dialog->btn_go->click();
+    click(*dialog, QStringLiteral("btn_go"));
     EXPECT_EQ(api::tagOf(dialog->btn_go), api::kTagConfirmed);
+    EXPECT_FALSE(dialog->isVisible());
 }
 
 TEST_F(MealDialogsTest, DeletingAPrivilegePeriodAsksWithTheNameAndThePeriod) {
@@ -129,23 +145,78 @@ TEST_F(MealDialogsTest, DeletingAPrivilegePeriodAsksWithTheNameAndThePeriod) {
     dialog->account_id = 100000004;
     dialog->pupil_fio = QStringLiteral("Абрамова Яна Денисовна");
     dialog->get_list_priv(*dialog->z_priv, dialog->account_id);
+    dialog->show();
     const int periods = dialog->z_priv->recordCount();
     ASSERT_GT(periods, 0);
     dialog->z_priv->first();
     const QString beg = dialog->z_priv->field(QStringLiteral("date_beg")).asString();
     const QString end = dialog->z_priv->field(QStringLiteral("date_end")).asString();
+    // "Удалить льготный период" from the menu of the first period's line
+    auto deleteFirst = [&] {
+        api::DbGrid& grid = *dialog->grid_priv;
+        testsupport::contextClick(grid, grid.model()->index(0, grid.columnOf(QStringLiteral("date_beg"))));
+        testsupport::choose(*dialog->popup_action, QStringLiteral("N1"));
+    };
 
     messages->answer(false);
-    dialog->N1Click();
+    deleteFirst();
     EXPECT_EQ(messages->lastText(), QStringLiteral("Вы действительно хотите удалить льготный период для учащегося  \r"
                                                    "Абрамова Яна Денисовна\r c ") + beg + QStringLiteral(" по ") + end +
                                         QStringLiteral(" ?"));
     EXPECT_EQ(dialog->z_priv->recordCount(), periods);
 
     messages->answer(true);
-    dialog->N1Click();
+    deleteFirst();
     EXPECT_EQ(dialog->z_priv->recordCount(), periods - 1);
     EXPECT_FALSE(column(*dialog->z_priv, QStringLiteral("date_beg")).contains(beg));
+}
+
+// "Выбрать период окончания льготы" on a period's line: the month and year chosen in the
+// dialog that comes up end that period on the month's last day, and the list shows it.
+TEST_F(MealDialogsTest, ChoosingThePeriodEndFromTheMenuMovesItToTheMonthsLastDay) {
+    signIn(QStringLiteral("school_001"));
+    auto dialog = create<api::Tfrm_account_privelege_period>(QStringLiteral("Tfrm_account_privelege_period"));
+    dialog->account_id = 100000004;
+    dialog->pupil_fio = QStringLiteral("Абрамова Яна Денисовна");
+    dialog->entry_date = QDate(2024, 3, 4);
+    dialog->get_list_priv(*dialog->z_priv, dialog->account_id);
+    dialog->show();
+    db::Query& periods = *dialog->z_priv;
+    int row = -1;
+    for (periods.first(); !periods.eof(); periods.next())
+        if (periods.field(QStringLiteral("date_beg")).asDate() == QDate(2024, 1, 9)) row = periods.recNo();
+    ASSERT_GE(row, 0) << "the demo period from 09.01.2024";
+
+    // the dialog that comes up: March 2024, "Выбрать", Yes to its question
+    int answered = 0;
+    QTimer chooser;
+    chooser.setInterval(10);
+    QObject::connect(&chooser, &QTimer::timeout, [&] {
+        auto* select = qobject_cast<api::Tfrm_select_period*>(QApplication::activeModalWidget());
+        if (!select || answered) return;
+        ++answered;
+        select->ed_year->setText(QStringLiteral("2024"));
+        select->db_months->setKeyValue(3);
+        emit select->db_months->activated(select->db_months->currentIndex());
+        messages->answer(true);
+        click(*select, QStringLiteral("btn_go"));
+    });
+    chooser.start();
+    api::DbGrid& grid = *dialog->grid_priv;
+    testsupport::contextClick(grid, grid.model()->index(row, grid.columnOf(QStringLiteral("date_beg"))));
+    testsupport::choose(*dialog->popup_action, QStringLiteral("N2"));
+
+    EXPECT_EQ(answered, 1);
+    ASSERT_EQ(messages->shown().size(), 1);
+    EXPECT_TRUE(messages->shown().first().isQuestion);
+    EXPECT_EQ(column(QStringLiteral("select to_char(date_end, 'DD.MM.YYYY') from public.human_privilege_period "
+                                    "where account_id = 100000004 and date_beg = '2024-01-09'")),
+              QStringList{QStringLiteral("31.03.2024")});
+    QStringList ends;
+    for (periods.first(); !periods.eof(); periods.next())
+        if (periods.field(QStringLiteral("date_beg")).asDate() == QDate(2024, 1, 9))
+            ends << periods.field(QStringLiteral("date_end")).asString();
+    EXPECT_EQ(ends, QStringList{QStringLiteral("31.03.2024")}) << "the list is read again";
 }
 
 TEST_F(MealDialogsTest, StatisticsCountMarkedPupilsPerRationAndNothingForAnUnmarkedClass) {
@@ -159,35 +230,40 @@ TEST_F(MealDialogsTest, StatisticsCountMarkedPupilsPerRationAndNothingForAnUnmar
     struct Cleanup {
         ~Cleanup() { testsupport::superuserExec(QStringLiteral("delete from school_001.pay_list where doc_no = 900001")); }
     } cleanup;
-    auto dialog = create<api::Tfrm_stat_report>(QStringLiteral("Tfrm_stat_report"));
-    dialog->on_date = QDate(2031, 2, 3);
-    dialog->paralel_id = 1;
-    dialog->class_id = 1;
-    dialog->doc_no = 900001;
-    dialog->FormShow();
+    auto open = [](int paralel, int classId) {
+        auto dialog = create<api::Tfrm_stat_report>(QStringLiteral("Tfrm_stat_report"));
+        dialog->on_date = QDate(2031, 2, 3);
+        dialog->paralel_id = paralel;
+        dialog->class_id = classId;
+        dialog->doc_no = 900001;
+        dialog->show();
+        return dialog;
+    };
+    auto dialog = open(1, 1);
     ASSERT_EQ(dialog->z_report->recordCount(), 1);
     EXPECT_EQ(dialog->z_report->field(QStringLiteral("r_count")).asString(), QStringLiteral("2"));
 
-    dialog->class_id = 2;  // 5Б has no line in that pay list
-    dialog->paralel_id = 5;
-    dialog->FormShow();
+    dialog = open(5, 2);  // 5Б has no line in that pay list
     EXPECT_EQ(dialog->z_report->recordCount(), 0);
 }
 
 TEST_F(MealDialogsTest, RefusedDaysAreAddedWithTheCalendarDateAndRemovedByRow) {
     signIn(QStringLiteral("dorv"));
     auto dialog = create<api::Tfrm_refused_pay_list_days>(QStringLiteral("Tfrm_refused_pay_list_days"));
-    dialog->FormShow();
+    dialog->show();
     const int before = dialog->z_refused_days->recordCount();
     dialog->MonthCalendar1->setSelectedDate(QDate(2031, 3, 9));
-    dialog->btn_goClick();
+    click(*dialog, QStringLiteral("btn_go"));
     ASSERT_EQ(dialog->z_refused_days->recordCount(), before + 1);
     dialog->z_refused_days->first();  // latest first
     EXPECT_EQ(dialog->z_refused_days->field(QStringLiteral("entry_date")).asDate(), QDate(2031, 3, 9));
     EXPECT_EQ(column(QStringLiteral("select note from dorv.refused_paylist_date where entry_date = '2031-03-09'")),
               QStringList{QStringLiteral("111")});
-    dialog->Button1Click();
+    testsupport::clickCell(*dialog->grid_refused_paylist_date,
+                           dialog->grid_refused_paylist_date->model()->index(0, 0));  // the new day's line
+    click(*dialog, QStringLiteral("Button1"));
     EXPECT_EQ(dialog->z_refused_days->recordCount(), before);
+    EXPECT_TRUE(column(QStringLiteral("select note from dorv.refused_paylist_date where entry_date = '2031-03-09'")).isEmpty());
 }
 
 }  // namespace

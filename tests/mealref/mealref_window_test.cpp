@@ -1,19 +1,23 @@
 // Meal types and prices: the window loaded from its plug-in as the staff login, its three
 // grids, what each post or delete stores on the server, and the refusals of bad input
-// (the window's own and the server's), after which nothing is stored.
+// (the window's own and the server's), after which nothing is stored. The window is on
+// screen and used as the user uses it: rows and column titles are clicked, records are
+// added, saved and deleted with the navigators' buttons and the rations' context menu, a
+// date is chosen in the list, values are typed into the cells.
+// An error of a click shows as a message, as in the program.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QHeaderView>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
-#include "abort.h"
-#include "app_error.h"
 #include "connection.h"
 #include "messages.h"
 #include "module_launcher.h"
@@ -22,6 +26,7 @@
 #include "scripted_messages.h"
 #include "session.h"
 #include "test_cluster.h"
+#include "user_actions.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
 
@@ -41,21 +46,28 @@ const char* kTearDown =
     "delete from public.ref_daily_ration_sp where daily_ration >= 9100;"
     "delete from public.ref_daily_ration where daily_ration_id >= 9100;";
 
-// Answers the next modal picker: selects the meal type of that id (or closes it unchosen).
+// Answers the next modal picker once it is up: clicks the meal type of that id and
+// "Выбрать" (or closes the picker unchosen).
 void answerPicker(int foodTypeId) {
-    QTimer::singleShot(0, [foodTypeId] {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, foodTypeId] {
         auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
         if (!dialog) return;
-        auto* z_ref = dialog->findChild<db::Query*>(QStringLiteral("z_ref"));
-        auto* btn_select = dialog->findChild<QPushButton*>(QStringLiteral("btn_select"));
-        if (z_ref && btn_select && foodTypeId > 0) {
-            for (z_ref->first(); !z_ref->eof(); z_ref->next())
-                if (z_ref->field(QStringLiteral("food_type_id")).asInteger() == foodTypeId) break;
-            btn_select->click();
+        timer->stop();
+        timer->deleteLater();
+        auto* grid = dialog->findChild<api::DbGrid*>(QStringLiteral("grid_ref"));
+        int row = -1;
+        for (int r = 0; grid && r < grid->model()->rowCount(); ++r)
+            if (grid->model()->index(r, grid->columnOf(QStringLiteral("food_type_id"))).data().toInt() == foodTypeId) row = r;
+        if (foodTypeId > 0 && row >= 0) {
+            testsupport::clickCell(*grid, grid->model()->index(row, grid->columnOf(QStringLiteral("name"))));
+            testsupport::click(*dialog, QStringLiteral("btn_select"));
         } else {
             dialog->close();
         }
     });
+    timer->start();
 }
 
 QString serverText(const QString& sql) {
@@ -84,6 +96,8 @@ protected:
         api::load_module(api::packagePath(QStringLiteral("mealref")));
         window_ = api::createByClassName(QStringLiteral("tfrm_mealref"));
         if (!window_) throw std::runtime_error("Tfrm_mealref is not registered");
+        window_->show();
+        QCoreApplication::processEvents();
     }
     ~MealrefWindowTest() override {
         delete window_;
@@ -108,15 +122,65 @@ protected:
         for (int c = 0; c < model->columnCount(); ++c) result << model->headerData(c, Qt::Horizontal).toString();
         return result;
     }
-    void invoke(const char* slot) { ASSERT_TRUE(QMetaObject::invokeMethod(window_, slot)); }
-
-    // Makes the test ration current, as a click on its row does.
+    // The row of a grid whose field holds that value (-1: none), read from what it shows.
+    int rowOf(const char* gridName, const char* field, int value) {
+        api::DbGrid& g = grid(gridName);
+        const int column = g.columnOf(QString::fromLatin1(field));
+        for (int row = 0; row < g.model()->rowCount(); ++row)
+            if (g.model()->index(row, column).data().toInt() == value) return row;
+        return -1;
+    }
+    // A click on a cell of that row (the visible column of that field).
+    void clickRow(const char* gridName, int row, const char* field) {
+        api::DbGrid& g = grid(gridName);
+        testsupport::clickCell(g, g.model()->index(row, g.columnOf(QString::fromLatin1(field))));
+    }
+    // Types into a column of the grid's current row.
+    void typeCell(const char* gridName, int column, const QString& text) {
+        api::DbGrid& g = grid(gridName);
+        testsupport::typeIntoCell(g, g.model()->index(g.currentIndex().row(), column), text);
+    }
+    void typeCell(const char* gridName, const char* field, const QString& text) {
+        typeCell(gridName, grid(gridName).columnOf(QString::fromLatin1(field)), text);
+    }
+    // A click on the ration's row.
     void chooseRation(int id) {
-        db::Query& rations = query("z_q_main");
-        for (rations.first(); !rations.eof(); rations.next())
-            if (rations.field(QStringLiteral("daily_ration_id")).asInteger() == id) break;
-        ASSERT_FALSE(rations.eof()) << "ration " << id << " is not listed";
-        invoke("DBGrid1CellClick");
+        const int row = rowOf("DBGrid1", "daily_ration_id", id);
+        ASSERT_GE(row, 0) << "ration " << id << " is not listed";
+        clickRow("DBGrid1", row, "name");
+        ASSERT_EQ(query("z_q_main").field(QStringLiteral("daily_ration_id")).asInteger(), id);
+    }
+    // A date picked in the price date list.
+    void chooseDate(int index) {
+        auto& dates = testsupport::child<QComboBox>(*window_, QStringLiteral("lockup_date"));
+        ASSERT_TRUE(dates.isVisible() && dates.isEnabled());
+        dates.setCurrentIndex(index);
+        emit dates.activated(index);
+    }
+    // A button of a grid's navigator: "nav_insert", "nav_post", "nav_edit", "nav_delete", "nav_cancel".
+    void navigate(const char* navigator, const char* button) {
+        testsupport::click(testsupport::child<api::DbNavigator>(*window_, QString::fromLatin1(navigator)),
+                           QString::fromLatin1(button));
+    }
+    // An item of the rations' context menu, opened on the current ration's row.
+    void chooseOnRation(const char* item) {
+        api::DbGrid& g = grid("DBGrid1");
+        const int row = qMax(0, g.currentIndex().row());
+        testsupport::contextClick(g, g.model()->index(row, g.columnOf(QStringLiteral("name"))));
+        testsupport::choose(testsupport::child<QMenu>(*window_, QStringLiteral("popup_main_ref")), QString::fromLatin1(item));
+    }
+    // A click on the title of a column of the rations.
+    void clickTitle(int column) {
+        QHeaderView* header = grid("DBGrid1").horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + header->sectionSize(column) / 2, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
+    }
+    // The one message a refused click showed, taken from the list.
+    QString refusal() {
+        EXPECT_EQ(messages->shown().size(), 1) << messages->texts().join(u'\n').toStdString();
+        const QString text = messages->lastText();
+        messages->clear();
+        return text;
     }
 
     std::shared_ptr<api::ScriptedMessages> messages = std::make_shared<api::ScriptedMessages>();
@@ -157,8 +221,7 @@ TEST_F(MealrefWindowTest, NavigationFollowsRationMealTypeAndDate) {
     EXPECT_EQ(dates->itemText(0), QStringLiteral("01.09.2031"));
     db::Query& prices = query("z_price");
     EXPECT_EQ(prices.recordCount(), 2);
-    dates->setCurrentIndex(1);
-    invoke("lockup_dateCloseUp");
+    chooseDate(1);
     ASSERT_EQ(prices.recordCount(), 1);
     EXPECT_EQ(prices.field(QStringLiteral("parent")).asInteger(), 7);
 
@@ -170,33 +233,37 @@ TEST_F(MealrefWindowTest, NavigationFollowsRationMealTypeAndDate) {
 
 TEST_F(MealrefWindowTest, RationsAreInsertedRenamedAndWithdrawnNeverRemoved) {
     db::Query& rations = query("z_q_main");
-    rations.append();
-    rations.field(QStringLiteral("daily_ration_id")).setValue(QStringLiteral("9102"));
-    rations.field(QStringLiteral("name")).setValue(QStringLiteral("Тест: новый"));
-    rations.post();
+    chooseOnRation("L1");  // "Добавить"
+    ASSERT_EQ(rations.state(), db::Query::State::Insert);
+    typeCell("DBGrid1", "daily_ration_id", QStringLiteral("9102"));
+    typeCell("DBGrid1", "name", QStringLiteral("Тест: новый"));
+    navigate("nav_main", "nav_post");
+    EXPECT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();
     EXPECT_EQ(serverText("select name || ' ' || disabled from ref_daily_ration where daily_ration_id = 9102"),
               QStringLiteral("Тест: новый 0"));
 
-    rations.edit();
-    rations.field(QStringLiteral("name")).setValue(QStringLiteral("Тест: переименован"));
-    rations.post();
+    chooseRation(9102);
+    chooseOnRation("N1");  // "Изменить"
+    ASSERT_EQ(rations.state(), db::Query::State::Edit);
+    typeCell("DBGrid1", "name", QStringLiteral("Тест: переименован"));
+    navigate("nav_main", "nav_post");
     EXPECT_EQ(serverText("select name from ref_daily_ration where daily_ration_id = 9102"),
               QStringLiteral("Тест: переименован"));
 
     const int before = rations.recordCount();
-    rations.remove();
+    chooseOnRation("N2");  // "Удалить"
     EXPECT_EQ(rations.recordCount(), before - 1) << "hidden at once";
     EXPECT_EQ(serverText("select disabled from ref_daily_ration where daily_ration_id = 9102"), QStringLiteral("1"));
-    invoke("N3Click");
+    chooseOnRation("N3");  // "Обновить"
     for (rations.first(); !rations.eof(); rations.next())
         EXPECT_NE(rations.field(QStringLiteral("daily_ration_id")).asInteger(), 9102) << "withdrawn rations are not listed";
 }
 
 TEST_F(MealrefWindowTest, TitleClickOrdersTheRationsByThatColumn) {
-    invoke("DBGrid1CellClick");
-    ASSERT_TRUE(QMetaObject::invokeMethod(window_, "DBGrid1TitleClick", Q_ARG(int, 1)));
+    clickRow("DBGrid1", 0, "name");
+    clickTitle(1);
     EXPECT_TRUE(query("z_q_main").sql().endsWith(QStringLiteral("order by name")));
-    invoke("N3Click");
+    chooseOnRation("N3");  // "Обновить"
     EXPECT_TRUE(query("z_q_main").sql().endsWith(QStringLiteral("order by daily_ration_id")));
 }
 
@@ -204,37 +271,40 @@ TEST_F(MealrefWindowTest, MealTypeIsPickedFromTheReferenceLinkedAndUnlinked) {
     chooseRation(9101);
     db::Query& mealTypes = query("z_daily_ration_sp");
     answerPicker(3);
-    mealTypes.insert();
+    navigate("nav_ration_sp", "nav_insert");
     EXPECT_EQ(mealTypes.field(QStringLiteral("food_type_id")).asInteger(), 3);
     EXPECT_EQ(mealTypes.field(QStringLiteral("name")).asString(), QStringLiteral("Полдник"));
-    mealTypes.post();
+    navigate("nav_ration_sp", "nav_post");
+    EXPECT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();
     EXPECT_EQ(serverText("select string_agg(food_type::text, ',') from ref_daily_ration_sp where daily_ration = 9101"),
               QStringLiteral("3"));
 
     answerPicker(3);  // the same meal type again: the server refuses, nothing is added
-    mealTypes.insert();
-    try {
-        mealTypes.post();
-        ADD_FAILURE() << "a meal type was linked twice";
-    } catch (const api::AppError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Тип питания «Полдник» уже входит в рацион «Тест: пустой рацион»"));
-    }
-    mealTypes.cancel();
+    navigate("nav_ration_sp", "nav_insert");
+    navigate("nav_ration_sp", "nav_post");
+    EXPECT_EQ(refusal(), QStringLiteral("Тип питания «Полдник» уже входит в рацион «Тест: пустой рацион»"));
+    EXPECT_EQ(mealTypes.state(), db::Query::State::Insert);
+    navigate("nav_ration_sp", "nav_cancel");
 
     answerPicker(0);  // closed without a choice: posting the empty row is refused
-    mealTypes.insert();
-    EXPECT_THROW(mealTypes.post(), api::AppError);
-    mealTypes.cancel();
+    navigate("nav_ration_sp", "nav_insert");
+    navigate("nav_ration_sp", "nav_post");
+    EXPECT_FALSE(refusal().isEmpty());
+    EXPECT_EQ(mealTypes.state(), db::Query::State::Insert);
+    navigate("nav_ration_sp", "nav_cancel");
+    EXPECT_EQ(serverText("select string_agg(food_type::text, ',') from ref_daily_ration_sp where daily_ration = 9101"),
+              QStringLiteral("3"));
 
-    mealTypes.first();
-    mealTypes.remove();
+    clickRow("grid_ration_sp", 0, "name");
+    navigate("nav_ration_sp", "nav_delete");
     EXPECT_EQ(serverText("select count(*) from ref_daily_ration_sp where daily_ration = 9101"), QStringLiteral("0"));
 }
 
 TEST_F(MealrefWindowTest, PriceNeedsAMealTypeOfTheRation) {
     chooseRation(9101);
     db::Query& prices = query("z_price");
-    EXPECT_THROW(prices.insert(), api::Abort);
+    navigate("nav_price", "nav_insert");
+    ASSERT_EQ(messages->shown().size(), 1);
     EXPECT_EQ(messages->lastText(),
               QStringLiteral("Отсутствует тип питания, перед указанием спецификации добавьте хотя бы 1 тип питания и "
                              "повторите попытку. "));
@@ -246,29 +316,31 @@ TEST_F(MealrefWindowTest, PriceNeedsAMealTypeOfTheRation) {
 TEST_F(MealrefWindowTest, PricesAreStoredAsWholeNumbersAndEditedByTheirOldParallelRange) {
     chooseRation(9100);
     db::Query& prices = query("z_price");
-    prices.append();
+    navigate("nav_price", "nav_insert");
     const QStringList typed = {"02.01.2032", "31", "32", "10,6", "1.4", "0", "", "3", "4", "5"};
-    for (int c = 0; c < typed.size(); ++c) prices.setFieldValue(c, typed[c]);
-    prices.post();
+    for (int c = 0; c < typed.size(); ++c) typeCell("grid_price", c, typed[c]);
+    navigate("nav_price", "nav_post");
+    EXPECT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();
     EXPECT_EQ(priceRow("2032-01-02", 12, 31, 32), QStringLiteral("11.00 1.00 0.00 0.00 3.00 4.00 5.00"));
 
-    // a click on the 5-11 row remembers its range; the update finds the row by it
+    // a click on the 5-11 row remembers its range; the update finds the row by it, also when
+    // the parallel was typed first and the next cell clicked afterwards
     auto* dates = window_->findChild<QComboBox*>(QStringLiteral("lockup_date"));
     chooseRation(9100);
-    dates->setCurrentIndex(dates->findText(QStringLiteral("01.09.2031")));
-    invoke("lockup_dateCloseUp");
-    for (prices.first(); !prices.eof(); prices.next())
-        if (prices.field(QStringLiteral("min_paralel")).asInteger() == 5) break;
-    invoke("grid_priceCellClick");
-    prices.edit();
-    prices.field(QStringLiteral("min_paralel")).setValue(6);
-    prices.field(QStringLiteral("parent")).setValue(30);
-    prices.post();
+    chooseDate(dates->findText(QStringLiteral("01.09.2031")));
+    const int row = rowOf("grid_price", "min_paralel", 5);
+    ASSERT_GE(row, 0);
+    clickRow("grid_price", row, "parent");
+    navigate("nav_price", "nav_edit");
+    typeCell("grid_price", "min_paralel", QStringLiteral("6"));
+    typeCell("grid_price", "parent", QStringLiteral("30"));
+    navigate("nav_price", "nav_post");
+    EXPECT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();
     EXPECT_EQ(priceRow("2031-09-01", 12, 6, 11), QStringLiteral("30.00 2.00 0.00 0.00 0.00 0.00 0.00"));
     EXPECT_EQ(priceRow("2031-09-01", 12, 5, 11), QStringLiteral("<none>"));
     EXPECT_EQ(priceRow("2031-09-01", 12, 1, 4), QStringLiteral("11.00 1.00 0.00 0.00 0.00 0.00 0.00"));
 
-    prices.remove();
+    navigate("nav_price", "nav_delete");
     EXPECT_EQ(priceRow("2031-09-01", 12, 6, 11), QStringLiteral("<none>"));
 }
 
@@ -352,28 +424,26 @@ TEST_F(MealrefWindowTest, BadPriceRowsAreRefusedAndNothingIsStored) {
     const QString before = serverText(countSql);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message.toStdString());
-        prices.append();
-        for (int column = 0; column < c.typed.size(); ++column) prices.setFieldValue(column, c.typed[column]);
-        try {
-            prices.post();
-            ADD_FAILURE() << "accepted";
-        } catch (const api::AppError& e) {
-            EXPECT_EQ(e.message(), c.message);
-        }
+        navigate("nav_price", "nav_insert");
+        for (int column = 0; column < c.typed.size(); ++column) typeCell("grid_price", column, c.typed[column]);
+        navigate("nav_price", "nav_post");
+        EXPECT_EQ(refusal(), c.message);
         EXPECT_EQ(prices.state(), db::Query::State::Insert);
         EXPECT_EQ(prices.field(QStringLiteral("max_paralel")).value().toString(), c.typed[2]) << "kept as typed";
-        prices.cancel();
+        navigate("nav_price", "nav_cancel");
     }
     EXPECT_EQ(serverText(countSql), before);
 
     // an edit that would overlap another range of the same date is refused as well
-    for (prices.first(); !prices.eof(); prices.next())
-        if (prices.field(QStringLiteral("min_paralel")).asInteger() == 1) break;
-    invoke("grid_priceCellClick");
-    prices.edit();
-    prices.field(QStringLiteral("max_paralel")).setValue(7);
-    EXPECT_THROW(prices.post(), api::AppError);
-    prices.cancel();
+    const int row = rowOf("grid_price", "min_paralel", 1);
+    ASSERT_GE(row, 0);
+    clickRow("grid_price", row, "parent");
+    navigate("nav_price", "nav_edit");
+    typeCell("grid_price", "max_paralel", QStringLiteral("7"));
+    navigate("nav_price", "nav_post");
+    EXPECT_FALSE(refusal().isEmpty());
+    EXPECT_EQ(prices.state(), db::Query::State::Edit);
+    navigate("nav_price", "nav_cancel");
     EXPECT_EQ(priceRow("2031-09-01", 12, 1, 4), QStringLiteral("11.00 1.00 0.00 0.00 0.00 0.00 0.00"));
 }
 
@@ -387,15 +457,11 @@ TEST_F(MealrefWindowTest, FailuresAreLoggedUnderTheModulesName) {
     };
     const auto before = logged();
     db::Query& rations = query("z_q_main");
-    rations.append();
-    rations.field(QStringLiteral("daily_ration_id")).setValue(9100);  // taken
-    rations.field(QStringLiteral("name")).setValue(QStringLiteral("Дубль"));
-    try {
-        rations.post();
-        ADD_FAILURE() << "a taken ration code was accepted";
-    } catch (const api::AppError& e) {
-        EXPECT_EQ(e.message(), QStringLiteral("Рацион с кодом 9100 уже есть: «Тест: рацион окна»"));
-    }
+    navigate("nav_main", "nav_insert");
+    typeCell("DBGrid1", "daily_ration_id", QStringLiteral("9100"));  // taken
+    typeCell("DBGrid1", "name", QStringLiteral("Дубль"));
+    navigate("nav_main", "nav_post");
+    EXPECT_EQ(refusal(), QStringLiteral("Рацион с кодом 9100 уже есть: «Тест: рацион окна»"));
     EXPECT_EQ(logged(), before + 1);
 }
 

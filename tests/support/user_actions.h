@@ -1,0 +1,121 @@
+#pragma once
+// What a user does to a window, for the window tests: click a button found by its object
+// name, open a grid's context menu or a menu of the menu bar and choose an item found by
+// its object name, click or double-click a row. Each step fails the test when the user
+// could not have done it (the widget is missing, hidden or disabled). An error thrown by a
+// handler reaches the application's handler and shows as a message, as in the program.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <stdexcept>
+#include <string>
+
+#include "app_exception.h"
+
+namespace testsupport {
+
+// The child of that object name; a missing one ends the test.
+template <class T>
+T& child(const QObject& root, const QString& name) {
+    auto* found = root.findChild<T*>(name);
+    if (!found) throw std::runtime_error(name.toStdString() + " not found in " + root.objectName().toStdString());
+    return *found;
+}
+
+// Clicks the button of that name with the mouse; it must be on screen and enabled.
+inline void click(const QWidget& root, const QString& name) {
+    auto& button = child<QAbstractButton>(root, name);
+    ASSERT_TRUE(button.isVisible()) << name.toStdString() << " is not on screen";
+    ASSERT_TRUE(button.isEnabled()) << name.toStdString() << " is disabled";
+    QTest::mouseClick(&button, Qt::LeftButton);
+}
+
+// Types text into the focused-on widget key by key (any letters, unlike QTest::keyClicks).
+inline void type(QWidget& widget, const QString& text) {
+    for (QChar c : text) QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
+}
+
+// Chooses an item of a menu that is on screen, as a click on it does.
+inline void choose(QMenu& menu, const QString& item) {
+    ASSERT_TRUE(menu.isVisible()) << menu.objectName().toStdString() << " was not opened";
+    QAction* action = nullptr;
+    for (QAction* a : menu.actions())
+        if (a->objectName() == item) action = a;
+    ASSERT_NE(action, nullptr) << item.toStdString() << " is not in " << menu.objectName().toStdString();
+    ASSERT_TRUE(action->isVisible()) << item.toStdString() << " is hidden";
+    ASSERT_TRUE(action->isEnabled()) << item.toStdString() << " is disabled";
+    menu.hide();
+    try {
+        action->trigger();
+    } catch (...) {
+        api::handleException(std::current_exception());
+    }
+}
+
+// Opens a menu of the main window's menu bar with a click on its title.
+inline void openMenu(QMainWindow& window, const QString& menuName) {
+    auto& menu = child<QMenu>(window, menuName);
+    QMenuBar* bar = window.menuBar();
+    const QRect title = bar->actionGeometry(menu.menuAction());
+    ASSERT_TRUE(menu.menuAction()->isVisible() && title.isValid()) << menuName.toStdString() << " is not in the menu bar";
+    QTest::mouseClick(bar, Qt::LeftButton, {}, title.center());
+    QCoreApplication::processEvents();
+}
+
+// The menu bar's menu of that name, opened, and its item chosen.
+inline void chooseFromMenuBar(QMainWindow& window, const QString& menuName, const QString& item) {
+    openMenu(window, menuName);
+    choose(child<QMenu>(window, menuName), item);
+}
+
+// Clicks a cell, making its row current.
+inline void clickCell(QAbstractItemView& view, const QModelIndex& cell) {
+    view.scrollTo(cell);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(cell).center());
+}
+
+// A double click as the window system delivers it: press, release, double click, release.
+inline void doubleClickCell(QAbstractItemView& view, const QModelIndex& cell) {
+    view.scrollTo(cell);
+    const QPoint at = view.visualRect(cell).center();
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, at);
+}
+
+// The right mouse button on a cell: the row becomes current and the view's menu opens.
+inline void contextClick(QAbstractItemView& view, const QModelIndex& cell) {
+    clickCell(view, cell);
+    const QPoint at = view.visualRect(cell).center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view.viewport(), &event);
+}
+
+// Types into a cell of an editable view as the user does: the cell is clicked, F2 opens
+// its editor, the old text is selected and replaced, Enter confirms (the view takes the
+// value once the events that follow have run).
+inline void typeIntoCell(QAbstractItemView& view, const QModelIndex& cell, const QString& text) {
+    clickCell(view, cell);
+    QTest::keyClick(&view, Qt::Key_F2);
+    QWidget* editor = view.window()->focusWidget();  // the editor takes the focus of its window
+    ASSERT_TRUE(editor && editor != &view && view.viewport()->isAncestorOf(editor))
+        << "no editor opened on " << cell.row() << "," << cell.column() << " focus "
+        << (editor ? editor->metaObject()->className() : "none") << " current "
+        << view.currentIndex().row() << "," << view.currentIndex().column();
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Delete);
+    type(*editor, text);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+}
+
+}  // namespace testsupport
