@@ -36,6 +36,7 @@
 #include "session.h"
 #include "test_cluster.h"
 #include "today.h"
+#include "user_actions.h"
 #include "widgets/db_grid.h"
 
 namespace {
@@ -123,20 +124,8 @@ protected:
         QCoreApplication::processEvents();  // the window reads its data once it is on screen
         messages->clear();
     }
-    void click(const char* button) { QTest::mouseClick(&child<QAbstractButton>(button), Qt::LeftButton); }
-    // Triggers an item of a menu that is on screen, as a click on it does; an error reaches
-    // the application's handler like any other user action.
-    void choose(QMenu& menu, const char* item) { choose(menu, menu.findChild<QAction*>(QString::fromLatin1(item))); }
-    void choose(QMenu& menu, QAction* action) {
-        ASSERT_TRUE(menu.isVisible()) << menu.objectName().toStdString() << " was not opened";
-        ASSERT_NE(action, nullptr);
-        menu.hide();
-        try {
-            action->trigger();
-        } catch (...) {
-            api::handleException(std::current_exception());
-        }
-    }
+    void click(const char* button) { testsupport::click(*window_, QString::fromLatin1(button)); }
+    void choose(QMenu& menu, const char* item) { testsupport::choose(menu, QString::fromLatin1(item)); }
     // "Выполнить" and an item of its menu: "N2" posts, "N3" rolls back.
     void execute(const char* item) {
         click("btn_go");
@@ -146,24 +135,14 @@ protected:
     QMenu& contextMenu(int account) {
         focusAttr(account);
         auto& grid = child<api::DbGrid>("grid_pay_list");
-        const QPoint at = grid.visualRect(grid.currentIndex()).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid.viewport()->mapToGlobal(at));
-        QCoreApplication::sendEvent(grid.viewport(), &event);
+        testsupport::contextClick(grid, grid.currentIndex());
         return child<QMenu>("popup_food");
     }
     void chooseOnPupil(int account, const char* item) { choose(contextMenu(account), item); }
-    // A double click as the window system delivers it: press, release, double click, release.
-    static void doubleClick(api::DbGrid& grid, const QModelIndex& cell) {
-        grid.scrollTo(cell);
-        const QPoint at = grid.visualRect(cell).center();
-        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseDClick(grid.viewport(), Qt::LeftButton, {}, at);
-        QTest::mouseRelease(grid.viewport(), Qt::LeftButton, {}, at);
-    }
     void doubleClickAttr(int account) {
         focusAttr(account);
         auto& grid = child<api::DbGrid>("grid_pay_list");
-        doubleClick(grid, grid.currentIndex());
+        testsupport::doubleClickCell(grid, grid.currentIndex());
     }
     // Shows the class again (another class tab and back), as a user refreshes the list.
     void showClassAgain() {
@@ -217,7 +196,7 @@ protected:
         QAction* item = nullptr;
         for (QAction* a : child<QMenu>("change_type").actions())
             if (a->data().toInt() == ration) item = a;
-        choose(menu, item);
+        testsupport::choose(menu, item);
     }
     QString rationOf(int account) {
         return serverText(QStringLiteral("select daily_ration from pay_list_sp where account_id = %1 and entry_date = :day").arg(account));
@@ -479,7 +458,7 @@ TEST_F(MealbookWindowTest, JournalListsTheMonthAndOpensADocumentOfAnotherBuildin
     EXPECT_GE(first, last) << "latest first";
 
     auto& journal = child<api::DbGrid>("grid_pay_list_log");
-    doubleClick(journal, journal.model()->index(log.recNo(), 1));
+    testsupport::doubleClickCell(journal, journal.model()->index(log.recNo(), 1));
     EXPECT_EQ(tabs.currentIndex(), 0);
     EXPECT_EQ(corpus(), 2);
     EXPECT_EQ(date(), last);
@@ -698,7 +677,7 @@ TEST_F(MealbookWindowTest, QuarantineReportsOfThePrintMenuTakeTheMonthOfTheDate)
             if (a->text() == QString::fromUtf8(caption)) item = a;
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(item->isVisible());
-        choose(menu, item);
+        testsupport::choose(menu, item);
     }
     api::setDesktopService(previousDesktop);
     EXPECT_EQ(messages->texts().join(u'\n').toStdString(), "") << "no error";

@@ -44,21 +44,31 @@ inline void type(QWidget& widget, const QString& text) {
     for (QChar c : text) QTest::sendKeyEvent(QTest::Click, &widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
 }
 
-// Chooses an item of a menu that is on screen, as a click on it does.
-inline void choose(QMenu& menu, const QString& item) {
+// Chooses an item of a menu that is on screen (or of one of its submenus, which the user
+// opens on the way), as a click on it does.
+inline void choose(QMenu& menu, QAction* action) {
     ASSERT_TRUE(menu.isVisible()) << menu.objectName().toStdString() << " was not opened";
-    QAction* action = nullptr;
-    for (QAction* a : menu.actions())
-        if (a->objectName() == item) action = a;
-    ASSERT_NE(action, nullptr) << item.toStdString() << " is not in " << menu.objectName().toStdString();
+    ASSERT_NE(action, nullptr) << "no such item in " << menu.objectName().toStdString();
+    const QString item = action->objectName().isEmpty() ? action->text() : action->objectName();
     ASSERT_TRUE(action->isVisible()) << item.toStdString() << " is hidden";
     ASSERT_TRUE(action->isEnabled()) << item.toStdString() << " is disabled";
+    if (auto* submenu = qobject_cast<QMenu*>(action->parent()); submenu && submenu != &menu)
+        ASSERT_TRUE(submenu->menuAction()->isVisible()) << item.toStdString() << " is in a hidden submenu";
     menu.hide();
     try {
         action->trigger();
     } catch (...) {
         api::handleException(std::current_exception());
     }
+}
+
+// The item of that object name: of the menu itself, else of one of its submenus.
+inline void choose(QMenu& menu, const QString& item) {
+    QAction* action = nullptr;
+    for (QAction* a : menu.actions())
+        if (a->objectName() == item) action = a;
+    if (!action) action = menu.findChild<QAction*>(item);
+    choose(menu, action);
 }
 
 // Opens a menu of the main window's menu bar with a click on its title.
