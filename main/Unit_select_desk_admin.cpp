@@ -6,6 +6,7 @@
 #include "dialog_tag.h"
 #include "query.h"
 #include "widgets/db_grid.h"
+#include "user_action.h"
 
 Tfrm_desk_men::Tfrm_desk_men(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_desk_men"));
@@ -23,7 +24,7 @@ Tfrm_desk_men::Tfrm_desk_men(QWidget* parent) : QDialog(parent) {
     layout->addWidget(grid_adm_list, 1);
     layout->addWidget(btn_select_adm, 0, Qt::AlignRight);
     resize(420, 300);
-    connect(btn_select_adm, &QPushButton::clicked, this, &Tfrm_desk_men::btn_select_admClick);
+    api::connectAction(btn_select_adm, &QPushButton::clicked, this, &Tfrm_desk_men::btn_select_admClick);
 }
 
 void Tfrm_desk_men::FormShow() {

@@ -10,6 +10,7 @@
 #include "dm_api.h"
 #include "query.h"
 #include "session.h"
+#include "user_action.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ Tfrm_aboutbox::Tfrm_aboutbox(QWidget* parent) : QDialog(parent) {
     lbl_link_descr->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
     lbl_link_descr->installEventFilter(this);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    api::connectAction(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     layout->addWidget(lbl_product);
     layout->addWidget(lbl_version);
     layout->addWidget(lbl_link_descr);

@@ -36,6 +36,7 @@
 #include "unit_download_progress.h"
 #include "unit_view_actual_news.h"
 #include "version_check.h"
+#include "user_action.h"
 
 // The build stamps the program's version into its file; GetFileVersion reads it back.
 [[maybe_unused]] static const char kFileVersion[] __attribute__((used)) =
@@ -145,7 +146,7 @@ void Tmain_form::buildToolBar() {
         button->setToolTip(QString::fromUtf8(m.hint));
         button->setIcon(style()->standardIcon(m.icon));
         button->setAutoRaise(true);
-        connect(button, &QToolButton::clicked, this, kHandlers[i]);
+        api::connectAction(button, &QToolButton::clicked, this, kHandlers[i]);
         toolButtons_[size_t(i)] = button;
         toolActions_[size_t(i)] = ToolBar1->addWidget(button);
         toolActions_[size_t(i)]->setVisible(false);  // the rights switch them on
@@ -164,21 +165,21 @@ void Tmain_form::buildMenus() {
         item->setVisible(false);
         if (e.toolButton > 0) {
             const int position = e.toolButton;
-            connect(item, &QAction::triggered, this, [this, position] { openModule(position); });
+            api::connectAction(item, &QAction::triggered, this, [this, position] { openModule(position); });
         }
         moduleItems_[size_t(i)] = item;
     }
 
     QMenu* windows = menuBar()->addMenu(QStringLiteral("Окна"));
     windows->setObjectName(QStringLiteral("N3"));
-    windows->addAction(QStringLiteral("Каскад"), this, &Tmain_form::N4Click)->setObjectName(QStringLiteral("N4"));
-    windows->addAction(QStringLiteral("Мозайка"), this, &Tmain_form::N5Click)->setObjectName(QStringLiteral("N5"));
-    windows->addAction(QStringLiteral("Закрыть все"), this, &Tmain_form::N6Click)->setObjectName(QStringLiteral("N6"));
+    api::addMenuAction(windows, QStringLiteral("Каскад"), this, &Tmain_form::N4Click)->setObjectName(QStringLiteral("N4"));
+    api::addMenuAction(windows, QStringLiteral("Мозайка"), this, &Tmain_form::N5Click)->setObjectName(QStringLiteral("N5"));
+    api::addMenuAction(windows, QStringLiteral("Закрыть все"), this, &Tmain_form::N6Click)->setObjectName(QStringLiteral("N6"));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("Справка"));
     help->setObjectName(QStringLiteral("N2"));
-    help->addAction(QStringLiteral("О программе"), this, &Tmain_form::N1Click)->setObjectName(QStringLiteral("N1"));
-    help->addAction(QStringLiteral("Руководство пользователя "), this, &Tmain_form::N16Click)
+    api::addMenuAction(help, QStringLiteral("О программе"), this, &Tmain_form::N1Click)->setObjectName(QStringLiteral("N1"));
+    api::addMenuAction(help, QStringLiteral("Руководство пользователя "), this, &Tmain_form::N16Click)
         ->setObjectName(QStringLiteral("N16"));
 }
 
@@ -319,7 +320,9 @@ void Tmain_form::FormActivate() {
     if (first_run != 1 || newsCheckQueued_) return;
     newsCheckQueued_ = true;
     QTimer::singleShot(0, this, [this] {
-        if (first_run == 1) check_messages();
+        api::runGuarded([this] {
+            if (first_run == 1) check_messages();
+        });
     });
 }
 

@@ -25,6 +25,7 @@
 #include "pg_connect.h"
 #include "query.h"
 #include "session.h"
+#include "user_action.h"
 
 namespace {
 
@@ -86,11 +87,11 @@ Tfrm_login::Tfrm_login(Tmain_form* main_form) : QDialog(main_form), main_form_(m
     layout->addLayout(buttons);
     setFixedWidth(420);
 
-    connect(btn_connect, &QPushButton::clicked, this, &Tfrm_login::btn_connectClick);
-    connect(btn_close, &QPushButton::clicked, this, &Tfrm_login::btn_closeClick);
+    api::connectAction(btn_connect, &QPushButton::clicked, this, &Tfrm_login::btn_connectClick);
+    api::connectAction(btn_close, &QPushButton::clicked, this, &Tfrm_login::btn_closeClick);
     // Enter in any field signs in
     for (QLineEdit* edit : {ed_server, ed_port, ed_database, ed_login, ed_passwd})
-        connect(edit, &QLineEdit::returnPressed, this, &Tfrm_login::btn_connectClick);
+        api::connectAction(edit, &QLineEdit::returnPressed, this, &Tfrm_login::btn_connectClick);
 
     FormCreate();
 }
@@ -130,7 +131,7 @@ void Tfrm_login::write_session_log(const QString& schema_name, const QString& ve
 
 void Tfrm_login::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    FormShow();
+    api::runGuarded([this] { FormShow(); });
 }
 
 bool Tfrm_login::event(QEvent* event) {

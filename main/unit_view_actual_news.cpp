@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "dialog_tag.h"
+#include "user_action.h"
 
 Tfrm_show_actual_news::Tfrm_show_actual_news(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_show_actual_news"));
@@ -37,9 +38,9 @@ Tfrm_show_actual_news::Tfrm_show_actual_news(QWidget* parent) : QDialog(parent) 
     layout->addWidget(memo_text_news, 1);
     layout->addLayout(buttons);
     resize(520, 360);
-    connect(btn_view, &QPushButton::clicked, this, &Tfrm_show_actual_news::btn_viewClick);
-    connect(btn_close, &QPushButton::clicked, this, &Tfrm_show_actual_news::btn_closeClick);
-    connect(btn_show_news, &QPushButton::clicked, this, &Tfrm_show_actual_news::btn_show_newsClick);
+    api::connectAction(btn_view, &QPushButton::clicked, this, &Tfrm_show_actual_news::btn_viewClick);
+    api::connectAction(btn_close, &QPushButton::clicked, this, &Tfrm_show_actual_news::btn_closeClick);
+    api::connectAction(btn_show_news, &QPushButton::clicked, this, &Tfrm_show_actual_news::btn_show_newsClick);
 }
 
 void Tfrm_show_actual_news::btn_viewClick() {

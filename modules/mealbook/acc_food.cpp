@@ -17,6 +17,7 @@
 #include "registry.h"
 #include "session.h"
 #include "widgets/db_grid.h"
+#include "user_action.h"
 #include <QRadioButton>
 
 DORV_REGISTER_CLASS(Tfrm_mealbook);
@@ -36,7 +37,7 @@ Tfrm_mealbook::Tfrm_mealbook(QWidget* parent) : QWidget(parent) {
     buildChangeStatusPopup();
     buildFoodPopup();
     buildPrintMenus();
-    connect(accounting_page, &QTabWidget::currentChanged, this, [this] {
+    api::connectAction(accounting_page, &QTabWidget::currentChanged, this, [this] {
         if (shown_) accounting_pageChange();
     });
 
@@ -51,7 +52,7 @@ void Tfrm_mealbook::showEvent(QShowEvent* event) {
     shown_ = true;
     // After the window is on screen, through the event loop, so that a failure reaches the
     // application's error handler like any other user action.
-    QTimer::singleShot(0, this, &Tfrm_mealbook::FormShow);
+    QTimer::singleShot(0, this, [this] { api::runGuarded([this] { FormShow(); }); });
 }
 
 // Picks the first building, creates today's pay list when the building has none at all,

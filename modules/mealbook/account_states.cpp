@@ -28,6 +28,7 @@
 #include "session.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
+#include "user_action.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
     db_corpus_debt->setObjectName(QStringLiteral("db_corpus_debt"));
     db_corpus_debt->setQuery(z_corpus_debt, QStringLiteral("note"), QStringLiteral("name"));
     db_corpus_debt->setMinimumWidth(280);
-    connect(db_corpus_debt, &QComboBox::activated, this, &Tfrm_mealbook::db_corpus_debtCloseUp);
+    api::connectAction(db_corpus_debt, &QComboBox::activated, this, &Tfrm_mealbook::db_corpus_debtCloseUp);
 
     lbl_field = new QLabel(QStringLiteral("Фамилия"), page);
     lbl_field->setObjectName(QStringLiteral("lbl_field"));
@@ -92,8 +93,8 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
     btn_filter_go->setObjectName(QStringLiteral("btn_filter_go"));
     btn_filert_undo = new QPushButton(QStringLiteral("Снять"), page);
     btn_filert_undo->setObjectName(QStringLiteral("btn_filert_undo"));
-    connect(btn_filter_go, &QPushButton::clicked, this, &Tfrm_mealbook::btn_filter_goClick);
-    connect(btn_filert_undo, &QPushButton::clicked, this, &Tfrm_mealbook::btn_filert_undoClick);
+    api::connectAction(btn_filter_go, &QPushButton::clicked, this, &Tfrm_mealbook::btn_filter_goClick);
+    api::connectAction(btn_filert_undo, &QPushButton::clicked, this, &Tfrm_mealbook::btn_filert_undoClick);
 
     radio_button_above = new QRadioButton(QStringLiteral("Положительные"), page);
     radio_button_above->setObjectName(QStringLiteral("radio_button_above"));
@@ -102,15 +103,15 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
     radio_button_both = new QRadioButton(QStringLiteral("Все"), page);
     radio_button_both->setObjectName(QStringLiteral("radio_button_both"));
     radio_button_both->setChecked(true);
-    connect(radio_button_above, &QRadioButton::toggled, this, [this](bool on) { if (on) radio_button_aboveClick(); });
-    connect(radio_button_belowe, &QRadioButton::toggled, this, [this](bool on) { if (on) radio_button_beloweClick(); });
-    connect(radio_button_both, &QRadioButton::toggled, this, [this](bool on) { if (on) radio_button_bothClick(); });
+    api::connectAction(radio_button_above, &QRadioButton::toggled, this, [this](bool on) { if (on) radio_button_aboveClick(); });
+    api::connectAction(radio_button_belowe, &QRadioButton::toggled, this, [this](bool on) { if (on) radio_button_beloweClick(); });
+    api::connectAction(radio_button_both, &QRadioButton::toggled, this, [this](bool on) { if (on) radio_button_bothClick(); });
 
     SpeedButton1 = new QToolButton(page);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("Excel"));
     SpeedButton1->setToolTip(QStringLiteral("Импорт в Excel"));
-    connect(SpeedButton1, &QToolButton::clicked, this, &Tfrm_mealbook::SpeedButton1Click);
+    api::connectAction(SpeedButton1, &QToolButton::clicked, this, &Tfrm_mealbook::SpeedButton1Click);
     lbl_max_calc_date = new QLabel(page);
     lbl_max_calc_date->setObjectName(QStringLiteral("lbl_max_calc_date"));
 
@@ -130,7 +131,7 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
     debt_school->setQuery(z_debt_school);
     debt_school->setReadOnly(true);
     debt_school->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(debt_school->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_mealbook::debt_schoolTitleClick);
+    api::connectAction(debt_school->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_mealbook::debt_schoolTitleClick);
     nav_debt_school = new api::DbNavigator(page);
     nav_debt_school->setObjectName(QStringLiteral("nav_debt_school"));
     nav_debt_school->setQuery(z_debt_school);
@@ -146,11 +147,11 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
     N7->setObjectName(QStringLiteral("N7"));
     N9 = popup_filter->addAction(QStringLiteral("Детализация счета"));
     N9->setObjectName(QStringLiteral("N9"));
-    connect(N6, &QAction::triggered, this, &Tfrm_mealbook::btn_filter_goClick);
-    connect(N7, &QAction::triggered, this, &Tfrm_mealbook::btn_filert_undoClick);
-    connect(N9, &QAction::triggered, this, &Tfrm_mealbook::N9Click);
+    api::connectAction(N6, &QAction::triggered, this, &Tfrm_mealbook::btn_filter_goClick);
+    api::connectAction(N7, &QAction::triggered, this, &Tfrm_mealbook::btn_filert_undoClick);
+    api::connectAction(N9, &QAction::triggered, this, &Tfrm_mealbook::N9Click);
     debt_school->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(debt_school, &QWidget::customContextMenuRequested, this,
+    api::connectAction(debt_school, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { popup_filter->popup(debt_school->viewport()->mapToGlobal(pos)); });
 
     auto* top = new QHBoxLayout;

@@ -23,6 +23,7 @@
 #include "session.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
+#include "user_action.h"
 
 QWidget* Tfrm_mealbook::buildJournalTab() {
     auto* page = new QWidget;
@@ -49,10 +50,10 @@ QWidget* Tfrm_mealbook::buildJournalTab() {
     Button2 = new QPushButton(QStringLiteral("Обновить"), page);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setToolTip(QStringLiteral("Обновить информацию"));
-    connect(Button2, &QPushButton::clicked, this, &Tfrm_mealbook::Button2Click);
+    api::connectAction(Button2, &QPushButton::clicked, this, &Tfrm_mealbook::Button2Click);
     bnt_print_journal = new QPushButton(QStringLiteral("Печать"), page);
     bnt_print_journal->setObjectName(QStringLiteral("bnt_print_journal"));
-    connect(bnt_print_journal, &QPushButton::clicked, this, &Tfrm_mealbook::bnt_print_journalMouseUp);
+    api::connectAction(bnt_print_journal, &QPushButton::clicked, this, &Tfrm_mealbook::bnt_print_journalMouseUp);
 
     z_pay_list_log = new db::Query(this);
     z_pay_list_log->setObjectName(QStringLiteral("z_pay_list_log"));
@@ -61,7 +62,7 @@ QWidget* Tfrm_mealbook::buildJournalTab() {
     grid_pay_list_log->setQuery(z_pay_list_log);
     grid_pay_list_log->setReadOnly(true);
     grid_pay_list_log->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(grid_pay_list_log, &QAbstractItemView::doubleClicked, this, [this] { grid_pay_list_logDblClick(); });
+    api::connectAction(grid_pay_list_log, &QAbstractItemView::doubleClicked, this, [this] { grid_pay_list_logDblClick(); });
     nav_pay_list_log = new api::DbNavigator(page);
     nav_pay_list_log->setObjectName(QStringLiteral("nav_pay_list_log"));
     nav_pay_list_log->setQuery(z_pay_list_log);

@@ -23,6 +23,7 @@
 #include "query.h"
 #include "session.h"
 #include "widgets/db_grid.h"
+#include "user_action.h"
 
 using mealbook::execLogged;
 using mealbook::openLogged;
@@ -38,29 +39,29 @@ QWidget* Tfrm_mealbook::buildDocumentsTab() {
     food_combo_corpus->setObjectName(QStringLiteral("food_combo_corpus"));
     food_combo_corpus->setQuery(z_corpus, QStringLiteral("corpus_id"), QStringLiteral("name"));
     food_combo_corpus->setMinimumWidth(280);
-    connect(food_combo_corpus, &QComboBox::activated, this, [this] { food_combo_corpusCloseUp(); });
+    api::connectAction(food_combo_corpus, &QComboBox::activated, this, [this] { food_combo_corpusCloseUp(); });
 
     food_calendar = new QDateEdit(page);
     food_calendar->setObjectName(QStringLiteral("food_calendar"));
     food_calendar->setCalendarPopup(true);
     food_calendar->setDisplayFormat(api::shortDateFormat());
-    connect(food_calendar->calendarWidget(), &QCalendarWidget::clicked, this, [this] {
+    api::connectAction(food_calendar->calendarWidget(), &QCalendarWidget::clicked, this, [this] {
         if (food_calendar->date() != lastGoodDate_) food_calendarCloseUp();
     });
-    connect(food_calendar, &QDateEdit::editingFinished, this, [this] {
+    api::connectAction(food_calendar, &QDateEdit::editingFinished, this, [this] {
         if (food_calendar->date() != lastGoodDate_) food_calendarCloseUp();
     });
 
     food_page_class = new QTabBar(page);
     food_page_class->setObjectName(QStringLiteral("food_page_class"));
     food_page_class->setExpanding(false);
-    connect(food_page_class, &QTabBar::currentChanged, this, [this] {
+    api::connectAction(food_page_class, &QTabBar::currentChanged, this, [this] {
         if (!rebuildingTabs_) food_page_classChange();
     });
     food_page_class_liter = new QTabBar(page);
     food_page_class_liter->setObjectName(QStringLiteral("food_page_class_liter"));
     food_page_class_liter->setExpanding(false);
-    connect(food_page_class_liter, &QTabBar::currentChanged, this, [this] {
+    api::connectAction(food_page_class_liter, &QTabBar::currentChanged, this, [this] {
         if (!rebuildingTabs_) food_page_class_literChange();
     });
 
@@ -82,8 +83,8 @@ QWidget* Tfrm_mealbook::buildDocumentsTab() {
     grid_pay_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_pay_list->setContextMenuPolicy(Qt::CustomContextMenu);
     mealbook::installPayListLook(grid_pay_list);
-    connect(grid_pay_list, &QAbstractItemView::doubleClicked, this, [this] { grid_pay_listDblClick(); });
-    connect(grid_pay_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    api::connectAction(grid_pay_list, &QAbstractItemView::doubleClicked, this, [this] { grid_pay_listDblClick(); });
+    api::connectAction(grid_pay_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         popup_foodPopup();
         popup_food->popup(grid_pay_list->viewport()->mapToGlobal(pos));
     });
@@ -108,12 +109,12 @@ QWidget* Tfrm_mealbook::buildDocumentsTab() {
                               QStringLiteral("Статистика по рационам в разрезе класса"));
     btn_orders = makeButton(QStringLiteral("btn_orders"), QStringLiteral("Заявки"), QString());
     btn_orders->setEnabled(false);
-    connect(Button1, &QPushButton::clicked, this, &Tfrm_mealbook::Button1Click);
-    connect(btn_go, &QPushButton::clicked, this, &Tfrm_mealbook::btn_goMouseUp);
-    connect(btn_print, &QPushButton::clicked, this, &Tfrm_mealbook::btn_printClick);
-    connect(Button3, &QPushButton::clicked, this, &Tfrm_mealbook::Button3Click);
-    connect(SpeedButton2, &QPushButton::clicked, this, &Tfrm_mealbook::SpeedButton2Click);
-    connect(btn_orders, &QPushButton::clicked, this, &Tfrm_mealbook::btn_ordersClick);
+    api::connectAction(Button1, &QPushButton::clicked, this, &Tfrm_mealbook::Button1Click);
+    api::connectAction(btn_go, &QPushButton::clicked, this, &Tfrm_mealbook::btn_goMouseUp);
+    api::connectAction(btn_print, &QPushButton::clicked, this, &Tfrm_mealbook::btn_printClick);
+    api::connectAction(Button3, &QPushButton::clicked, this, &Tfrm_mealbook::Button3Click);
+    api::connectAction(SpeedButton2, &QPushButton::clicked, this, &Tfrm_mealbook::SpeedButton2Click);
+    api::connectAction(btn_orders, &QPushButton::clicked, this, &Tfrm_mealbook::btn_ordersClick);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Корпус"), page));

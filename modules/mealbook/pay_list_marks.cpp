@@ -18,6 +18,7 @@
 #include "registry.h"
 #include "wait_cursor.h"
 #include "widgets/db_grid.h"
+#include "user_action.h"
 
 using mealbook::execLogged;
 using mealbook::openLogged;
@@ -202,9 +203,9 @@ void Tfrm_mealbook::N3Click() { changeStatus(*this, StatusAction::Rollback); }
 void Tfrm_mealbook::buildChangeStatusPopup() {
     popup_change_status = new QMenu(this);
     popup_change_status->setObjectName(QStringLiteral("popup_change_status"));
-    N2 = popup_change_status->addAction(QStringLiteral("Провести документ"), this, &Tfrm_mealbook::N2Click);
+    N2 = api::addMenuAction(popup_change_status, QStringLiteral("Провести документ"), this, &Tfrm_mealbook::N2Click);
     N2->setObjectName(QStringLiteral("N2"));
-    N3 = popup_change_status->addAction(QStringLiteral("Откатить проводки"), this, &Tfrm_mealbook::N3Click);
+    N3 = api::addMenuAction(popup_change_status, QStringLiteral("Откатить проводки"), this, &Tfrm_mealbook::N3Click);
     N3->setObjectName(QStringLiteral("N3"));
 }
 

@@ -23,6 +23,7 @@
 #include "registry.h"
 #include "session.h"
 #include "widgets/db_grid.h"
+#include "user_action.h"
 
 using mealbook::execLogged;
 using mealbook::openLogged;
@@ -53,7 +54,7 @@ void Tfrm_mealbook::buildFoodPopup() {
     const auto item = [this](QMenu* menu, const char* name, const QString& caption, void (Tfrm_mealbook::*handler)()) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
-        if (handler) connect(action, &QAction::triggered, this, handler);
+        if (handler) api::connectAction(action, &QAction::triggered, this, handler);
         return action;
     };
     N4 = item(popup_food, "N4", QStringLiteral("Установить \"питался\" для всех"), &Tfrm_mealbook::N4Click);
@@ -108,7 +109,7 @@ void Tfrm_mealbook::generate_submenu() {
         const int ration = int(q->field(QStringLiteral("daily_ration_id")).asInteger());
         QAction* action = change_type->addAction(name);
         action->setData(ration);
-        connect(action, &QAction::triggered, this, [this, ration] { get_tag_food(ration); });
+        api::connectAction(action, &QAction::triggered, this, [this, ration] { get_tag_food(ration); });
     }
 }
 

@@ -24,6 +24,7 @@
 #include "reports/template_report.h"
 #include "today.h"
 #include "widgets/db_grid.h"
+#include "user_action.h"
 
 using ReportRequest = api::TemplateReportRequest;
 
@@ -130,7 +131,7 @@ void Tfrm_mealbook::addMonthReportItems(QMenu* menu, bool journal) {
     const auto item = [this, journal](QMenu* into, const QString& caption, int report, int invalid = 3,
                                       bool documentsTab = false) {
         QAction* action = into->addAction(caption);
-        connect(action, &QAction::triggered, this, [this, report, invalid, journal, documentsTab] {
+        api::connectAction(action, &QAction::triggered, this, [this, report, invalid, journal, documentsTab] {
             runMonthReportFromMenu(report, invalid, journal, documentsTab);
         });
         return action;
@@ -162,10 +163,10 @@ void Tfrm_mealbook::buildPrintMenus() {
     popup_print_pay_list = new QMenu(this);
     popup_print_pay_list->setObjectName(QStringLiteral("popup_print_pay_list"));
     QAction* pupils = popup_print_pay_list->addAction(QStringLiteral("Ведомость питания учащихся"));
-    connect(pupils, &QAction::triggered, this, &Tfrm_mealbook::children_pay_listClick);
+    api::connectAction(pupils, &QAction::triggered, this, &Tfrm_mealbook::children_pay_listClick);
     staff_pay_list = popup_print_pay_list->addAction(QStringLiteral("Ведомость питания сотрудников"));
     staff_pay_list->setObjectName(QStringLiteral("staff_pay_list"));
-    connect(staff_pay_list, &QAction::triggered, this, &Tfrm_mealbook::staff_pay_listClick);
+    api::connectAction(staff_pay_list, &QAction::triggered, this, &Tfrm_mealbook::staff_pay_listClick);
     popup_print_pay_list->addSeparator();
     addMonthReportItems(popup_print_pay_list, false);
     quarantine_items << popup_print_pay_list->addSeparator();
@@ -173,7 +174,7 @@ void Tfrm_mealbook::buildPrintMenus() {
                                           std::pair{"Отчет о питании за карантин (ОВЗ)", 22}}) {
         QAction* action = popup_print_pay_list->addAction(QString::fromUtf8(caption));
         const int id = report;
-        connect(action, &QAction::triggered, this, [this, id] { build_quarantine_report(id); });
+        api::connectAction(action, &QAction::triggered, this, [this, id] { build_quarantine_report(id); });
         quarantine_items << action;
     }
     N34 = popup_print_pay_list->addSeparator();
@@ -184,7 +185,7 @@ void Tfrm_mealbook::buildPrintMenus() {
           std::pair{"Отчет о питании за месяц в группах с сахарным диабетом", 35}}) {
         QAction* action = popup_print_pay_list->addAction(QString::fromUtf8(caption));
         const int id = report;
-        connect(action, &QAction::triggered, this, [this, id] { runMonthReportFromMenu(id, 3, false, true); });
+        api::connectAction(action, &QAction::triggered, this, [this, id] { runMonthReportFromMenu(id, 3, false, true); });
         child_yard_items << action;
     }
     popup_print_pay_list->addSeparator();
@@ -192,21 +193,21 @@ void Tfrm_mealbook::buildPrintMenus() {
                                           std::pair{"Отчет о питании за месяц в разрезе ясли\\сад (Все)", 36}}) {
         QAction* action = popup_print_pay_list->addAction(QString::fromUtf8(caption));
         const int id = report;
-        connect(action, &QAction::triggered, this, [this, id] { runMonthReportFromMenu(id, 3, false, true); });
+        api::connectAction(action, &QAction::triggered, this, [this, id] { runMonthReportFromMenu(id, 3, false, true); });
     }
-    connect(popup_print_pay_list, &QMenu::aboutToShow, this, [this] { popup_print_pay_listPopup(); });
+    api::connectAction(popup_print_pay_list, &QMenu::aboutToShow, this, [this] { popup_print_pay_listPopup(); });
 
     popup_journal = new QMenu(this);
     popup_journal->setObjectName(QStringLiteral("popup_journal"));
     addMonthReportItems(popup_journal, true);
     QAction* groups = popup_journal->addAction(QStringLiteral("Отчет о питании за месяц в разрезе ясли\\сад (Все)"));
-    connect(groups, &QAction::triggered, this, [this] { runMonthReportFromMenu(36, 3, true, false); });
+    api::connectAction(groups, &QAction::triggered, this, [this] { runMonthReportFromMenu(36, 3, true, false); });
     popup_journal->addSeparator();
     for (const auto& [caption, report] : {std::pair{"Текущая задолженность", 104}, std::pair{"Текущие остатки", 105},
                                           std::pair{"Текущее состояние", 106}}) {
         QAction* action = popup_journal->addAction(QString::fromUtf8(caption));
         const int id = report;
-        connect(action, &QAction::triggered, this, [this, id] { build_report_debt(id); });
+        api::connectAction(action, &QAction::triggered, this, [this, id] { build_report_debt(id); });
     }
 }
 
@@ -241,17 +242,17 @@ QWidget* Tfrm_mealbook::buildReportsTab() {
     grid_template_report->setQuery(z_template_report);
     grid_template_report->setReadOnly(true);
     grid_template_report->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    connect(grid_template_report, &QAbstractItemView::doubleClicked, this, [this] { btn_run_reportClick(); });
+    api::connectAction(grid_template_report, &QAbstractItemView::doubleClicked, this, [this] { btn_run_reportClick(); });
     btn_run_report = new QPushButton(QStringLiteral("Построить отчет"), page);
     btn_run_report->setObjectName(QStringLiteral("btn_run_report"));
-    connect(btn_run_report, &QPushButton::clicked, this, &Tfrm_mealbook::btn_run_reportClick);
+    api::connectAction(btn_run_report, &QPushButton::clicked, this, &Tfrm_mealbook::btn_run_reportClick);
     popup_template_report = new QMenu(this);
     popup_template_report->setObjectName(QStringLiteral("popup_template_report"));
     N69 = popup_template_report->addAction(QStringLiteral("Отладка отчета"));
     N69->setObjectName(QStringLiteral("N69"));
-    connect(N69, &QAction::triggered, this, &Tfrm_mealbook::N69Click);
+    api::connectAction(N69, &QAction::triggered, this, &Tfrm_mealbook::N69Click);
     grid_template_report->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid_template_report, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+    api::connectAction(grid_template_report, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         popup_template_report->popup(grid_template_report->viewport()->mapToGlobal(pos));
     });
     auto* layout = new QVBoxLayout(page);

@@ -23,6 +23,7 @@
 #include "typed_cell.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
+#include "user_action.h"
 
 DORV_REGISTER_CLASS(Tfrm_mealref);
 
@@ -106,7 +107,7 @@ Tfrm_mealref::Tfrm_mealref(QWidget* parent) : QWidget(parent) {
     z_q_main->beforeDelete = [this](db::Query& q) { z_q_mainBeforeDelete(q); };
     z_daily_ration_sp->beforePost = [this](db::Query& q) { z_daily_ration_spBeforePost(q); };
     z_daily_ration_sp->beforeDelete = [this](db::Query& q) { z_daily_ration_spBeforeDelete(q); };
-    connect(z_daily_ration_sp, &db::Query::recordInserted, this, [this] { z_daily_ration_spAfterInsert(); });
+    api::connectAction(z_daily_ration_sp, &db::Query::recordInserted, this, [this] { z_daily_ration_spAfterInsert(); });
     z_price->beforeInsert = [this](db::Query& q) { z_priceBeforeInsert(q); };
     z_price->beforePost = [this](db::Query& q) { z_priceBeforePost(q); };
     z_price->beforeDelete = [this](db::Query& q) { z_priceBeforeDelete(q); };
@@ -131,23 +132,23 @@ Tfrm_mealref::Tfrm_mealref(QWidget* parent) : QWidget(parent) {
 
     popup_main_ref = new QMenu(this);
     popup_main_ref->setObjectName(QStringLiteral("popup_main_ref"));
-    L1 = popup_main_ref->addAction(QStringLiteral("Добавить"), this, &Tfrm_mealref::L1Click);
-    N1 = popup_main_ref->addAction(QStringLiteral("Изменить"), this, &Tfrm_mealref::N1Click);
-    N2 = popup_main_ref->addAction(QStringLiteral("Удалить"), this, &Tfrm_mealref::N2Click);
-    N3 = popup_main_ref->addAction(QStringLiteral("Обновить"), this, &Tfrm_mealref::N3Click);
+    L1 = api::addMenuAction(popup_main_ref, QStringLiteral("Добавить"), this, &Tfrm_mealref::L1Click);
+    N1 = api::addMenuAction(popup_main_ref, QStringLiteral("Изменить"), this, &Tfrm_mealref::N1Click);
+    N2 = api::addMenuAction(popup_main_ref, QStringLiteral("Удалить"), this, &Tfrm_mealref::N2Click);
+    N3 = api::addMenuAction(popup_main_ref, QStringLiteral("Обновить"), this, &Tfrm_mealref::N3Click);
     L1->setObjectName(QStringLiteral("L1"));
     N1->setObjectName(QStringLiteral("N1"));
     N2->setObjectName(QStringLiteral("N2"));
     N3->setObjectName(QStringLiteral("N3"));
     DBGrid1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGrid1, &QWidget::customContextMenuRequested, this,
+    api::connectAction(DBGrid1, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popup_main_ref->popup(DBGrid1->viewport()->mapToGlobal(at)); });
 
-    connect(DBGrid1, &QAbstractItemView::clicked, this, &Tfrm_mealref::DBGrid1CellClick);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_mealref::DBGrid1TitleClick);
-    connect(grid_ration_sp, &QAbstractItemView::clicked, this, &Tfrm_mealref::grid_ration_spCellClick);
-    connect(grid_price, &QAbstractItemView::clicked, this, &Tfrm_mealref::grid_priceCellClick);
-    connect(lockup_date, &QComboBox::activated, this, &Tfrm_mealref::lockup_dateCloseUp);
+    api::connectAction(DBGrid1, &QAbstractItemView::clicked, this, &Tfrm_mealref::DBGrid1CellClick);
+    api::connectAction(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_mealref::DBGrid1TitleClick);
+    api::connectAction(grid_ration_sp, &QAbstractItemView::clicked, this, &Tfrm_mealref::grid_ration_spCellClick);
+    api::connectAction(grid_price, &QAbstractItemView::clicked, this, &Tfrm_mealref::grid_priceCellClick);
+    api::connectAction(lockup_date, &QComboBox::activated, this, &Tfrm_mealref::lockup_dateCloseUp);
 
     // left: rations; right: the ration's meal types, the date filter, the prices
     auto* left = new QWidget(this);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 
@@ -7,6 +10,7 @@
 #include "app_error.h"
 #include "app_exception.h"
 #include "scripted_messages.h"
+#include "user_action.h"
 
 namespace {
 
@@ -59,6 +63,33 @@ TEST_F(AppExceptionTest, ErrorsThrownInSlotsReachTheHandlerAndTheSilentAbortIsSw
     QCoreApplication::processEvents();
     ASSERT_EQ(script->shown().size(), 1);
     EXPECT_EQ(script->lastText(), QStringLiteral("Ошибка в обработчике"));
+}
+
+// A user action's error stops in its slot: the click returns normally (nothing unwinds
+// through Qt's frames), the handler's message is shown, and the same button works again.
+// The slot gets the signal's arguments when it takes them.
+TEST_F(AppExceptionTest, AnErrorOfAClickedButtonStopsInItsSlotAndTheWindowKeepsWorking) {
+    QWidget window;
+    auto* button = new QPushButton(&window);
+    int clicks = 0;
+    api::connectAction(button, &QPushButton::clicked, &window, [&clicks] {
+        if (++clicks == 1) throw api::AppError(QStringLiteral("Ведомость не найдена"));
+        if (clicks == 2) throw api::Abort();
+    });
+    EXPECT_NO_THROW(button->click());
+    ASSERT_EQ(script->shown().size(), 1);
+    EXPECT_EQ(script->lastText(), QStringLiteral("Ведомость не найдена"));
+    EXPECT_NO_THROW(button->click()) << "a silent abort is swallowed";
+    EXPECT_NO_THROW(button->click());
+    EXPECT_EQ(clicks, 3) << "the button still works";
+    EXPECT_EQ(script->shown().size(), 1);
+
+    QMenu menu;
+    bool checkedSeen = false;
+    QAction* item = api::addMenuAction(&menu, QStringLiteral("Пункт"), &window, [&](bool checked) { checkedSeen = checked; });
+    item->setCheckable(true);
+    EXPECT_NO_THROW(item->trigger());
+    EXPECT_TRUE(checkedSeen);
 }
 
 }  // namespace

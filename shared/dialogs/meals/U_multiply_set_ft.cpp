@@ -11,6 +11,7 @@
 #include "registry.h"
 #include "session.h"
 #include "widgets/db_grid.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -55,8 +56,8 @@ Tfrm_multiply_set_ft::Tfrm_multiply_set_ft(QWidget* parent) : QDialog(parent) {
     layout->addWidget(btn_save_sel_ration_for_cl, 0, Qt::AlignRight);
     resize(800, 420);
 
-    connect(grid_pay_funds, &QAbstractItemView::clicked, this, &Tfrm_multiply_set_ft::grid_pay_fundsCellClick);
-    connect(btn_save_sel_ration_for_cl, &QPushButton::clicked, this,
+    api::connectAction(grid_pay_funds, &QAbstractItemView::clicked, this, &Tfrm_multiply_set_ft::grid_pay_fundsCellClick);
+    api::connectAction(btn_save_sel_ration_for_cl, &QPushButton::clicked, this,
             &Tfrm_multiply_set_ft::btn_save_sel_ration_for_clClick);
 }
 

@@ -9,6 +9,7 @@
 #include "dialog_tag.h"
 #include "dialogs/digit_key_filter.h"
 #include "registry.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -47,7 +48,7 @@ Tfrm_orders::Tfrm_orders(QWidget* parent) : QDialog(parent) {
     layout->addWidget(four);
     layout->addWidget(five);
     layout->addWidget(btn_go, 0, Qt::AlignRight);
-    connect(btn_go, &QPushButton::clicked, this, &Tfrm_orders::btn_goClick);
+    api::connectAction(btn_go, &QPushButton::clicked, this, &Tfrm_orders::btn_goClick);
 }
 
 void Tfrm_orders::btn_goClick() {

@@ -16,6 +16,7 @@
 #include "registry.h"
 #include "session.h"
 #include "widgets/db_grid.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -37,7 +38,7 @@ Tfrm_account_privelege_period::Tfrm_account_privelege_period(QWidget* parent) : 
     N2 = popup_action->addAction(QStringLiteral("Выбрать период окончания льготы"));
     N2->setObjectName(QStringLiteral("N2"));
     grid_priv->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grid_priv, &QWidget::customContextMenuRequested, this,
+    api::connectAction(grid_priv, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popup_action->popup(grid_priv->viewport()->mapToGlobal(at)); });
     btn_action = new QPushButton(QStringLiteral("ОК"), this);
     btn_action->setObjectName(QStringLiteral("btn_action"));
@@ -47,9 +48,9 @@ Tfrm_account_privelege_period::Tfrm_account_privelege_period(QWidget* parent) : 
     layout->addWidget(btn_action, 0, Qt::AlignRight);
     resize(300, 320);
 
-    connect(N1, &QAction::triggered, this, &Tfrm_account_privelege_period::N1Click);
-    connect(N2, &QAction::triggered, this, &Tfrm_account_privelege_period::N2Click);
-    connect(btn_action, &QPushButton::clicked, this, &Tfrm_account_privelege_period::btn_actionClick);
+    api::connectAction(N1, &QAction::triggered, this, &Tfrm_account_privelege_period::N1Click);
+    api::connectAction(N2, &QAction::triggered, this, &Tfrm_account_privelege_period::N2Click);
+    api::connectAction(btn_action, &QPushButton::clicked, this, &Tfrm_account_privelege_period::btn_actionClick);
 }
 
 void Tfrm_account_privelege_period::get_list_priv(db::Query& query, int account) {

@@ -8,6 +8,7 @@
 #include "registry.h"
 #include "session.h"
 #include "widgets/db_grid.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -51,7 +52,7 @@ Tfrm_ration_sp_info::Tfrm_ration_sp_info(QWidget* parent) : QDialog(parent) {
     layout->addWidget(grid_ration_sp, 1);
     layout->addWidget(grid_attr, 1);
     resize(720, 420);
-    connect(grid_ration_sp, &QAbstractItemView::clicked, this, &Tfrm_ration_sp_info::grid_ration_spCellClick);
+    api::connectAction(grid_ration_sp, &QAbstractItemView::clicked, this, &Tfrm_ration_sp_info::grid_ration_spCellClick);
 }
 
 void Tfrm_ration_sp_info::get_ration_sp(db::Query& query) {

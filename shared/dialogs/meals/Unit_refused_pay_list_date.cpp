@@ -9,6 +9,7 @@
 #include "registry.h"
 #include "session.h"
 #include "widgets/db_grid.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -37,8 +38,8 @@ Tfrm_refused_pay_list_days::Tfrm_refused_pay_list_days(QWidget* parent) : QDialo
     layout->addWidget(grid_refused_paylist_date, 0, 1);
     layout->addWidget(btn_go, 1, 0);
     layout->addWidget(Button1, 1, 1);
-    connect(btn_go, &QPushButton::clicked, this, &Tfrm_refused_pay_list_days::btn_goClick);
-    connect(Button1, &QPushButton::clicked, this, &Tfrm_refused_pay_list_days::Button1Click);
+    api::connectAction(btn_go, &QPushButton::clicked, this, &Tfrm_refused_pay_list_days::btn_goClick);
+    api::connectAction(Button1, &QPushButton::clicked, this, &Tfrm_refused_pay_list_days::Button1Click);
 }
 
 void Tfrm_refused_pay_list_days::get_refused_pay_list_days(db::Query& query) {

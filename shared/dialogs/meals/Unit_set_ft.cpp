@@ -9,6 +9,7 @@
 #include "query.h"
 #include "registry.h"
 #include "session.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -39,7 +40,7 @@ Tfrm_set_food_type::Tfrm_set_food_type(QWidget* parent) : QDialog(parent) {
     btn_set_food_type->setObjectName(QStringLiteral("btn_set_food_type"));
     layout->addRow(btn_set_food_type);
     resize(420, 280);
-    connect(btn_set_food_type, &QPushButton::clicked, this, &Tfrm_set_food_type::btn_set_food_typeClick);
+    api::connectAction(btn_set_food_type, &QPushButton::clicked, this, &Tfrm_set_food_type::btn_set_food_typeClick);
 }
 
 void Tfrm_set_food_type::get_list_food_type(db::Query& query) {

@@ -75,9 +75,15 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
 
 bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!query_ || role != Qt::EditRole || !index.isValid()) return false;
-    if (query_->recNo() != index.row()) query_->moveTo(index.row());
-    query_->setFieldValue(index.column(), value);
-    return true;
+    try {
+        if (query_->recNo() != index.row()) query_->moveTo(index.row());
+        query_->setFieldValue(index.column(), value);
+        return true;
+    } catch (...) {
+        if (!errorHandler_) throw;
+        errorHandler_(std::current_exception());
+        return false;
+    }
 }
 
 }  // namespace db

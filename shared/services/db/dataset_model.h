@@ -5,6 +5,8 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPointer>
+#include <exception>
+#include <functional>
 
 #include "api_export.h"
 #include "query.h"
@@ -22,6 +24,10 @@ public:
     void setTitle(const QString& fieldName, const QString& title);
     QString title(int column) const;
     void setReadOnly(bool on) { readOnly_ = on; }
+    // Where an error of an edit goes (a view's editor calls setData from Qt's own frames, so
+    // nothing may be thrown there): the edit is refused and the error handed over. Without a
+    // handler the error is thrown to the caller.
+    void setErrorHandler(std::function<void(std::exception_ptr)> handler) { errorHandler_ = std::move(handler); }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -36,6 +42,7 @@ public:
 private:
     QPointer<Query> query_;
     QHash<QString, QString> titles_;  // lower-cased field name -> title
+    std::function<void(std::exception_ptr)> errorHandler_;
     bool readOnly_ = false;
 };
 

@@ -7,6 +7,7 @@
 
 #include "dialog_tag.h"
 #include "registry.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -31,7 +32,7 @@ TParamEditForm::TParamEditForm(QWidget* parent) : QDialog(parent) {
     layout->addWidget(StringGrid, 1);
     layout->addWidget(OkButton, 0, Qt::AlignRight);
     resize(540, 320);
-    connect(OkButton, &QPushButton::clicked, this, &TParamEditForm::OkButtonClick);
+    api::connectAction(OkButton, &QPushButton::clicked, this, &TParamEditForm::OkButtonClick);
 }
 
 QString TParamEditForm::cell(int col, int row) const {

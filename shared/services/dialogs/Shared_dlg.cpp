@@ -14,6 +14,7 @@
 #include "registry.h"
 #include "russian_layout_on_click.h"
 #include "session.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -47,8 +48,8 @@ Tfrm_ref_sel::Tfrm_ref_sel(QWidget* parent) : QDialog(parent) {
     layout->addWidget(btn_select, 0, Qt::AlignRight);
     resize(560, 480);
 
-    connect(ed_search, &QLineEdit::textChanged, this, &Tfrm_ref_sel::ed_searchChange);
-    connect(btn_select, &QPushButton::clicked, this, &Tfrm_ref_sel::btn_selectClick);
+    api::connectAction(ed_search, &QLineEdit::textChanged, this, &Tfrm_ref_sel::ed_searchChange);
+    api::connectAction(btn_select, &QPushButton::clicked, this, &Tfrm_ref_sel::btn_selectClick);
 }
 
 void Tfrm_ref_sel::set_query(const QString& sql) {

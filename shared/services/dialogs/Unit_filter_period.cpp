@@ -10,6 +10,7 @@
 #include "dates.h"
 #include "dialog_tag.h"
 #include "registry.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -54,13 +55,13 @@ Tfrm_filter_period::Tfrm_filter_period(QWidget* parent) : QDialog(parent) {
         QToolButton* button = speedButton(month + 2, QString::fromUtf8(kMonths[month - 1]), this);
         monthButtons << button;
         grid->addWidget(button, (month - 1) / 3, (month - 1) % 3);
-        connect(button, &QToolButton::clicked, this, [this, month] { monthClick(month); });
+        api::connectAction(button, &QToolButton::clicked, this, [this, month] { monthClick(month); });
     }
     for (int quarter = 1; quarter <= 4; ++quarter) {
         QToolButton* button = speedButton(quarter + 14, QStringLiteral("%1 квартал").arg(quarter), this);
         quarterButtons << button;
         grid->addWidget(button, quarter - 1, 3);
-        connect(button, &QToolButton::clicked, this, [this, quarter] { quarterClick(quarter); });
+        api::connectAction(button, &QToolButton::clicked, this, [this, quarter] { quarterClick(quarter); });
     }
     SpeedButton19 = speedButton(19, QStringLiteral("День"), this);
     grid->addWidget(SpeedButton19, 4, 0, 1, 4);
@@ -73,11 +74,11 @@ Tfrm_filter_period::Tfrm_filter_period(QWidget* parent) : QDialog(parent) {
     layout->addLayout(grid);
     layout->addWidget(calendar);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, &Tfrm_filter_period::SpeedButton1Click);
-    connect(SpeedButton2, &QToolButton::clicked, this, &Tfrm_filter_period::SpeedButton2Click);
-    connect(SpeedButton19, &QToolButton::clicked, this, &Tfrm_filter_period::SpeedButton19Click);
-    connect(calendar, &QCalendarWidget::clicked, this, &Tfrm_filter_period::calendarChange);
-    connect(calendar, &QCalendarWidget::activated, this, &Tfrm_filter_period::calendarChange);
+    api::connectAction(SpeedButton1, &QToolButton::clicked, this, &Tfrm_filter_period::SpeedButton1Click);
+    api::connectAction(SpeedButton2, &QToolButton::clicked, this, &Tfrm_filter_period::SpeedButton2Click);
+    api::connectAction(SpeedButton19, &QToolButton::clicked, this, &Tfrm_filter_period::SpeedButton19Click);
+    api::connectAction(calendar, &QCalendarWidget::clicked, this, &Tfrm_filter_period::calendarChange);
+    api::connectAction(calendar, &QCalendarWidget::activated, this, &Tfrm_filter_period::calendarChange);
 }
 
 void Tfrm_filter_period::stepYear(int delta) { ed_year->setText(QString::number(ed_year->text().toInt() + delta)); }

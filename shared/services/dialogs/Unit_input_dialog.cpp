@@ -13,6 +13,7 @@
 #include "messages.h"
 #include "registry.h"
 #include "russian_layout_on_click.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -54,8 +55,8 @@ Tfrm_input::Tfrm_input(QWidget* parent) : QDialog(parent) {
     buttons->addWidget(btn_cancel);
     layout->addLayout(buttons, 4, 0, 1, 2);
 
-    connect(btn_input_add, &QPushButton::clicked, this, &Tfrm_input::btn_input_addClick);
-    connect(btn_cancel, &QPushButton::clicked, this, &Tfrm_input::btn_cancelClick);
+    api::connectAction(btn_input_add, &QPushButton::clicked, this, &Tfrm_input::btn_input_addClick);
+    api::connectAction(btn_cancel, &QPushButton::clicked, this, &Tfrm_input::btn_cancelClick);
 }
 
 void Tfrm_input::btn_input_addClick() {

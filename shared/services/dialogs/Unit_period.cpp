@@ -11,6 +11,7 @@
 #include "query.h"
 #include "registry.h"
 #include "session.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -44,7 +45,7 @@ Tfrm_period::Tfrm_period(QWidget* parent) : QDialog(parent) {
     layout->addRow(QStringLiteral("Конечная дата:"), date_end_period);
     layout->addRow(QStringLiteral("Имя периода:"), ed_period_name);
     layout->addRow(btn_create);
-    connect(btn_create, &QPushButton::clicked, this, &Tfrm_period::btn_createClick);
+    api::connectAction(btn_create, &QPushButton::clicked, this, &Tfrm_period::btn_createClick);
 }
 
 void Tfrm_period::btn_createClick() {

@@ -15,6 +15,7 @@
 #include "query.h"
 #include "registry.h"
 #include "session.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -41,7 +42,7 @@ Tfrm_select_period::Tfrm_select_period(QWidget* parent) : QDialog(parent) {
     layout->addRow(QStringLiteral("Месяц"), db_months);
     layout->addRow(QStringLiteral("Год"), ed_year);
     layout->addRow(btn_go);
-    connect(btn_go, &QPushButton::clicked, this, &Tfrm_select_period::btn_goClick);
+    api::connectAction(btn_go, &QPushButton::clicked, this, &Tfrm_select_period::btn_goClick);
 }
 
 void Tfrm_select_period::btn_goClick() {

@@ -10,6 +10,7 @@
 #include "dialog_tag.h"
 #include "messages.h"
 #include "registry.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -34,7 +35,7 @@ Tfrm_single_input_dialog::Tfrm_single_input_dialog(QWidget* parent) : QDialog(pa
     layout->addRow(lbl_teacher, db_teachers);
     layout->addRow(btn_go);
     resize(420, 130);
-    connect(btn_go, &QPushButton::clicked, this, &Tfrm_single_input_dialog::btn_goClick);
+    api::connectAction(btn_go, &QPushButton::clicked, this, &Tfrm_single_input_dialog::btn_goClick);
 }
 
 void Tfrm_single_input_dialog::btn_goClick() {

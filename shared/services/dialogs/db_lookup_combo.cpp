@@ -1,6 +1,7 @@
 #include "db_lookup_combo.h"
 
 #include "query.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -11,7 +12,7 @@ void DbLookupCombo::setQuery(db::Query* query, const QString& keyField, const QS
     query_ = query;
     keyField_ = keyField;
     listField_ = listField;
-    if (query) resetConnection_ = connect(query, &db::Query::reset, this, &DbLookupCombo::reload);
+    if (query) resetConnection_ = api::connectAction(query, &db::Query::reset, this, &DbLookupCombo::reload);
     reload();
 }
 

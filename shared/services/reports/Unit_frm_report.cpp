@@ -17,6 +17,7 @@
 #include "report_messages.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -78,7 +79,7 @@ Tfrm_report::Tfrm_report(QWidget* parent) : QDialog(parent) {
     layout->addWidget(navigator);
     resize(640, 480);
 
-    connect(SpeedButton1, &QToolButton::clicked, this, &Tfrm_report::SpeedButton1Click);
+    api::connectAction(SpeedButton1, &QToolButton::clicked, this, &Tfrm_report::SpeedButton1Click);
 }
 
 NamedValues Tfrm_report::parameterCells() const {

@@ -30,6 +30,7 @@ void DbGrid::setQuery(db::Query* query) {
     query_ = query;
     auto* old = model_;
     model_ = query ? new db::DatasetModel(query, this) : nullptr;
+    if (model_) model_->setErrorHandler(api::handleException);
     setModel(model_);
     delete old;
     if (!query) return;

@@ -6,6 +6,7 @@
 
 #include "messages.h"
 #include "query.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -46,7 +47,7 @@ DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent) {
         b->setToolTip(QString::fromUtf8(kLooks[i].hint));
         b->setAutoRaise(false);
         const auto which = Button(i);
-        connect(b, &QToolButton::clicked, this, [this, which] { click(which); });
+        api::connectAction(b, &QToolButton::clicked, this, [this, which] { click(which); });
         buttons_[size_t(i)] = b;
         layout->addWidget(b);
     }
