@@ -204,8 +204,10 @@ TEST_F(MainWindowTest, EveryModuleOfTheTableIsBuiltAndOpensFromItsButtonAndMenuI
             QWidget* window = main.mdi_area->subWindowList().first()->widget();
             ASSERT_NE(window, nullptr);
             EXPECT_TRUE(api::isClassRegistered(m.className));
-            EXPECT_EQ(QString::fromLatin1(window->metaObject()->className()).toLower(), m.className.toLower()) << way.toStdString();
-            EXPECT_EQ(fileOfClass(*window), QFileInfo(plugin).canonicalFilePath())
+            EXPECT_EQ(QString::fromLatin1(window->metaObject()->className()).toLower().toStdString(),
+                      m.className.toLower().toStdString())
+                << way.toStdString();
+            EXPECT_EQ(fileOfClass(*window).toStdString(), QFileInfo(plugin).canonicalFilePath().toStdString())
                 << way.toStdString() << ": the class is not the plug-in's own";
             chooseFromMenuBar(main, QStringLiteral("N3"), QStringLiteral("N6"));  // "Окна" / "Закрыть все"
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
