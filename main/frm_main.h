@@ -66,10 +66,6 @@ public:
     QDate desk_admin_date_released;
     QString desk_admin_org_released;
 
-    // Handed from the meal accounting window to the weekday-ration dialog.
-    int selected_corpus = 0;
-    int selected_account = 0;
-
     // 1 from creation until the unread-news check has run.
     int first_run = 1;
 

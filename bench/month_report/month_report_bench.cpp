@@ -10,6 +10,7 @@
 #include "bench_connection.h"
 #include "bench_support.h"
 #include "desktop.h"
+#include "recording_desktop.h"
 #include "query.h"
 #include "reports/template_report.h"
 #include "scripted_messages.h"

@@ -12,6 +12,7 @@
 #include "bench_support.h"
 #include "connection.h"
 #include "desktop.h"
+#include "recording_desktop.h"
 #include "query.h"
 #include "reports/dataset_block.h"
 #include "reports/dm_api_reports.h"

@@ -24,17 +24,4 @@ public:
 API_EXPORT DesktopService& desktop();
 API_EXPORT std::shared_ptr<DesktopService> setDesktopService(std::shared_ptr<DesktopService> service);
 
-// Records what was opened or started instead of doing it.
-class API_EXPORT RecordingDesktop : public DesktopService {
-public:
-    bool open(const QString& fileOrUrl) override { opened << fileOrUrl; return true; }
-    bool start(const QString& program, const QStringList& arguments) override {
-        started << (QStringList{program} + arguments).join(u' ');
-        return true;
-    }
-    bool hasSpreadsheetApplication() override { return spreadsheetApplication; }
-    QStringList opened, started;
-    bool spreadsheetApplication = true;
-};
-
 }  // namespace api

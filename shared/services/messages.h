@@ -1,6 +1,6 @@
 #pragma once
 // Message boxes, Yes/No questions and file dialogs for every window. All go through one
-// service so tests can script the answers (ScriptedMessages).
+// service so tests can script the answers (their ScriptedMessages).
 
 #include <QString>
 #include <QStringList>

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "desktop.h"
+#include "recording_desktop.h"
 #include "scripted_messages.h"
 #include "test_cluster.h"
 

@@ -26,6 +26,7 @@
 #include "connection.h"
 #include "dates.h"
 #include "desktop.h"
+#include "recording_desktop.h"
 #include "dialogs/db_lookup_combo.h"
 #include "messages.h"
 #include "module_launcher.h"

@@ -13,6 +13,7 @@
 #include "connection.h"
 #include "query.h"
 #include "desktop.h"
+#include "recording_desktop.h"
 #include "ooxml/sheet_reader.h"
 #include "scripted_messages.h"
 

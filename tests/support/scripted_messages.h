@@ -8,7 +8,7 @@
 
 namespace api {
 
-class API_EXPORT ScriptedMessages : public MessageService {
+class ScriptedMessages : public MessageService {
 public:
     struct Shown {
         QString text;
