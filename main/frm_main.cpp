@@ -183,6 +183,13 @@ void Tmain_form::buildMenus() {
         ->setObjectName(QStringLiteral("N16"));
 }
 
+Tmain_form::Module Tmain_form::module(int position) {
+    const ModuleEntry& m = kModules[position - 1];
+    return {QString::fromLatin1(m.button), QString::fromLatin1(m.package), m.adminFolder, QString::fromLatin1(m.className)};
+}
+
+int Tmain_form::menuItemModule(int position) { return kModuleMenu[position - 1].toolButton; }
+
 QToolButton* Tmain_form::toolButton(int position) const {
     return position >= 1 && position <= kToolButtonCount ? toolButtons_[size_t(position - 1)] : nullptr;
 }

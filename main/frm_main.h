@@ -37,6 +37,18 @@ public:
     QMenu* modules;
     QLabel* st_bar_panel0;  // status bar panel 0: the sign-in result
 
+    // Row n (1-based) of the module table: tool button n opens the package's plug-in
+    // (lib/, or lib/admin/) and creates its registered window class.
+    struct Module {
+        QString button;
+        QString package;
+        bool adminFolder;
+        QString className;
+    };
+    static Module module(int position);
+    // The tool button whose module menu item n opens (0: the item opens nothing).
+    static int menuItemModule(int position);
+
     // Tool button n (1-based) and menu item n of "Модули".
     QToolButton* toolButton(int position) const;
     QAction* toolButtonAction(int position) const;

@@ -1,5 +1,5 @@
-// The shared look-up lists against the demo cluster: the statement each one sends, what
-// its parameters select, and the layout the agent statistics give their grid.
+// The shared look-up lists against the demo cluster: the rows each one returns to its
+// login, what its parameters select, and the layout the agent statistics give their grid.
 
 #include <gtest/gtest.h>
 
@@ -135,22 +135,31 @@ TEST_F(LookupsTest, MonthsFollowTheCurrentYearWrittenIntoTheEdit) {
     EXPECT_EQ(q.field(QStringLiteral("num_month")).asInteger(), 1);
 }
 
-TEST_F(LookupsTest, ReportGroupReadsTheOrganisationTableOnlyForAdminAndTechnologist) {
-    const QList<QPair<QString, QString>> cases = {
-        {QStringLiteral("admin"), QStringLiteral("select r.report_id, r.name, r.template, r.is_csv from dorv.sys_report r")},
-        {QStringLiteral("dorv_technolog"), QStringLiteral("select r.report_id, r.name, r.template, r.is_csv from dorv.sys_report r")},
-        {QStringLiteral("dorv"), QStringLiteral("select r.report_id, r.name, r.template, is_csv from sys_report r")},
-        {QStringLiteral("school_001"), QStringLiteral("select r.report_id, r.name, r.template, is_csv from sys_report r")},
+// A report of group 77 in the organisation's table and another in school_001's own: each
+// login lists the one of the table it reads.
+TEST_F(LookupsTest, ReportGroupListsTheSchoolsOwnReportsToASchoolAndTheOrganisationsToTheStaff) {
+    const QString cleanUp = QStringLiteral("delete from dorv.sys_report where report_group = 77;"
+                                           "delete from school_001.sys_report where report_group = 77");
+    testsupport::superuserExec(cleanUp + QStringLiteral(
+        ";insert into dorv.sys_report (report_id, name, report_group, sql_text) values (99771, 'Отчёт комбината', 77, 'select 1');"
+        "insert into school_001.sys_report (report_id, name, report_group, sql_text) values (99772, 'Отчёт школы', 77, 'select 1')"));
+    struct Case { QString login; QStringList reports; };
+    const QList<Case> cases = {
+        {QStringLiteral("admin"), {QStringLiteral("99771")}},
+        {QStringLiteral("dorv_technolog"), {QStringLiteral("99771")}},
+        {QStringLiteral("dorv"), {QStringLiteral("99771")}},  // its own schema is the organisation's
+        {QStringLiteral("school_001"), {QStringLiteral("99772")}},
     };
-    for (const auto& [login, firstLine] : cases) {
-        signIn(login);
+    for (const Case& c : cases) {
+        signIn(c.login);
         db::Query q;
-        Tapi_dm_lookups::get_report_group(1, q);
-        EXPECT_EQ(q.sqlLines().first(), firstLine) << login.toStdString();
-        EXPECT_TRUE(q.isOpen());
+        Tapi_dm_lookups::get_report_group(77, q);
+        EXPECT_EQ(column(q, QStringLiteral("report_id")), c.reports) << c.login.toStdString();
+        EXPECT_EQ(column(q, QStringLiteral("is_csv")), QStringList{QStringLiteral("0")}) << c.login.toStdString();
         connection_->execute(QStringLiteral("rollback"));
         connection_.reset();
     }
+    testsupport::superuserExec(cleanUp);
 }
 
 TEST_F(LookupsTest, AgentStatisticsSumPostedPaymentsPerDayAndLayOutTheGrid) {
@@ -191,6 +200,7 @@ TEST_F(LookupsTest, PlainListsOpenAsTheirLogins) {
     signIn(QStringLiteral("dorv"));
     db::Query q;
     Tapi_dm_lookups::get_human_doc_type(q);
+    ASSERT_GT(q.recordCount(), 0);
     for (q.first(); !q.eof(); q.next()) EXPECT_GT(q.field(QStringLiteral("doc_type_id")).asInteger(), 1);
     Tapi_dm_lookups::get_type_news(q);
     EXPECT_GT(q.recordCount(), 0);

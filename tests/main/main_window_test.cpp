@@ -11,6 +11,10 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <dlfcn.h>
+
+#include <QFileInfo>
+
 #include "abort.h"
 #include "aboutbox.h"
 #include "frm_main.h"
@@ -18,7 +22,10 @@
 #include "main_test_env.h"
 #include "main_window_on_screen.h"
 #include "module_launcher.h"
+#include "query.h"
+#include "registry.h"
 #include "session.h"
+#include "today.h"
 
 namespace {
 
@@ -26,21 +33,23 @@ using testsupport::chooseFromMenuBar;
 
 class MainWindowTest : public MainProgramTest {
 protected:
-    // school_002's rights are replaced for the test and given back afterwards
+    // the rights of school_001 and school_002 are replaced for the test and given back afterwards
     MainWindowTest() {
         testsupport::superuserExec(QStringLiteral(
             "drop table if exists public.main_tests_rights_backup; "
-            "create table public.main_tests_rights_backup as select * from admin.user_rights where user_name = 'school_002'"));
+            "create table public.main_tests_rights_backup as select * from admin.user_rights "
+            "where user_name in ('school_001', 'school_002')"));
     }
     ~MainWindowTest() override {
         testsupport::superuserExec(QStringLiteral(
-            "delete from admin.user_rights where user_name = 'school_002'; "
+            "delete from admin.user_rights where user_name in ('school_001', 'school_002'); "
             "insert into admin.user_rights select * from public.main_tests_rights_backup; "
             "drop table public.main_tests_rights_backup"));
     }
-    void grant(const QString& rows) {
-        testsupport::superuserExec(QStringLiteral("delete from admin.user_rights where user_name = 'school_002'; "
-                                                  "insert into admin.user_rights (user_name, module_indx, value) values ") +
+    void grant(const QString& rows, const QString& login = QStringLiteral("school_002")) {
+        testsupport::superuserExec(QStringLiteral("delete from admin.user_rights where user_name = '%1'; "
+                                                  "insert into admin.user_rights (user_name, module_indx, value) values ")
+                                       .arg(login) +
                                    rows);
     }
     // The windows the launcher opened inside the main window.
@@ -125,6 +134,88 @@ TEST_F(MainWindowTest, ModuleButtonOpensItsWindowInsideTheMainWindowEveryClick) 
     chooseFromMenuBar(main, QStringLiteral("N3"), QStringLiteral("N6"));  // "Окна" / "Закрыть все"
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(main.mdi_area->subWindowList().isEmpty());
+}
+
+// The packages of the module table whose modules are not written yet. A module that gets
+// built leaves this list; a row added to the table is built or joins it.
+const QStringList kNotYetBuilt = {
+    QStringLiteral("pkg_pupilfile"), QStringLiteral("pkg_ledgermodel"), QStringLiteral("pkg_pupilflow"),
+    QStringLiteral("pkg_staffdesk"), QStringLiteral("pkg_extraedu"),    QStringLiteral("pkg_sysadmin"),
+    QStringLiteral("pkg_newsdesk"),  QStringLiteral("pkg_menuplan"),    QStringLiteral("pkg_agreements"),
+};
+
+// The shared object a window's class is compiled into.
+QString fileOfClass(const QWidget& window) {
+    Dl_info info{};
+    if (!dladdr(window.metaObject(), &info) || !info.dli_fname) return QString();
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).canonicalFilePath();
+}
+
+// Every row of the module table: its package is one this build makes (or is listed as not
+// built yet), its plug-in is in the program folder, and the row's tool button and each menu
+// item that leads to it open the window of its class, which that plug-in registered.
+TEST_F(MainWindowTest, EveryModuleOfTheTableIsBuiltAndOpensFromItsButtonAndMenuItems) {
+    const QStringList built = QStringLiteral(DORV_BUILT_MODULES).split(u',', Qt::SkipEmptyParts);
+    ASSERT_FALSE(built.isEmpty());
+    QString rights;
+    for (int position = 1; position <= Tmain_form::kToolButtonCount; ++position)
+        rights += QStringLiteral("%1('school_001', %2, 1)").arg(position > 1 ? QStringLiteral(", ") : QString()).arg(position);
+    grant(rights, QStringLiteral("school_001"));
+    AnnouncedVersion current(QStringLiteral("2.0.0.327"));
+    Tmain_form main;
+    open(main, QStringLiteral("school_001"));
+    // the meal accounting window opens on a day whose pay list is there and posted
+    struct PinnedDay {
+        explicit PinnedDay(db::Connection& connection) {
+            db::Query day(&connection);
+            day.setSql(QStringLiteral("select max(entry_date) from pay_list where status = 4"));
+            day.open();
+            api::setToday(day.field(0).asDate());
+        }
+        ~PinnedDay() { api::setToday({}); }
+    } pinned(main.connection);
+
+    QStringList inTable;
+    for (int position = 1; position <= Tmain_form::kToolButtonCount; ++position) {
+        const Tmain_form::Module m = Tmain_form::module(position);
+        SCOPED_TRACE(QStringLiteral("row %1, %2").arg(position).arg(m.package).toStdString());
+        inTable << m.package;
+        const QString plugin = api::packagePath(m.package, m.adminFolder);
+        if (!built.contains(m.package)) {
+            EXPECT_TRUE(kNotYetBuilt.contains(m.package)) << "neither built nor listed as not built yet";
+            EXPECT_FALSE(QFileInfo::exists(plugin));
+            continue;
+        }
+        EXPECT_FALSE(kNotYetBuilt.contains(m.package)) << "built: no longer to be listed as not built yet";
+        ASSERT_TRUE(QFileInfo::exists(plugin)) << plugin.toStdString() << " is not in the program folder";
+
+        // the tool button, then every menu item of "Модули" that leads to the row
+        QStringList ways{QStringLiteral("tool button ") + m.button};
+        for (int item = 1; item <= Tmain_form::kModuleMenuItemCount; ++item)
+            if (Tmain_form::menuItemModule(item) == position) ways << main.moduleMenuItem(item)->objectName();
+        EXPECT_GT(ways.size(), 1) << "a built module has its item in the menu";
+        for (const QString& way : ways) {
+            if (way == ways.first()) clickToolButton(main, m.button);
+            else chooseFromMenuBar(main, QStringLiteral("modules"), way);
+            for (const auto& shown : messages->shown())
+                EXPECT_NE(shown.icon, api::MessageIcon::Error) << way.toStdString() << ": " << shown.text.toStdString();
+            messages->clear();
+            ASSERT_EQ(main.mdi_area->subWindowList().size(), 1) << way.toStdString() << " opened no window";
+            QWidget* window = main.mdi_area->subWindowList().first()->widget();
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(api::isClassRegistered(m.className));
+            EXPECT_EQ(QString::fromLatin1(window->metaObject()->className()).toLower().toStdString(),
+                      m.className.toLower().toStdString())
+                << way.toStdString();
+            EXPECT_EQ(fileOfClass(*window).toStdString(), QFileInfo(plugin).canonicalFilePath().toStdString())
+                << way.toStdString() << ": the class is not the plug-in's own";
+            chooseFromMenuBar(main, QStringLiteral("N3"), QStringLiteral("N6"));  // "Окна" / "Закрыть все"
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(main.mdi_area->subWindowList().isEmpty());
+        }
+    }
+    for (const QString& package : built)
+        EXPECT_TRUE(inTable.contains(package)) << package.toStdString() << " is built but has no row in the module table";
 }
 
 TEST_F(MainWindowTest, MissingPluginOrUnknownWindowClassIsReportedWithoutAWindow) {

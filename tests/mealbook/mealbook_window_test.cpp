@@ -488,6 +488,10 @@ TEST_F(MealbookWindowTest, AccountStatesHideZeroBalancesFilterBySignAndSearchByP
     EXPECT_EQ(child<QLabel>("lbl_field").text(), QStringLiteral("Фамилия"));
 
     child<QRadioButton>("radio_button_belowe").setChecked(true);
+    const QString debtors = serverText(QStringLiteral(
+        "select count(*) from public.calc_current_debt where edu_org = 'school_001' and debt < 0"));
+    ASSERT_GT(debtors.toInt(), 0) << "the demo school has debtors";
+    ASSERT_EQ(debts.recordCount(), debtors.toInt());
     for (debts.first(); !debts.eof(); debts.next()) EXPECT_LT(debts.field(QStringLiteral("debt")).asFloat(), 0);
 
     child<QRadioButton>("radio_button_both").setChecked(true);
@@ -498,15 +502,23 @@ TEST_F(MealbookWindowTest, AccountStatesHideZeroBalancesFilterBySignAndSearchByP
     QString prefix = surname.left(2);
     prefix = prefix.left(1).toLower() + prefix.mid(1).toUpper();
     const QString tail = surname.mid(1);
+    // the surnames of the balances other than zero, as the server holds them
+    const QStringList nonZero = serverText(QStringLiteral(
+        "select string_agg(last_name, '|') from public.calc_current_debt "
+        "where edu_org = 'school_001' and (debt <= -0.01 or debt >= 0.01)")).split(u'|');
     for (const QString& text : {prefix, tail}) {
         child<QLineEdit>("ed_school_debt").setText(text);
         click("btn_filter_go");
-        for (debts.first(); !debts.eof(); debts.next())
-            EXPECT_TRUE(debts.field(QStringLiteral("last_name")).asString().toUpper().startsWith(text.toUpper()));
-        bool found = false;
-        for (debts.first(); !debts.eof(); debts.next())
-            found = found || debts.field(QStringLiteral("last_name")).asString() == surname;
-        EXPECT_EQ(found, text == prefix) << text.toStdString();
+        QStringList shown;
+        for (debts.first(); !debts.eof(); debts.next()) shown << debts.field(QStringLiteral("last_name")).asString();
+        QStringList expected;
+        for (const QString& name : nonZero)
+            if (name.startsWith(text, Qt::CaseInsensitive)) expected << name;
+        if (text == prefix) ASSERT_FALSE(expected.isEmpty()) << "the surname itself begins with its first letters";
+        shown.sort();
+        expected.sort();
+        EXPECT_EQ(shown, expected) << text.toStdString();
+        EXPECT_EQ(shown.contains(surname), text == prefix) << text.toStdString();
     }
 
     messages->clear();

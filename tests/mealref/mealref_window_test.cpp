@@ -130,6 +130,14 @@ protected:
             if (g.model()->index(row, column).data().toInt() == value) return row;
         return -1;
     }
+    // A column of a grid as it shows it, top to bottom.
+    QStringList shown(const char* gridName, const char* field) {
+        api::DbGrid& g = grid(gridName);
+        const int column = g.columnOf(QString::fromLatin1(field));
+        QStringList values;
+        for (int row = 0; row < g.model()->rowCount(); ++row) values << g.model()->index(row, column).data().toString();
+        return values;
+    }
     // A click on a cell of that row (the visible column of that field).
     void clickRow(const char* gridName, int row, const char* field) {
         api::DbGrid& g = grid(gridName);
@@ -255,6 +263,7 @@ TEST_F(MealrefWindowTest, RationsAreInsertedRenamedAndWithdrawnNeverRemoved) {
     EXPECT_EQ(rations.recordCount(), before - 1) << "hidden at once";
     EXPECT_EQ(serverText("select disabled from ref_daily_ration where daily_ration_id = 9102"), QStringLiteral("1"));
     chooseOnRation("N3");  // "Обновить"
+    ASSERT_GT(rations.recordCount(), 0);
     for (rations.first(); !rations.eof(); rations.next())
         EXPECT_NE(rations.field(QStringLiteral("daily_ration_id")).asInteger(), 9102) << "withdrawn rations are not listed";
 }
@@ -262,9 +271,18 @@ TEST_F(MealrefWindowTest, RationsAreInsertedRenamedAndWithdrawnNeverRemoved) {
 TEST_F(MealrefWindowTest, TitleClickOrdersTheRationsByThatColumn) {
     clickRow("DBGrid1", 0, "name");
     clickTitle(1);
-    EXPECT_TRUE(query("z_q_main").sql().endsWith(QStringLiteral("order by name")));
+    // the names in the order the server sorts them (9101 "Тест: пустой..." before 9100 "Тест: рацион...")
+    EXPECT_EQ(shown("DBGrid1", "name").join(u'|'),
+              serverText(QStringLiteral("select string_agg(name, '|' order by name) from ref_daily_ration where disabled = 0")));
+    QStringList ids = shown("DBGrid1", "daily_ration_id");
+    EXPECT_LT(ids.indexOf(QStringLiteral("9101")), ids.indexOf(QStringLiteral("9100")));
+
     chooseOnRation("N3");  // "Обновить"
-    EXPECT_TRUE(query("z_q_main").sql().endsWith(QStringLiteral("order by daily_ration_id")));
+    ids = shown("DBGrid1", "daily_ration_id");
+    EXPECT_EQ(ids.join(u','), serverText(QStringLiteral(
+                                  "select string_agg(daily_ration_id::text, ',' order by daily_ration_id) "
+                                  "from ref_daily_ration where disabled = 0")));
+    EXPECT_LT(ids.indexOf(QStringLiteral("9100")), ids.indexOf(QStringLiteral("9101")));
 }
 
 TEST_F(MealrefWindowTest, MealTypeIsPickedFromTheReferenceLinkedAndUnlinked) {

@@ -36,18 +36,30 @@ protected:
     RefPropertyTest() {
         api::setProgramDir(QStringLiteral(DORV_PROGRAM_DIR));
         previous_ = api::setMessageService(messages);
+        setUpRows();
+    }
+    ~RefPropertyTest() override {
+        close();
+        api::setMessageService(previous_);
+        removeRows();
+    }
+
+    // The test rows of two schools and of the organisation, as each test starts with them.
+    static void setUpRows() {
         superuserExec(QStringLiteral(
             "insert into school_001.ref_property values ('test_a', 'Описание А', '1'), ('test_b', 'Описание Б', '2');"
             "insert into school_002.ref_property values ('test_a', 'Чужое', '9');"
             "insert into dorv.ref_property values ('test_a', 'Комбинат', '5')"));
     }
-    ~RefPropertyTest() override {
-        delete window_;
-        api::setConnection(nullptr);
-        api::setMessageService(previous_);
+    static void removeRows() {
         superuserExec(QStringLiteral("delete from school_001.ref_property where name like 'test_%';"
                                      "delete from school_002.ref_property where name like 'test_%';"
                                      "delete from dorv.ref_property where name like 'test_%'"));
+    }
+    void close() {
+        delete window_;
+        window_ = nullptr;
+        api::setConnection(nullptr);
     }
 
     // Signs in and opens the window the way the main window's launcher does.
@@ -90,59 +102,73 @@ TEST_F(RefPropertyTest, WindowListsTheSchoolsOwnPropertiesWithTitledColumns) {
     EXPECT_EQ(grid->columnWidth(2), 250);
 }
 
-TEST_F(RefPropertyTest, EditingARowUpdatesExactlyTheRowOfThatName) {
-    db::Query& query = open(QStringLiteral("school_001"));
-    ASSERT_TRUE(seek(query, QStringLiteral("test_a")));
-    query.edit();
-    query.field(QStringLiteral("property_value")).setValue(QStringLiteral("новое значение"));
-    query.post();
+// One value as a login reads it from a property table ("<none>": no such row).
+struct Held {
+    const char* login;
+    const char* table;
+    const char* name;
+    const char* column;
+    QString value;
+};
 
-    EXPECT_EQ(valueAs(QStringLiteral("school_001"), QStringLiteral("ref_property"), QStringLiteral("test_a"),
-                      QStringLiteral("property_value")),
-              QStringLiteral("новое значение"));
-    EXPECT_EQ(valueAs(QStringLiteral("school_001"), QStringLiteral("ref_property"), QStringLiteral("test_a"),
-                      QStringLiteral("note")),
-              QStringLiteral("Описание А"));
-    EXPECT_EQ(valueAs(QStringLiteral("school_001"), QStringLiteral("ref_property"), QStringLiteral("test_b"),
-                      QStringLiteral("property_value")),
-              QStringLiteral("2"));
-    EXPECT_EQ(valueAs(QStringLiteral("school_002"), QStringLiteral("ref_property"), QStringLiteral("test_a"),
-                      QStringLiteral("property_value")),
-              QStringLiteral("9"));
-    EXPECT_EQ(valueAs(QStringLiteral("school_001"), QStringLiteral("dorv.ref_property"), QStringLiteral("test_a"),
-                      QStringLiteral("property_value")),
-              QStringLiteral("5"));
-    EXPECT_EQ(query.state(), db::Query::State::Browse);
+// A row posted from the window: the row edited (none: a row inserted), the fields set, and
+// what the server then holds, the rows left alone included.
+struct PostCase {
+    const char* what;
+    const char* login;
+    const char* row;
+    QList<QPair<const char*, QString>> fields;
+    QList<Held> held;
+};
+
+TEST_F(RefPropertyTest, PostingARowStoresExactlyThatRowInTheLoginsTable) {
+    const QList<PostCase> cases = {
+        {"an edit updates exactly the row of that name", "school_001", "test_a",
+         {{"property_value", QStringLiteral("новое значение")}},
+         {{"school_001", "ref_property", "test_a", "property_value", QStringLiteral("новое значение")},
+          {"school_001", "ref_property", "test_a", "note", QStringLiteral("Описание А")},
+          {"school_001", "ref_property", "test_b", "property_value", QStringLiteral("2")},
+          {"school_002", "ref_property", "test_a", "property_value", QStringLiteral("9")},
+          {"school_001", "dorv.ref_property", "test_a", "property_value", QStringLiteral("5")}}},
+        {"a rename updates the row that bears the new name", "school_001", "test_a",
+         {{"name", QStringLiteral("test_b")}},
+         {{"school_001", "ref_property", "test_a", "property_value", QStringLiteral("1")},
+          {"school_001", "ref_property", "test_b", "property_value", QStringLiteral("1")},
+          {"school_001", "ref_property", "test_b", "note", QStringLiteral("Описание А")}}},
+        {"an insert sends the row, an empty field as an empty text", "school_001", nullptr,
+         {{"name", QStringLiteral("test_new")}, {"property_value", QStringLiteral("42")}},
+         {{"school_001", "ref_property", "test_new", "property_value", QStringLiteral("42")},
+          {"school_001", "ref_property", "test_new", "coalesce(note, '<null>')", QString()}}},
+        {"the administrator edits the organisation's table", "admin", "test_a",
+         {{"property_value", QStringLiteral("6")}},
+         {{"school_001", "dorv.ref_property", "test_a", "property_value", QStringLiteral("6")},
+          {"school_001", "ref_property", "test_a", "property_value", QStringLiteral("1")}}},
+    };
+    for (const PostCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        db::Query& query = open(QString::fromLatin1(c.login));
+        if (c.row) {
+            ASSERT_TRUE(seek(query, QString::fromLatin1(c.row)));
+            query.edit();
+        } else {
+            query.insert();
+        }
+        for (const auto& [field, value] : c.fields) query.field(QString::fromLatin1(field)).setValue(value);
+        query.post();
+        EXPECT_EQ(query.state(), db::Query::State::Browse);
+        for (const Held& h : c.held)
+            EXPECT_EQ(valueAs(QString::fromLatin1(h.login), QString::fromLatin1(h.table), QString::fromLatin1(h.name),
+                              QString::fromLatin1(h.column)),
+                      h.value)
+                << h.login << " " << h.table << " " << h.name << " " << h.column;
+        close();
+        removeRows();
+        setUpRows();
+    }
 }
 
-TEST_F(RefPropertyTest, RenamingARowUpdatesTheRowThatBearsTheNewName) {
+TEST_F(RefPropertyTest, CancelSendsNothing) {
     db::Query& query = open(QStringLiteral("school_001"));
-    ASSERT_TRUE(seek(query, QStringLiteral("test_a")));
-    query.edit();
-    query.field(QStringLiteral("name")).setValue(QStringLiteral("test_b"));
-    query.post();
-    const QString table = QStringLiteral("ref_property");
-    EXPECT_EQ(valueAs(QStringLiteral("school_001"), table, QStringLiteral("test_a"), QStringLiteral("property_value")),
-              QStringLiteral("1"));
-    EXPECT_EQ(valueAs(QStringLiteral("school_001"), table, QStringLiteral("test_b"), QStringLiteral("property_value")),
-              QStringLiteral("1"));
-    EXPECT_EQ(valueAs(QStringLiteral("school_001"), table, QStringLiteral("test_b"), QStringLiteral("note")),
-              QStringLiteral("Описание А"));
-}
-
-TEST_F(RefPropertyTest, InsertingSendsTheInsertAndCancelSendsNothing) {
-    db::Query& query = open(QStringLiteral("school_001"));
-    query.insert();
-    query.field(QStringLiteral("name")).setValue(QStringLiteral("test_new"));
-    query.field(QStringLiteral("property_value")).setValue(QStringLiteral("42"));
-    query.post();
-    EXPECT_EQ(valueAs(QStringLiteral("school_001"), QStringLiteral("ref_property"), QStringLiteral("test_new"),
-                      QStringLiteral("property_value")),
-              QStringLiteral("42"));
-    EXPECT_EQ(valueAs(QStringLiteral("school_001"), QStringLiteral("ref_property"), QStringLiteral("test_new"),
-                      QStringLiteral("coalesce(note, '<null>')")),
-              QString()) << "an empty field is sent as an empty text";
-
     query.insert();
     query.field(QStringLiteral("name")).setValue(QStringLiteral("test_cancelled"));
     query.cancel();
@@ -178,21 +204,6 @@ TEST_F(RefPropertyTest, FailingPostIsLoggedRaisedAndKeepsTheRowBeingEdited) {
     EXPECT_EQ(query.state(), db::Query::State::Insert);
     EXPECT_EQ(query.field(QStringLiteral("property_value")).asString(), QStringLiteral("дубль"));
     EXPECT_EQ(count(), before + 1);
-    EXPECT_EQ(valueAs(QStringLiteral("school_001"), QStringLiteral("ref_property"), QStringLiteral("test_a"),
-                      QStringLiteral("property_value")),
-              QStringLiteral("1"));
-}
-
-TEST_F(RefPropertyTest, AdministratorEditsTheOrganisationsTable) {
-    db::Query& query = open(QStringLiteral("admin"));
-    ASSERT_TRUE(seek(query, QStringLiteral("test_a")));
-    EXPECT_EQ(query.field(QStringLiteral("note")).asString(), QStringLiteral("Комбинат"));
-    query.edit();
-    query.field(QStringLiteral("property_value")).setValue(QStringLiteral("6"));
-    query.post();
-    EXPECT_EQ(valueAs(QStringLiteral("school_001"), QStringLiteral("dorv.ref_property"), QStringLiteral("test_a"),
-                      QStringLiteral("property_value")),
-              QStringLiteral("6"));
     EXPECT_EQ(valueAs(QStringLiteral("school_001"), QStringLiteral("ref_property"), QStringLiteral("test_a"),
                       QStringLiteral("property_value")),
               QStringLiteral("1"));

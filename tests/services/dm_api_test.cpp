@@ -116,8 +116,25 @@ TEST_F(TapiDmTest, LoggedRoutinesWriteTheFailureAndRaiseAPlainError) {
     EXPECT_FALSE(log.field("message").asString().isEmpty());
 }
 
+// The server refuses the statement (its view is gone for the moment) while the connection
+// works: the error comes through as it is and nothing is written to the log. Without a
+// connection the error comes through the same way.
 TEST_F(TapiDmTest, UnloggedRoutinesPassTheDatabaseErrorThrough) {
     testsupport::superuserExec(QStringLiteral("delete from admin.message_log where module_name = 'dm_api';"));
+    struct HiddenView {
+        HiddenView() { testsupport::superuserExec(QStringLiteral("alter view public.org_name rename to org_name_hidden")); }
+        ~HiddenView() { testsupport::superuserExec(QStringLiteral("alter view public.org_name_hidden rename to org_name")); }
+    };
+    {
+        HiddenView hidden;
+        EXPECT_THROW(api::Tapi_dm::get_dorv_org_name(), db::DbError);
+    }
+    auto admin = testsupport::connectAs(QStringLiteral("admin"));
+    db::Query log(admin.get());
+    log.addSql("select count(*) from admin.message_log where module_name = 'dm_api'");
+    log.open();
+    EXPECT_EQ(log.field(0).asInteger(), 0) << "an unlogged routine writes nothing to the log";
+
     api::setConnection(nullptr);
     EXPECT_THROW(api::Tapi_dm::get_dorv_org_name(), db::DbError);
 }
