@@ -333,7 +333,6 @@ TEST_F(MealrefWindowTest, PriceNeedsAMealTypeOfTheRation) {
 
 TEST_F(MealrefWindowTest, PricesAreStoredAsWholeNumbersAndEditedByTheirOldParallelRange) {
     chooseRation(9100);
-    db::Query& prices = query("z_price");
     navigate("nav_price", "nav_insert");
     const QStringList typed = {"02.01.2032", "31", "32", "10,6", "1.4", "0", "", "3", "4", "5"};
     for (int c = 0; c < typed.size(); ++c) typeCell("grid_price", c, typed[c]);
@@ -474,7 +473,6 @@ TEST_F(MealrefWindowTest, FailuresAreLoggedUnderTheModulesName) {
         return q.field(0).asInteger();
     };
     const auto before = logged();
-    db::Query& rations = query("z_q_main");
     navigate("nav_main", "nav_insert");
     typeCell("DBGrid1", "daily_ration_id", QStringLiteral("9100"));  // taken
     typeCell("DBGrid1", "name", QStringLiteral("Дубль"));

@@ -52,8 +52,9 @@ inline void choose(QMenu& menu, QAction* action) {
     const QString item = action->objectName().isEmpty() ? action->text() : action->objectName();
     ASSERT_TRUE(action->isVisible()) << item.toStdString() << " is hidden";
     ASSERT_TRUE(action->isEnabled()) << item.toStdString() << " is disabled";
-    if (auto* submenu = qobject_cast<QMenu*>(action->parent()); submenu && submenu != &menu)
+    if (auto* submenu = qobject_cast<QMenu*>(action->parent()); submenu && submenu != &menu) {
         ASSERT_TRUE(submenu->menuAction()->isVisible()) << item.toStdString() << " is in a hidden submenu";
+    }
     menu.hide();
     try {
         action->trigger();
