@@ -514,7 +514,9 @@ TEST_F(MealbookWindowTest, AccountStatesHideZeroBalancesFilterBySignAndSearchByP
         QStringList expected;
         for (const QString& name : nonZero)
             if (name.startsWith(text, Qt::CaseInsensitive)) expected << name;
-        if (text == prefix) ASSERT_FALSE(expected.isEmpty()) << "the surname itself begins with its first letters";
+        if (text == prefix) {
+            ASSERT_FALSE(expected.isEmpty()) << "the surname itself begins with its first letters";
+        }
         shown.sort();
         expected.sort();
         EXPECT_EQ(shown, expected) << text.toStdString();
