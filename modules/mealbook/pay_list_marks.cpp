@@ -29,13 +29,6 @@ namespace {
 const QString kPostedSpecification = QStringLiteral(
     "Вы пытаетесь изменить спецификацию в проведенной ведомости. Отмените проводку и попробуйте снова");
 
-template <class Dialog>
-Dialog* createDialog(const QString& className, QWidget* owner) {
-    auto* dialog = qobject_cast<Dialog*>(api::createByClassName(className, owner));
-    if (!dialog) throw api::AppError(QStringLiteral("Класс ") + className + QStringLiteral(" не зарегистрирован"));
-    return dialog;
-}
-
 }  // namespace
 
 // --- marks --------------------------------------------------------------------------------------
@@ -226,14 +219,14 @@ void Tfrm_mealbook::Button1Click() { update_note(currentCorpus(), note_memo->toP
 // --- legend and statistics --------------------------------------------------------------------
 
 void Tfrm_mealbook::Button3Click() {
-    QPointer<api::Tfrm_legend> legend = createDialog<api::Tfrm_legend>(QStringLiteral("tfrm_legend"), this);
+    QPointer<api::Tfrm_legend> legend = api::createRegistered<api::Tfrm_legend>(QStringLiteral("tfrm_legend"), this);
     legend->setWindowTitle(QStringLiteral("Легенда"));
     legend->exec();
     delete legend;
 }
 
 void Tfrm_mealbook::SpeedButton2Click() {
-    QPointer<api::Tfrm_stat_report> stat = createDialog<api::Tfrm_stat_report>(QStringLiteral("Tfrm_stat_report"), this);
+    QPointer<api::Tfrm_stat_report> stat = api::createRegistered<api::Tfrm_stat_report>(QStringLiteral("Tfrm_stat_report"), this);
     stat->paralel_id = currentParalel();
     stat->class_id = currentClass();
     stat->doc_no = get_pay_list_number();

@@ -31,13 +31,6 @@ using mealbook::statement;
 
 namespace {
 
-template <class Dialog>
-QPointer<Dialog> createDialog(const QString& className, QWidget* owner) {
-    auto* dialog = qobject_cast<Dialog*>(api::createByClassName(className, owner));
-    if (!dialog) throw api::AppError(QStringLiteral("Класс ") + className + QStringLiteral(" не зарегистрирован"));
-    return dialog;
-}
-
 // A whole-number parameter from a dialog's key; null when nothing was chosen.
 void bindKey(db::Param& param, const QVariant& key) {
     if (key.isNull())
@@ -176,7 +169,7 @@ void Tfrm_mealbook::update_ration(int account) {
 void Tfrm_mealbook::N1Click() {
     if (refuse_posted_change()) api::abortSilently();
     const int account = current_pupil();
-    auto dialog = createDialog<api::Tfrm_set_food_type>(QStringLiteral("Tfrm_set_food_type"), this);
+    QPointer<api::Tfrm_set_food_type> dialog = api::createRegistered<api::Tfrm_set_food_type>(QStringLiteral("Tfrm_set_food_type"), this);
     dialog->selected_corpus = currentCorpus();
     dialog->selected_account = account;
     dialog->exec();
@@ -203,7 +196,7 @@ void Tfrm_mealbook::N1Click() {
 }
 
 void Tfrm_mealbook::N67Click() {
-    auto dialog = createDialog<api::Tfrm_multiply_set_ft>(QStringLiteral("Tfrm_multiply_set_ft"), this);
+    QPointer<api::Tfrm_multiply_set_ft> dialog = api::createRegistered<api::Tfrm_multiply_set_ft>(QStringLiteral("Tfrm_multiply_set_ft"), this);
     dialog->corpus_id = currentCorpus();
     dialog->setWindowTitle(QStringLiteral("Установить рацион для всего класса"));
     dialog->exec();
@@ -259,7 +252,7 @@ namespace {
 
 void showAllowancePeriods(QWidget* owner, quint8 mode, int account, const QString& fio, const QDate& date,
                           const std::function<void()>& beforeList) {
-    auto dialog = createDialog<api::Tfrm_account_privelege_period>(QStringLiteral("Tfrm_account_privelege_period"), owner);
+    QPointer<api::Tfrm_account_privelege_period> dialog = api::createRegistered<api::Tfrm_account_privelege_period>(QStringLiteral("Tfrm_account_privelege_period"), owner);
     dialog->mode = mode;
     dialog->account_id = account;
     dialog->pupil_fio = fio;
@@ -297,7 +290,7 @@ void Tfrm_mealbook::N52Click() {
 // --- kindergarten orders --------------------------------------------------------------------
 
 void Tfrm_mealbook::btn_ordersClick() {
-    auto dialog = createDialog<api::Tfrm_orders>(QStringLiteral("Tfrm_orders"), this);
+    QPointer<api::Tfrm_orders> dialog = api::createRegistered<api::Tfrm_orders>(QStringLiteral("Tfrm_orders"), this);
     dialog->setWindowTitle(QStringLiteral("Заявки"));
     dialog->exec();
     if (!dialog) return;

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "api_export.h"
+#include "app_error.h"
 
 class QWidget;
 
@@ -25,6 +26,15 @@ API_EXPORT QWidget* createByClassName(const QString& className, QWidget* parent 
 API_EXPORT QStringList registeredClasses();
 
 // Registers a class at load time: static api::ClassRegistration reg("Tfrm_x", [](QWidget* p){...});
+// A registered dialog of the expected class; a name registered for no class (or for another
+// class) is an error naming it.
+template <class Dialog>
+Dialog* createRegistered(const QString& className, QWidget* owner) {
+    auto* dialog = qobject_cast<Dialog*>(createByClassName(className, owner));
+    if (!dialog) throw AppError(QStringLiteral("Класс ") + className + QStringLiteral(" не зарегистрирован"));
+    return dialog;
+}
+
 struct API_EXPORT ClassRegistration {
     ClassRegistration(const QString& className, WidgetFactory factory);
 };

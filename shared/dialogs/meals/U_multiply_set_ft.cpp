@@ -12,6 +12,7 @@
 #include "session.h"
 #include "widgets/db_grid.h"
 #include "user_action.h"
+#include "statement.h"
 
 namespace api {
 
@@ -21,13 +22,6 @@ namespace {
 
 constexpr int kMixedFunding = 666;
 constexpr int kEveryRation = 999;
-
-void prepare(db::Query& query, const QStringList& lines) {
-    query.setConnection(&connection());
-    query.close();
-    query.clearSql();
-    for (const QString& line : lines) query.addSql(line);
-}
 
 }  // namespace
 

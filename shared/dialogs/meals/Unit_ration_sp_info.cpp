@@ -9,19 +9,13 @@
 #include "session.h"
 #include "widgets/db_grid.h"
 #include "user_action.h"
+#include "statement.h"
 
 namespace api {
 
 DORV_REGISTER_CLASS(Tfrm_ration_sp_info);
 
 namespace {
-
-void prepare(db::Query& query, const QStringList& lines) {
-    query.setConnection(&connection());
-    query.close();
-    query.clearSql();
-    for (const QString& line : lines) query.addSql(line);
-}
 
 // Price columns and the titles of the payer parts.
 const char* const kPriceTitles[][2] = {

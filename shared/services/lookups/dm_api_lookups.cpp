@@ -8,20 +8,13 @@
 #include "logged_action.h"
 #include "query.h"
 #include "session.h"
+#include "statement.h"
 
 namespace api {
 
 namespace {
 
 const QString kModule = QStringLiteral("dm_api");
-
-// Binds the caller's query to the main connection and gives it the statement's lines.
-void prepare(db::Query& query, std::initializer_list<QString> lines) {
-    query.setConnection(&connection());
-    query.close();
-    query.clearSql();
-    for (const QString& line : lines) query.addSql(line);
-}
 
 // The pupils' name filter: blanks list everyone (par_name_all = 0), anything else is
 // compared as typed; the other parameter stays unbound (null).
