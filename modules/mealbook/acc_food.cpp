@@ -66,9 +66,9 @@ void Tfrm_mealbook::FormShow() {
     food_get_corpus();
 
     const QDate today = api::Tapi_dm::get_curr_date();
-    auto anyList = mealbook::statement({QStringLiteral("select p.doc_no from pay_list p where p.corpus = :corpus_id limit 1")});
+    auto anyList = mealbook::database.statement({QStringLiteral("select p.doc_no from pay_list p where p.corpus = :corpus_id limit 1")});
     anyList->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
-    mealbook::openLogged(*anyList);
+    mealbook::database.open(*anyList);
     if (anyList->recordCount() == 0) {
         food_calendar->setDate(today);
         create_pay_list(currentCorpus());
@@ -111,8 +111,8 @@ void Tfrm_mealbook::accounting_pageChange() {
     case 2: {
         radio_button_both->setChecked(true);
         db_corpus_debt->setEnabled(true);
-        z_corpus_debt->setConnection(&api::connection());
-        mealbook::openLogged(*z_corpus_debt);
+        mealbook::database.bind(*z_corpus_debt);
+        mealbook::database.open(*z_corpus_debt);
         db_corpus_debt->setCurrentIndex(0);
         debtFilter_ = QStringLiteral("both");
         apply_debt_filter(debtFilter_);

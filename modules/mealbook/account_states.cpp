@@ -179,14 +179,14 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
 void Tfrm_mealbook::get_debt_school() {
     z_debt_school->close();
     z_debt_school->clearSql();
-    z_debt_school->setConnection(&api::connection());
+    mealbook::database.bind(*z_debt_school);
     z_debt_school->addSql(QStringLiteral("select edu_org, corpus, paralel, class, account_id, last_name, first_name, middle_name, last_date, debt from public.calc_current_debt where edu_org = :school and (corpus = :note_id or (:par_corpus_all = 0)) order by edu_org, corpus, paralel, class"));
     const QString note = db_corpus_debt->keyValue().toString();
     const bool all = note.isEmpty() || note == QLatin1String("0");
     z_debt_school->param(QStringLiteral("school")).setText(api::userName());
     z_debt_school->param(QStringLiteral("note_id")).setText(note);
     z_debt_school->param(QStringLiteral("par_corpus_all")).setInteger(all ? 0 : 1);
-    mealbook::openLogged(*z_debt_school);
+    mealbook::database.open(*z_debt_school);
     for (const DebtColumn& column : kDebtColumns)
         debt_school->setColumnTitle(QString::fromLatin1(column.field), QString::fromUtf8(column.title));
     debt_school->setColumnWidthByName(QStringLiteral("debt"), 80);

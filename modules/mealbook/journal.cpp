@@ -89,7 +89,7 @@ QWidget* Tfrm_mealbook::buildJournalTab() {
 void Tfrm_mealbook::get_pay_list_log() {
     z_pay_list_log->close();
     z_pay_list_log->clearSql();
-    z_pay_list_log->setConnection(&api::connection());
+    mealbook::database.bind(*z_pay_list_log);
     for (const char* line :
          {"select p.doc_no, p.entry_date, s.name as status, p.note, p.corpus",
           "from pay_list p, public.ref_status s where p.corpus = :corpus_id",
@@ -99,7 +99,7 @@ void Tfrm_mealbook::get_pay_list_log() {
     z_pay_list_log->param(QStringLiteral("y")).setInteger(ed_year->text().trimmed().toInt());
     z_pay_list_log->param(QStringLiteral("m")).setInteger(db_months->keyValue().toInt());
     z_pay_list_log->param(QStringLiteral("corpus_id")).setInteger(db_journal_corpus->keyValue().toInt());
-    mealbook::openLogged(*z_pay_list_log);
+    mealbook::database.open(*z_pay_list_log);
     struct Column {
         const char* field;
         const char* title;

@@ -1,18 +1,11 @@
 #pragma once
-// The window's statements: built line by line on the main connection; running one logs a
-// failure with the module's tag and raises it again with the same text.
+// The meal accounting module's database: its statements on the main connection, a failure
+// logged with the module's tag "mealbook" and raised again with the same text.
 
-#include <QStringList>
-#include <memory>
-
-namespace db { class Query; }
+#include "module_db.h"
 
 namespace mealbook {
 
-extern const QString kLogModule;  // "mealbook"
-
-std::unique_ptr<db::Query> statement(const QStringList& lines);
-void openLogged(db::Query& query);
-void execLogged(db::Query& query);
+extern const api::ModuleDb database;
 
 }  // namespace mealbook

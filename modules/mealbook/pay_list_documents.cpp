@@ -15,7 +15,6 @@
 #include "acc_food.h"
 #include "dates.h"
 #include "dialogs/db_lookup_combo.h"
-#include "logged_action.h"
 #include "lookups/dm_api_lookups.h"
 #include "mealbook_db.h"
 #include "messages.h"
@@ -25,9 +24,7 @@
 #include "widgets/db_grid.h"
 #include "user_action.h"
 
-using mealbook::execLogged;
-using mealbook::openLogged;
-using mealbook::statement;
+using mealbook::database;
 
 QWidget* Tfrm_mealbook::buildDocumentsTab() {
     auto* page = new QWidget;
@@ -184,28 +181,28 @@ namespace {
 
 // The first column of the only row, or null when there is no row.
 QVariant firstValue(db::Query& query) {
-    openLogged(query);
+    database.open(query);
     return query.recordCount() == 0 || query.field(0).isNull() ? QVariant() : query.field(0).value();
 }
 
 }  // namespace
 
 int Tfrm_mealbook::check_pay_list() {
-    auto q = statement({QStringLiteral("select p.doc_no from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
+    auto q = database.statement({QStringLiteral("select p.doc_no from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
     q->param(QStringLiteral("on_date")).setDate(currentDate());
     q->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
     return firstValue(*q).toInt();
 }
 
 int Tfrm_mealbook::get_pay_list_number() {
-    auto q = statement({QStringLiteral("select p.doc_no from pay_list p where p.entry_date = :on_date and corpus =:corpus_id")});
+    auto q = database.statement({QStringLiteral("select p.doc_no from pay_list p where p.entry_date = :on_date and corpus =:corpus_id")});
     q->param(QStringLiteral("on_date")).setDate(currentDate());
     q->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
     return firstValue(*q).toInt();
 }
 
 int Tfrm_mealbook::check_status_pay_list() {
-    auto q = statement({QStringLiteral("select p.status as status from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
+    auto q = database.statement({QStringLiteral("select p.status as status from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
     q->param(QStringLiteral("on_date")).setDate(currentDate());
     q->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
     return firstValue(*q).toInt();
@@ -214,65 +211,65 @@ int Tfrm_mealbook::check_status_pay_list() {
 int Tfrm_mealbook::analyst_check_status_pay_list() { return check_status_pay_list(); }
 
 QDate Tfrm_mealbook::get_pay_list_date_per_number(int corpus, int doc_no) {
-    auto q = statement({QStringLiteral("select p.entry_date from pay_list p where p.doc_no = :doc_no and corpus =:corpus_id")});
+    auto q = database.statement({QStringLiteral("select p.entry_date from pay_list p where p.doc_no = :doc_no and corpus =:corpus_id")});
     q->param(QStringLiteral("doc_no")).setInteger(doc_no);
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
     return firstValue(*q).toDate();
 }
 
 QDate Tfrm_mealbook::get_recent_date_pay_list(int corpus) {
-    auto q = statement({QStringLiteral("select pp.entry_date from pay_list pp where pp.entry_date in ("),
+    auto q = database.statement({QStringLiteral("select pp.entry_date from pay_list pp where pp.entry_date in ("),
                         QStringLiteral("\tselect max(p.entry_date) from pay_list p where p.entry_date <= current_date and p.corpus = :corpus_id) ")});
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
     return firstValue(*q).toDate();
 }
 
 QDate Tfrm_mealbook::get_class_date(int corpus) {
-    auto q = statement({QStringLiteral("select max(t1.entry_date) as entry_date from doc_class_in t1, ref_class t2"),
+    auto q = database.statement({QStringLiteral("select max(t1.entry_date) as entry_date from doc_class_in t1, ref_class t2"),
                         QStringLiteral("where t2.class_id = t1.class_id and t2.corpus = :corpus_id and t1.status = 4")});
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
     return firstValue(*q).toDate();
 }
 
 bool Tfrm_mealbook::is_child_yard(int corpus) {
-    auto q = statement({QStringLiteral("select c.pay_list_report_id from ref_corpus c where  c.corpus_id = :corpus_id")});
+    auto q = database.statement({QStringLiteral("select c.pay_list_report_id from ref_corpus c where  c.corpus_id = :corpus_id")});
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
     return firstValue(*q).toInt() != 8;
 }
 
 int Tfrm_mealbook::check_lock_pay_list(int corpus) {
-    auto q = statement({QStringLiteral("select is_pay_list_blocked as res from ref_corpus where corpus_id = :id")});
+    auto q = database.statement({QStringLiteral("select is_pay_list_blocked as res from ref_corpus where corpus_id = :id")});
     q->param(QStringLiteral("id")).setInteger(corpus);
     return firstValue(*q).toInt();
 }
 
 QString Tfrm_mealbook::get_blocked_admin_name(int corpus) {
-    auto q = statement({QStringLiteral("select who_blocked as res from ref_corpus where corpus_id = :id")});
+    auto q = database.statement({QStringLiteral("select who_blocked as res from ref_corpus where corpus_id = :id")});
     q->param(QStringLiteral("id")).setInteger(corpus);
     return firstValue(*q).toString();
 }
 
 bool Tfrm_mealbook::exists_refused_pay_list_date(const QDate& date) {
-    auto q = statement({QStringLiteral("select x_entry_date from dorv.get_refused_pay_list(:entry_date)")});
+    auto q = database.statement({QStringLiteral("select x_entry_date from dorv.get_refused_pay_list(:entry_date)")});
     q->param(QStringLiteral("entry_date")).setDate(date);
-    openLogged(*q);
+    database.open(*q);
     return q->recordCount() > 0;
 }
 
 QString Tfrm_mealbook::get_note(int corpus, const QDate& date) {
-    auto q = statement({QStringLiteral("select p.note from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
+    auto q = database.statement({QStringLiteral("select p.note from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
     q->param(QStringLiteral("on_date")).setDate(date);
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
     return firstValue(*q).toString();
 }
 
 bool Tfrm_mealbook::is_show_balance() {
-    auto q = statement({QStringLiteral("select p.property_value from ref_property p where p.name = 'show_balance' ")});
+    auto q = database.statement({QStringLiteral("select p.property_value from ref_property p where p.name = 'show_balance' ")});
     return firstValue(*q).toString() != QLatin1String("0");
 }
 
 int Tfrm_mealbook::get_count_on_food() {
-    auto q = statement({QStringLiteral("  select t3.account_id"),
+    auto q = database.statement({QStringLiteral("  select t3.account_id"),
                         QStringLiteral("from sys_matrix t1,public.human t3"),
                         QStringLiteral("where view = 1 and get_node_saldo(t1.node_id, :on_date, 0) <> 0"),
                         QStringLiteral(" and t1.account_id = t3.account_id"),
@@ -292,7 +289,7 @@ int Tfrm_mealbook::get_count_on_food() {
     q->param(QStringLiteral("on_date")).setText(currentDateText());
     q->param(QStringLiteral("paralel_id")).setInteger(currentParalel());
     q->param(QStringLiteral("class_id")).setInteger(currentClass());
-    openLogged(*q);
+    database.open(*q);
     return q->recordCount();
 }
 
@@ -305,7 +302,7 @@ void Tfrm_mealbook::food_get_corpus() {
 
 void Tfrm_mealbook::food_refresh_class() {
     db::Query list;
-    api::logged(mealbook::kLogModule, [&] {
+    mealbook::database.run([&] {
         api::Tapi_dm_lookups::get_list_parallel(list, currentCorpus(), currentDateText());
     });
     const QSignalBlocker quiet(food_page_class);
@@ -326,7 +323,7 @@ void Tfrm_mealbook::food_refresh_class_liter() {
         api::abortSilently();
     }
     db::Query list;
-    api::logged(mealbook::kLogModule, [&] {
+    mealbook::database.run([&] {
         api::Tapi_dm_lookups::get_list_class_name(list, currentCorpus(), QString::number(currentParalel()),
                                                   currentDateText());
     });
@@ -351,12 +348,12 @@ void Tfrm_mealbook::refresh_tabs() {
 
 bool Tfrm_mealbook::choose_building_with_classes() {
     db::Query all;
-    api::logged(mealbook::kLogModule, [&] { api::Tapi_dm_lookups::get_list_all_parallel(all, currentDateText()); });
+    mealbook::database.run([&] { api::Tapi_dm_lookups::get_list_all_parallel(all, currentDateText()); });
     if (all.recordCount() == 0) return false;
     for (z_corpus->first(); !z_corpus->eof(); z_corpus->next()) {
         const int corpus = int(z_corpus->field(QStringLiteral("corpus_id")).asInteger());
         db::Query parallels;
-        api::logged(mealbook::kLogModule, [&] {
+        mealbook::database.run([&] {
             api::Tapi_dm_lookups::get_list_parallel(parallels, corpus, currentDateText());
         });
         if (parallels.recordCount() > 0) {
@@ -381,10 +378,10 @@ void Tfrm_mealbook::food_page_class_literChange() { get_pay_list(); }
 // --- the document -----------------------------------------------------------------------------
 
 void Tfrm_mealbook::create_pay_list(int corpus) {
-    auto q = statement({QStringLiteral("select insert_pay_list(:on_date, :corpus_id)")});
+    auto q = database.statement({QStringLiteral("select insert_pay_list(:on_date, :corpus_id)")});
     q->param(QStringLiteral("on_date")).setText(currentDateText());
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    openLogged(*q);
+    database.open(*q);
 }
 
 // An unposted document is brought up to date with the class roll whenever it is shown.
@@ -419,12 +416,12 @@ void Tfrm_mealbook::get_pay_list() {
              "  and pp.corpus = :corpus_id",
              " order by t3.last_name asc"})
         z_pay_list->addSql(QString::fromUtf8(line));
-    z_pay_list->setConnection(&api::connection());
+    database.bind(*z_pay_list);
     z_pay_list->param(QStringLiteral("on_date")).setText(currentDateText());
     z_pay_list->param(QStringLiteral("paralel_id")).setInteger(currentParalel());
     z_pay_list->param(QStringLiteral("class_id")).setInteger(currentClass());
     z_pay_list->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
-    openLogged(*z_pay_list);
+    database.open(*z_pay_list);
     show_doc_state();
     show_count_on_food();
     paint_list();

@@ -20,9 +20,7 @@
 #include "widgets/db_grid.h"
 #include "user_action.h"
 
-using mealbook::execLogged;
-using mealbook::openLogged;
-using mealbook::statement;
+using mealbook::database;
 
 namespace {
 
@@ -37,7 +35,7 @@ const QString kPostedSpecification = QStringLiteral(
 void Tfrm_mealbook::single_set_pay_attr(int corpus, int status) {
     const int account = current_pupil();
     if (status == 1) {
-        auto ration = statement({QStringLiteral("select p.daily_ration as ration from pay_list_sp p, pay_list p1"),
+        auto ration = database.statement({QStringLiteral("select p.daily_ration as ration from pay_list_sp p, pay_list p1"),
                                  QStringLiteral("where p.doc_no = p1.doc_no"),
                                  QStringLiteral("and p.entry_date = :on_date"),
                                  QStringLiteral("and p1.corpus = :corpus_id"),
@@ -45,13 +43,13 @@ void Tfrm_mealbook::single_set_pay_attr(int corpus, int status) {
         ration->param(QStringLiteral("on_date")).setText(currentDateText());
         ration->param(QStringLiteral("corpus_id")).setInteger(corpus);
         ration->param(QStringLiteral("account_id")).setInteger(account);
-        openLogged(*ration);
+        database.open(*ration);
         if (ration->field(QStringLiteral("ration")).asInteger() == 0) {
             api::warning(QStringLiteral("Не выбран рацион питания. Для установки отметке о получении питания необходимо выбрать рацион питания учащегося"));
             api::abortSilently();
         }
     }
-    auto update = statement({QStringLiteral("update pay_list_sp"),
+    auto update = database.statement({QStringLiteral("update pay_list_sp"),
                              QStringLiteral("set attr = :status"),
                              QStringLiteral("where entry_date = :on_date"),
                              QStringLiteral("and doc_no in"),
@@ -63,11 +61,11 @@ void Tfrm_mealbook::single_set_pay_attr(int corpus, int status) {
     update->param(QStringLiteral("on_date")).setText(currentDateText());
     update->param(QStringLiteral("corpus_id")).setInteger(corpus);
     update->param(QStringLiteral("account_id")).setInteger(account);
-    execLogged(*update);
+    database.exec(*update);
 }
 
 void Tfrm_mealbook::set_pay_attr(int status) {
-    auto q = statement({QStringLiteral("update pay_list_sp t1 set attr = :status"),
+    auto q = database.statement({QStringLiteral("update pay_list_sp t1 set attr = :status"),
                         QStringLiteral("where"),
                         QStringLiteral("doc_no = :doc_no and t1.daily_ration <> 0 and"),
                         QStringLiteral("exists(select 1 from sys_matrix t2"),
@@ -79,7 +77,7 @@ void Tfrm_mealbook::set_pay_attr(int status) {
     q->param(QStringLiteral("status")).setInteger(status);
     q->param(QStringLiteral("doc_no")).setInteger(get_pay_list_number());
     q->param(QStringLiteral("class_id")).setInteger(currentClass());
-    execLogged(*q);
+    database.exec(*q);
 }
 
 void Tfrm_mealbook::grid_pay_listDblClick() {
@@ -148,11 +146,11 @@ QString noDocumentText(const QString& date) {
 // A status change that finds no document is a failure, never a success.
 void Tfrm_mealbook::set_pay_list_status(int corpus, int status) {
     const api::WaitCursor hourglass;
-    auto q = statement({QStringLiteral("update pay_list set status = :status where entry_date = :on_date and corpus =:corpus_id")});
+    auto q = database.statement({QStringLiteral("update pay_list set status = :status where entry_date = :on_date and corpus =:corpus_id")});
     q->param(QStringLiteral("status")).setInteger(status);
     q->param(QStringLiteral("on_date")).setText(currentDateText());
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    execLogged(*q);
+    database.exec(*q);
     if (q->rowsAffected() == 0) throw api::AppError(noDocumentText(currentDateText()));
 }
 
@@ -207,11 +205,11 @@ void Tfrm_mealbook::btn_goMouseUp() { popup_change_status->popup(QCursor::pos())
 // --- note -------------------------------------------------------------------------------------
 
 void Tfrm_mealbook::update_note(int corpus, const QString& text, const QDate& date) {
-    auto q = statement({QStringLiteral("update pay_list set note = :note where entry_date = :on_date and corpus = :corpus_id")});
+    auto q = database.statement({QStringLiteral("update pay_list set note = :note where entry_date = :on_date and corpus = :corpus_id")});
     q->param(QStringLiteral("note")).setText(text);
     q->param(QStringLiteral("on_date")).setDate(date);
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    execLogged(*q);
+    database.exec(*q);
 }
 
 void Tfrm_mealbook::Button1Click() { update_note(currentCorpus(), note_memo->toPlainText(), currentDate()); }

@@ -12,7 +12,6 @@
 #include "app_error.h"
 #include "dialog_tag.h"
 #include "dm_api.h"
-#include "logged_action.h"
 #include "meals/U_multiply_set_ft.h"
 #include "meals/Unit_orders.h"
 #include "meals/Unit_people_privelege_period.h"
@@ -25,9 +24,7 @@
 #include "widgets/db_grid.h"
 #include "user_action.h"
 
-using mealbook::execLogged;
-using mealbook::openLogged;
-using mealbook::statement;
+using mealbook::database;
 
 namespace {
 
@@ -85,13 +82,13 @@ void Tfrm_mealbook::popup_foodPopup() {
 
 void Tfrm_mealbook::generate_submenu() {
     change_type->clear();
-    auto q = statement({QStringLiteral("select r.daily_ration_id, r.name from public.ref_daily_ration r, daily_ration_available a"),
+    auto q = database.statement({QStringLiteral("select r.daily_ration_id, r.name from public.ref_daily_ration r, daily_ration_available a"),
                         QStringLiteral("  where a.daily_ration_id = r.daily_ration_id"),
                         QStringLiteral("and a.corpus_id = :corpus"),
                         QStringLiteral("and a.attr = 1"),
                         QStringLiteral("order by r.name asc")});
     q->param(QStringLiteral("corpus")).setInteger(currentCorpus());
-    openLogged(*q);
+    database.open(*q);
     QString previous;
     bool first = true;
     for (q->first(); !q->eof(); q->next()) {
@@ -117,17 +114,17 @@ void Tfrm_mealbook::get_tag_food(int ration) {
     if (check_status_pay_list() == 4) {
         api::warning(QStringLiteral("Вы пытаетесь изменить спецификацию в проведенной ведомости. Отмените проводку и попробуйте снова"));
     } else {
-        auto q = statement({QStringLiteral("update pay_list_sp set daily_ration = :ration_id where account_id = :account_id and entry_date = :on_date")});
+        auto q = database.statement({QStringLiteral("update pay_list_sp set daily_ration = :ration_id where account_id = :account_id and entry_date = :on_date")});
         q->param(QStringLiteral("ration_id")).setInteger(ration);
         q->param(QStringLiteral("account_id")).setInteger(account);
         q->param(QStringLiteral("on_date")).setText(currentDateText());
-        execLogged(*q);
+        database.exec(*q);
         if (api::ask(QStringLiteral("Закрепить выбранный рацион питания для учащегося на неделю ? "))) {
             get_pay_list();
             select_pupil(account);
             set_selected_ration_on_week(account, currentDate(), ration);
         }
-        api::logged(mealbook::kLogModule, [&] { api::Tapi_dm::set_priv_period(account, 2, currentDate()); });
+        mealbook::database.run([&] { api::Tapi_dm::set_priv_period(account, 2, currentDate()); });
     }
     get_pay_list();
     select_pupil(account);
@@ -135,35 +132,35 @@ void Tfrm_mealbook::get_tag_food(int ration) {
 
 void Tfrm_mealbook::set_selected_ration_on_week(int account, const QDate& date, int ration) {
     if (refuse_posted_change()) api::abortSilently();
-    auto q = statement({QStringLiteral("select from public.set_multiply_daly_ration(:p_account_id, :p_on_date, :p_daily_ration)")});
+    auto q = database.statement({QStringLiteral("select from public.set_multiply_daly_ration(:p_account_id, :p_on_date, :p_daily_ration)")});
     q->param(QStringLiteral("p_account_id")).setInteger(account);
     q->param(QStringLiteral("p_on_date")).setDateTime(date.startOfDay());
     q->param(QStringLiteral("p_daily_ration")).setInteger(ration);
-    openLogged(*q);
+    database.open(*q);
 }
 
 void Tfrm_mealbook::N49Click() {
     if (refuse_posted_change()) api::abortSilently();
-    auto q = statement({QStringLiteral("select daily_ration_id from public.ref_daily_ration"),
+    auto q = database.statement({QStringLiteral("select daily_ration_id from public.ref_daily_ration"),
                         QStringLiteral("where name = :name_ration")});
     q->param(QStringLiteral("name_ration")).setText(z_pay_list->field(QStringLiteral("name")).asString());
-    openLogged(*q);
+    database.open(*q);
     set_selected_ration_on_week(current_pupil(), currentDate(), int(q->field(QStringLiteral("daily_ration_id")).asInteger()));
     api::info(QStringLiteral("Расписание рационов питния для учащегося на неделю успешно обновлено "));
 }
 
 int Tfrm_mealbook::exist_human_type(int account) {
-    auto q = statement({QStringLiteral("select count(f.account_id) as cnt from human_food_type f where f.account_id = :account_id")});
+    auto q = database.statement({QStringLiteral("select count(f.account_id) as cnt from human_food_type f where f.account_id = :account_id")});
     q->param(QStringLiteral("account_id")).setInteger(account);
-    openLogged(*q);
+    database.open(*q);
     return int(q->field(QStringLiteral("cnt")).asInteger());
 }
 
 void Tfrm_mealbook::update_ration(int account) {
-    auto q = statement({QStringLiteral("select update_ration(:account_id, :on_date)")});
+    auto q = database.statement({QStringLiteral("select update_ration(:account_id, :on_date)")});
     q->param(QStringLiteral("account_id")).setInteger(account);
     q->param(QStringLiteral("on_date")).setText(currentDateText());
-    openLogged(*q);
+    database.open(*q);
 }
 
 void Tfrm_mealbook::N1Click() {
@@ -179,15 +176,15 @@ void Tfrm_mealbook::N1Click() {
         static const char* const kDays[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
         std::unique_ptr<db::Query> store;
         if (exist_human_type(account) != 0) {
-            store = statement({QStringLiteral("update human_food_type set monday_ration = :monday, tuesday_ration = :tuesday, wednesday_ration = :wednesday, thursday_ration = :thursday, friday_ration =:friday, saturday_ration = :saturday, sunday_ration = :sunday"),
+            store = database.statement({QStringLiteral("update human_food_type set monday_ration = :monday, tuesday_ration = :tuesday, wednesday_ration = :wednesday, thursday_ration = :thursday, friday_ration =:friday, saturday_ration = :saturday, sunday_ration = :sunday"),
                                QStringLiteral("where account_id = :account_id")});
         } else {
-            store = statement({QStringLiteral("insert into human_food_type (account_id, monday_ration,tuesday_ration, wednesday_ration, thursday_ration, friday_ration, saturday_ration, sunday_ration)"),
+            store = database.statement({QStringLiteral("insert into human_food_type (account_id, monday_ration,tuesday_ration, wednesday_ration, thursday_ration, friday_ration, saturday_ration, sunday_ration)"),
                                QStringLiteral("values (:account_id,:monday,:tuesday,:wednesday,:thursday,:friday,:saturday, :sunday)")});
         }
         for (int day = 0; day < 7; ++day) bindKey(store->param(QString::fromLatin1(kDays[day])), dialog->rationOf(day));
         store->param(QStringLiteral("account_id")).setInteger(account);
-        execLogged(*store);
+        database.exec(*store);
         update_ration(account);
         get_pay_list();
         select_pupil(account);
@@ -212,22 +209,22 @@ void Tfrm_mealbook::N67Click() {
 
 void Tfrm_mealbook::set_daily_ration_for_cl(int ration) {
     if (refuse_posted_change()) api::abortSilently();
-    auto q = statement({QStringLiteral("select from service_docs.set_daily_ration_for_class(:p_edu_org, :p_doc_no, :p_class, :p_daily_ration)")});
+    auto q = database.statement({QStringLiteral("select from service_docs.set_daily_ration_for_class(:p_edu_org, :p_doc_no, :p_class, :p_daily_ration)")});
     q->param(QStringLiteral("p_edu_org")).setText(api::userName());
     q->param(QStringLiteral("p_doc_no")).setInteger(get_pay_list_number());
     q->param(QStringLiteral("p_class")).setInteger(currentClass());
     q->param(QStringLiteral("p_daily_ration")).setInteger(ration);
-    openLogged(*q);
+    database.open(*q);
     api::info(QStringLiteral("Выбранный рацион успешно установлен для класса"));
 }
 
 void Tfrm_mealbook::update_ration_for_class(const QDate& date, int paralel, int klass) {
     if (refuse_posted_change()) api::abortSilently();
-    auto q = statement({QStringLiteral("select from update_ration_for_class(:on_date,:paralel_id,:class_id)")});
+    auto q = database.statement({QStringLiteral("select from update_ration_for_class(:on_date,:paralel_id,:class_id)")});
     q->param(QStringLiteral("on_date")).setDateTime(date.startOfDay());
     q->param(QStringLiteral("paralel_id")).setInteger(paralel);
     q->param(QStringLiteral("class_id")).setInteger(klass);
-    openLogged(*q);
+    database.open(*q);
 }
 
 void Tfrm_mealbook::J1Click() {
@@ -239,12 +236,12 @@ void Tfrm_mealbook::J1Click() {
 // --- disability and the 700-rouble allowance -------------------------------------------------
 
 void Tfrm_mealbook::N11Click() {
-    api::logged(mealbook::kLogModule, [&] { api::Tapi_dm::set_is_invalid_attr(1, current_pupil()); });
+    mealbook::database.run([&] { api::Tapi_dm::set_is_invalid_attr(1, current_pupil()); });
     reload_keeping_pupil();
 }
 
 void Tfrm_mealbook::N12Click() {
-    api::logged(mealbook::kLogModule, [&] { api::Tapi_dm::set_is_invalid_attr(0, current_pupil()); });
+    mealbook::database.run([&] { api::Tapi_dm::set_is_invalid_attr(0, current_pupil()); });
     reload_keeping_pupil();
 }
 
@@ -258,7 +255,7 @@ void showAllowancePeriods(QWidget* owner, quint8 mode, int account, const QStrin
     dialog->pupil_fio = fio;
     dialog->entry_date = date;
     if (beforeList) beforeList();
-    api::logged(mealbook::kLogModule, [&] { dialog->get_list_priv(*dialog->z_priv, account); });
+    mealbook::database.run([&] { dialog->get_list_priv(*dialog->z_priv, account); });
     dialog->exec();
     delete dialog.data();
 }
@@ -268,7 +265,7 @@ void showAllowancePeriods(QWidget* owner, quint8 mode, int account, const QStrin
 void Tfrm_mealbook::N51Click() {
     const int account = current_pupil();
     const QString fio = z_pay_list->field(QStringLiteral("fio")).asString();
-    api::logged(mealbook::kLogModule, [&] { api::Tapi_dm::set_priv_period(account, 1, currentDate()); });
+    mealbook::database.run([&] { api::Tapi_dm::set_priv_period(account, 1, currentDate()); });
     showAllowancePeriods(this, 1, account, fio, currentDate(), {});
     reload_keeping_pupil();
 }
@@ -282,7 +279,7 @@ void Tfrm_mealbook::N52Click() {
     }
     const QString fio = z_pay_list->field(QStringLiteral("fio")).asString();
     showAllowancePeriods(this, 2, account, fio, currentDate(), [&] {
-        api::logged(mealbook::kLogModule, [&] { api::Tapi_dm::set_priv_period(account, 2, currentDate()); });
+        mealbook::database.run([&] { api::Tapi_dm::set_priv_period(account, 2, currentDate()); });
     });
     reload_keeping_pupil();
 }
@@ -309,7 +306,7 @@ void Tfrm_mealbook::btn_ordersClick() {
 // writes them; the server takes them by position.
 void Tfrm_mealbook::save_chgard_order(const QStringList& counts) {
     const int corpus = currentCorpus();
-    auto order = statement({QStringLiteral("select from public.save_chgard_order(:p_schema_name, :par_junior_4, :par_chgard_4, :par_tuberculosis_4, :par_diabetes_4, "),
+    auto order = database.statement({QStringLiteral("select from public.save_chgard_order(:p_schema_name, :par_junior_4, :par_chgard_4, :par_tuberculosis_4, :par_diabetes_4, "),
                             QStringLiteral(":par_junior_5, :par_chgard_5, :par_tuberculosis_5, :par_diabetes_5, :p_corpus_id )")});
     static const char* const kParams[] = {"par_junior_4", "par_chgard_4", "par_tuberculosis_4", "par_diabetes_4",
                                           "par_junior_5", "par_chgard_5", "par_tuberculosis_5", "par_diabetes_5"};
@@ -319,22 +316,22 @@ void Tfrm_mealbook::save_chgard_order(const QStringList& counts) {
         order->param(QString::fromLatin1(kParams[i])).setText(count.isEmpty() ? QStringLiteral("0") : count);
     }
     order->param(QStringLiteral("p_corpus_id")).setInteger(corpus);
-    execLogged(*order);
+    database.exec(*order);
 
-    auto building = statement({QStringLiteral("select note, id_1c from ref_corpus where corpus_id = :p_corpus_id")});
+    auto building = database.statement({QStringLiteral("select note, id_1c from ref_corpus where corpus_id = :p_corpus_id")});
     building->param(QStringLiteral("p_corpus_id")).setInteger(corpus);
-    openLogged(*building);
+    database.open(*building);
     const QString note = building->field(QStringLiteral("note")).asString();
 
-    auto codes = statement({QStringLiteral("update public.chgard_orders set corpus_note = :note, corpus_1c_code = :1c_code where schema_name = :schema_name and corpus_id = :p_corpus_id")});
+    auto codes = database.statement({QStringLiteral("update public.chgard_orders set corpus_note = :note, corpus_1c_code = :1c_code where schema_name = :schema_name and corpus_id = :p_corpus_id")});
     codes->param(QStringLiteral("note")).setText(note);
     codes->param(QStringLiteral("1c_code")).setText(building->field(QStringLiteral("id_1c")).asString());
     codes->param(QStringLiteral("schema_name")).setText(api::userName());
     codes->param(QStringLiteral("p_corpus_id")).setInteger(corpus);
-    execLogged(*codes);
+    database.exec(*codes);
 
-    auto materials = statement({QStringLiteral("select * from add_chgard_materials(:p_corpus_note)")});
+    auto materials = database.statement({QStringLiteral("select * from add_chgard_materials(:p_corpus_note)")});
     materials->param(QStringLiteral("p_corpus_note")).setText(note);
-    execLogged(*materials);
+    database.exec(*materials);
     api::info(QStringLiteral("Заявка успешно обработана"));
 }

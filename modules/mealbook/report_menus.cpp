@@ -16,7 +16,6 @@
 #include "dates.h"
 #include "dialogs/db_lookup_combo.h"
 #include "dm_api.h"
-#include "logged_action.h"
 #include "lookups/dm_api_lookups.h"
 #include "mealbook_db.h"
 #include "messages.h"
@@ -31,9 +30,9 @@ using ReportRequest = api::TemplateReportRequest;
 namespace {
 
 QString buildingName(int corpus) {
-    auto q = mealbook::statement({QStringLiteral("select name from ref_corpus where corpus_id = :aval_corpus")});
+    auto q = mealbook::database.statement({QStringLiteral("select name from ref_corpus where corpus_id = :aval_corpus")});
     q->param(QStringLiteral("aval_corpus")).setInteger(corpus);
-    mealbook::openLogged(*q);
+    mealbook::database.open(*q);
     return q->recordCount() ? q->field(QStringLiteral("name")).asString() : QString();
 }
 
@@ -65,9 +64,9 @@ void Tfrm_mealbook::build_quarantine_report(int report_id) {
 
 void Tfrm_mealbook::build_report_debt(int report_id) {
     const int corpus = db_journal_corpus->keyValue().toInt();
-    auto note = mealbook::statement({QStringLiteral("select note from ref_corpus where corpus_id = :id_corpus")});
+    auto note = mealbook::database.statement({QStringLiteral("select note from ref_corpus where corpus_id = :id_corpus")});
     note->param(QStringLiteral("id_corpus")).setInteger(corpus);
-    mealbook::openLogged(*note);
+    mealbook::database.open(*note);
     ReportRequest request;
     request.reportId = report_id;
     request.presets = {{QStringLiteral("corpus_note"), note->field(QStringLiteral("note")).asString()}};
@@ -221,11 +220,11 @@ void Tfrm_mealbook::popup_print_pay_listPopup() {
 }
 
 void Tfrm_mealbook::btn_printClick() {
-    auto staff = mealbook::statement({QStringLiteral("select staff_report_id from ref_corpus"),
+    auto staff = mealbook::database.statement({QStringLiteral("select staff_report_id from ref_corpus"),
                                       QStringLiteral("where staff_report_id is not null"),
                                       QStringLiteral("and corpus_id = :corpus")});
     staff->param(QStringLiteral("corpus")).setInteger(currentCorpus());
-    mealbook::openLogged(*staff);
+    mealbook::database.open(*staff);
     staff_pay_list->setVisible(staff->recordCount() > 0);
     popup_print_pay_list->popup(QCursor::pos());
 }
@@ -262,7 +261,7 @@ QWidget* Tfrm_mealbook::buildReportsTab() {
 }
 
 void Tfrm_mealbook::run_report_of_list() {
-    api::logged(mealbook::kLogModule, [&] { api::Tapi_dm_lookups::get_report_group(1, *z_template_report); });
+    mealbook::database.run([&] { api::Tapi_dm_lookups::get_report_group(1, *z_template_report); });
     grid_template_report->setColumnTitle(QStringLiteral("report_id"), QStringLiteral("ID"));
     grid_template_report->setColumnTitle(QStringLiteral("name"), QStringLiteral("Назначение отчета"));
     grid_template_report->setColumnWidthByName(QStringLiteral("name"), 500);

@@ -15,7 +15,7 @@
 #include "dates.h"
 #include "dialog_tag.h"
 #include "dialogs/Shared_dlg.h"
-#include "logged_action.h"
+#include "module_db.h"
 #include "messages.h"
 #include "query.h"
 #include "registry.h"
@@ -29,7 +29,7 @@ DORV_REGISTER_CLASS(Tfrm_mealref);
 
 namespace {
 
-const QString kLogModule = QStringLiteral("mealref");
+const api::ModuleDb database{QStringLiteral("mealref")};
 
 // Price columns: field, grid title, statement parameter.
 struct PricePart {
@@ -66,12 +66,12 @@ bool pickMealType(QWidget* owner, QVariant& id, QVariant& name) {
         qobject_cast<api::Tfrm_ref_sel*>(api::createByClassName(QStringLiteral("Tfrm_ref_sel"), owner));
     if (!dialog) throw api::AppError(QStringLiteral("Класс Tfrm_ref_sel не зарегистрирован"));
     db::Query* z_ref = dialog->z_ref;
-    z_ref->setConnection(&api::connection());
+    database.bind(*z_ref);
     dialog->set_query(QStringLiteral(
         "select ft.food_type_id, ft.name from mealref_type ft where(lower(ft.name) like lower(:par_name) or "
         "(:par_name_all = 0))"));
     z_ref->param(QStringLiteral("par_name_all")).setInteger(0);
-    api::logged(kLogModule, [&] {
+    database.run([&] {
         dialog->run_query(QStringLiteral("Код"), QStringLiteral("Тип рациона"), 50, 150);
     });
     dialog->exec();
@@ -178,7 +178,7 @@ Tfrm_mealref::Tfrm_mealref(QWidget* parent) : QWidget(parent) {
 }
 
 void Tfrm_mealref::FormCreate() {
-    for (db::Query* query : {z_q_main, z_daily_ration_sp, z_date, z_price}) query->setConnection(&api::connection());
+    for (db::Query* query : {z_q_main, z_daily_ration_sp, z_date, z_price}) database.bind(*query);
     refresh_root(QStringLiteral("daily_ration_id"));
     refresh_ration();
     eject_date();
@@ -198,7 +198,7 @@ void Tfrm_mealref::refresh_root(const QString& orderField) {
     z_q_main->clearSql();
     z_q_main->addSql(QStringLiteral("select daily_ration_id, name from ref_daily_ration where  disabled = 0 order by ") +
                      orderField);
-    api::logged(kLogModule, [this] { z_q_main->open(); });
+    database.run([this] { z_q_main->open(); });
     DBGrid1->setColumnTitle(QStringLiteral("daily_ration_id"), QStringLiteral("ID"));
     DBGrid1->setColumnWidthByName(QStringLiteral("daily_ration_id"), 50);
     DBGrid1->setColumnTitle(QStringLiteral("name"), QStringLiteral("Наименование"));
@@ -214,7 +214,7 @@ void Tfrm_mealref::refresh_ration() {
         "mealref_type ft where r_sp.food_type = ft.food_type_id"));
     z_daily_ration_sp->addSql(QStringLiteral("and r_sp.daily_ration =:ration_id"));
     z_daily_ration_sp->param(QStringLiteral("ration_id")).setInteger(ration);
-    api::logged(kLogModule, [this] { z_daily_ration_sp->open(); });
+    database.run([this] { z_daily_ration_sp->open(); });
     grid_ration_sp->setColumnTitle(QStringLiteral("food_type_id"), QStringLiteral("Тип питания"));
     grid_ration_sp->setColumnWidthByName(QStringLiteral("food_type_id"), 100);
     grid_ration_sp->setColumnTitle(QStringLiteral("name"), QStringLiteral("Рацион"));
@@ -229,7 +229,7 @@ void Tfrm_mealref::eject_date() {
     z_date->addSql(QStringLiteral("where p.food_type = :food_type"));
     z_date->addSql(QStringLiteral("order by p.actual_date desc"));
     z_date->param(QStringLiteral("food_type")).setInteger(foodType);
-    api::logged(kLogModule, [this] { z_date->open(); });
+    database.run([this] { z_date->open(); });
     lockup_date->clear();
     for (z_date->first(); !z_date->eof(); z_date->next()) {
         const QDate date = z_date->field(QStringLiteral("actual_date")).asDate();
@@ -250,7 +250,7 @@ void Tfrm_mealref::refresh_food_price_spec() {
     z_price->addSql(QStringLiteral("and r_fp.actual_date = :act_date"));
     z_price->param(QStringLiteral("food_type")).setInteger(currentFoodType());
     z_price->param(QStringLiteral("act_date")).setDateTime(chosen.isValid() ? chosen.startOfDay() : QDateTime());
-    api::logged(kLogModule, [this] { z_price->open(); });
+    database.run([this] { z_price->open(); });
     grid_price->setColumnTitle(QStringLiteral("actual_date"), QStringLiteral("Дата"));
     grid_price->setColumnWidthByName(QStringLiteral("actual_date"), 65);
     grid_price->setColumnTitle(QStringLiteral("min_paralel"), QStringLiteral("Мин параллель"));
@@ -282,14 +282,14 @@ void Tfrm_mealref::z_q_mainBeforePost(db::Query& dataset) {
     }
     if (name.isNull()) statement.param(QStringLiteral("name")).setNull();
     else statement.param(QStringLiteral("name")).setText(name.toString());
-    api::logged(kLogModule, [&statement] { statement.exec(); });
+    database.run([&statement] { statement.exec(); });
 }
 
 void Tfrm_mealref::z_q_mainBeforeDelete(db::Query& dataset) {
     db::Query statement(&api::connection());
     statement.addSql(QStringLiteral("update ref_daily_ration  set disabled = 1 where daily_ration_id = :id"));
     statement.param(QStringLiteral("id")).setInteger(currentInteger(dataset, QStringLiteral("daily_ration_id")));
-    api::logged(kLogModule, [&statement] { statement.exec(); });
+    database.run([&statement] { statement.exec(); });
 }
 
 // ------------------------------------------------------------------ meal types of a ration
@@ -309,7 +309,7 @@ void Tfrm_mealref::z_daily_ration_spBeforePost(db::Query& dataset) {
     const QVariant foodType = dataset.field(QStringLiteral("food_type_id")).value();
     if (foodType.isNull()) statement.param(QStringLiteral("food_type")).setNull();
     else statement.param(QStringLiteral("food_type")).setInteger(mealref::wholeNumber(foodType, QStringLiteral("Тип питания")));
-    api::logged(kLogModule, [&statement] { statement.exec(); });
+    database.run([&statement] { statement.exec(); });
 }
 
 void Tfrm_mealref::z_daily_ration_spBeforeDelete(db::Query& dataset) {
@@ -317,7 +317,7 @@ void Tfrm_mealref::z_daily_ration_spBeforeDelete(db::Query& dataset) {
     statement.addSql(QStringLiteral("delete from ref_daily_ration_sp where daily_ration = :id and food_type = :food_type  "));
     statement.param(QStringLiteral("id")).setInteger(currentRation());
     statement.param(QStringLiteral("food_type")).setInteger(currentInteger(dataset, QStringLiteral("food_type_id")));
-    api::logged(kLogModule, [&statement] { statement.exec(); });
+    database.run([&statement] { statement.exec(); });
 }
 
 // ------------------------------------------------------------------ prices
@@ -374,7 +374,7 @@ void Tfrm_mealref::z_priceBeforePost(db::Query& dataset) {
     statement.param(QStringLiteral("min_p")).setInteger(minParalel);
     statement.param(QStringLiteral("max_p")).setInteger(maxParalel);
     for (int i = 0; i < parts.size(); ++i) statement.param(s(kPriceParts[i].param)).setInteger(parts[i]);
-    api::logged(kLogModule, [&statement] { statement.exec(); });
+    database.run([&statement] { statement.exec(); });
     if (!inserting && statement.rowsAffected() == 0)
         throw api::AppError(QStringLiteral("Изменяемая строка цены не найдена: обновите список и повторите попытку"));
 }
@@ -389,7 +389,7 @@ void Tfrm_mealref::z_priceBeforeDelete(db::Query& dataset) {
     statement.param(QStringLiteral("food_type")).setInteger(currentFoodType());
     statement.param(QStringLiteral("min_p")).setInteger(mealref::wholeNumber(value(QStringLiteral("min_paralel")), QStringLiteral("Мин параллель")));
     statement.param(QStringLiteral("max_p")).setInteger(mealref::wholeNumber(value(QStringLiteral("max_paralel")), QStringLiteral("Макс параллель")));
-    api::logged(kLogModule, [&statement] { statement.exec(); });
+    database.run([&statement] { statement.exec(); });
 }
 
 // ------------------------------------------------------------------ navigation

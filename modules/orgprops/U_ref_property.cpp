@@ -2,7 +2,7 @@
 
 #include <QVBoxLayout>
 
-#include "logged_action.h"
+#include "module_db.h"
 #include "query.h"
 #include "registry.h"
 #include "session.h"
@@ -12,7 +12,7 @@
 DORV_REGISTER_CLASS(Tfrm_ref_property);
 
 namespace {
-const QString kLogModule = QStringLiteral("ref_propery");
+const api::ModuleDb database{QStringLiteral("ref_propery")};
 }
 
 QString Tfrm_ref_property::propertyTable() {
@@ -48,12 +48,12 @@ Tfrm_ref_property::Tfrm_ref_property(QWidget* parent) : QWidget(parent) {
 
 void Tfrm_ref_property::show_property_info() {
     z_property->setCachedUpdates(true);
-    z_property->setConnection(&api::connection());
+    database.bind(*z_property);
     z_property->close();
     z_property->clearSql();
     z_property->addSql(QStringLiteral("select p.name, p.note, p.property_value from ") + propertyTable() +
                        QStringLiteral(" p"));
-    api::logged(kLogModule, [this] { z_property->open(); });
+    database.run([this] { z_property->open(); });
     grid_propery->setColumnTitle(QStringLiteral("name"), QStringLiteral("Системное имя"));
     grid_propery->setColumnTitle(QStringLiteral("note"), QStringLiteral("Описание"));
     grid_propery->setColumnWidthByName(QStringLiteral("note"), 200);
@@ -71,7 +71,7 @@ void Tfrm_ref_property::z_propertyBeforePost(db::Query& dataset) {
         insert.param(QStringLiteral("name_val")).setText(text("name"));
         insert.param(QStringLiteral("value")).setText(text("property_value"));
         insert.param(QStringLiteral("note")).setText(text("note"));
-        api::logged(kLogModule, [&insert] { insert.exec(); });
+        database.run([&insert] { insert.exec(); });
     } else if (dataset.state() == db::Query::State::Edit) {
         db::Query update(&api::connection());
         update.addSql(QStringLiteral("update ") + table + QStringLiteral("  set"));
@@ -81,6 +81,6 @@ void Tfrm_ref_property::z_propertyBeforePost(db::Query& dataset) {
         update.param(QStringLiteral("name")).setText(text("name"));
         update.param(QStringLiteral("value")).setText(text("property_value"));
         update.param(QStringLiteral("note")).setText(text("note"));
-        api::logged(kLogModule, [&update] { update.exec(); });
+        database.run([&update] { update.exec(); });
     }
 }
