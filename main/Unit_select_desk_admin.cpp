@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "dialog_tag.h"
-#include "query.h"
+#include "db/query.h"
 #include "widgets/db_grid.h"
 #include "user_action.h"
 

@@ -8,7 +8,7 @@
 
 #include "desktop.h"
 #include "dm_api.h"
-#include "query.h"
+#include "db/query.h"
 #include "session.h"
 #include "user_action.h"
 

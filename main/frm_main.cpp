@@ -30,7 +30,7 @@
 #include "logged_action.h"
 #include "messages.h"
 #include "module_launcher.h"
-#include "query.h"
+#include "db/query.h"
 #include "session.h"
 #include "Unit_select_desk_admin.h"
 #include "unit_download_progress.h"

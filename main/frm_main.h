@@ -8,7 +8,7 @@
 #include <array>
 #include <functional>
 
-#include "connection.h"
+#include "db/connection.h"
 
 class QLabel;
 class QMdiArea;

@@ -23,7 +23,7 @@
 #include "module_launcher.h"
 #include "net_f.h"
 #include "pg_connect.h"
-#include "query.h"
+#include "db/query.h"
 #include "session.h"
 #include "user_action.h"
 

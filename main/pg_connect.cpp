@@ -8,7 +8,7 @@
 #include <QSettings>
 
 #include "abort.h"
-#include "connection.h"
+#include "db/connection.h"
 #include "messages.h"
 #include "session.h"
 

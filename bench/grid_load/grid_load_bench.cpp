@@ -8,9 +8,9 @@
 
 #include "bench_connection.h"
 #include "bench_support.h"
-#include "connection.h"
-#include "dataset_model.h"
-#include "query.h"
+#include "db/connection.h"
+#include "db/dataset_model.h"
+#include "db/query.h"
 
 namespace {
 

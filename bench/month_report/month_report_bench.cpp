@@ -11,7 +11,7 @@
 #include "bench_support.h"
 #include "desktop.h"
 #include "recording_desktop.h"
-#include "query.h"
+#include "db/query.h"
 #include "reports/template_report.h"
 #include "scripted_messages.h"
 #include "session.h"

@@ -10,10 +10,10 @@
 
 #include "bench_connection.h"
 #include "bench_support.h"
-#include "connection.h"
+#include "db/connection.h"
 #include "desktop.h"
 #include "recording_desktop.h"
-#include "query.h"
+#include "db/query.h"
 #include "reports/dataset_block.h"
 #include "reports/dm_api_reports.h"
 #include "session.h"

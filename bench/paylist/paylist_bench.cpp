@@ -22,7 +22,7 @@
 
 #include "bench_connection.h"
 #include "bench_support.h"
-#include "named_sql.h"
+#include "db/named_sql.h"
 #include "statement_catalogue.h"
 
 namespace {

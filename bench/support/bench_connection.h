@@ -4,7 +4,7 @@
 
 #include <libpq-fe.h>
 
-#include "connection.h"
+#include "db/connection.h"
 
 namespace bench {
 

@@ -8,10 +8,10 @@
 #include <cmath>
 
 #include "acc_food.h"
-#include "dialogs/legend_marks.h"
+#include "generic_dialogs/legend_marks.h"
 #include "dm_api.h"
-#include "lookups/fixed_decimals_delegate.h"
-#include "query.h"
+#include "widgets/fixed_decimals_delegate.h"
+#include "db/query.h"
 #include "widgets/db_grid.h"
 
 namespace mealbook {

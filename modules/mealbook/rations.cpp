@@ -18,7 +18,7 @@
 #include "meals/Unit_set_ft.h"
 #include "mealbook_db.h"
 #include "messages.h"
-#include "query.h"
+#include "db/query.h"
 #include "registry.h"
 #include "session.h"
 #include "widgets/db_grid.h"

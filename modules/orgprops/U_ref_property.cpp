@@ -3,7 +3,7 @@
 #include <QVBoxLayout>
 
 #include "module_db.h"
-#include "query.h"
+#include "db/query.h"
 #include "registry.h"
 #include "session.h"
 #include "widgets/db_grid.h"

@@ -5,7 +5,7 @@
 
 #include "desktop.h"
 #include "module_db.h"
-#include "query.h"
+#include "db/query.h"
 #include "session.h"
 #include "today.h"
 

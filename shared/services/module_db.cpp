@@ -1,6 +1,6 @@
 #include "module_db.h"
 
-#include "query.h"
+#include "db/query.h"
 #include "session.h"
 #include "statement.h"
 

@@ -2,8 +2,8 @@
 
 #include <QCoreApplication>
 
-#include "connection.h"
-#include "db_error.h"
+#include "db/connection.h"
+#include "db/db_error.h"
 
 namespace api {
 

@@ -1,6 +1,6 @@
 #include "statement.h"
 
-#include "query.h"
+#include "db/query.h"
 #include "session.h"
 
 namespace api {

@@ -1,6 +1,6 @@
 #include "today.h"
 
-#include "query.h"
+#include "db/query.h"
 #include "session.h"
 
 namespace api {

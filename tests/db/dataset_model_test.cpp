@@ -2,7 +2,7 @@
 
 #include <QSignalSpy>
 
-#include "dataset_model.h"
+#include "db/dataset_model.h"
 #include "test_cluster.h"
 
 namespace {

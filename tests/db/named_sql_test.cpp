@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "named_sql.h"
-#include "query.h"
+#include "db/named_sql.h"
+#include "db/query.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app_error.h"
-#include "db_error.h"
-#include "query.h"
+#include "db/db_error.h"
+#include "db/query.h"
 #include "test_cluster.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "db_error.h"
-#include "query.h"
+#include "db/db_error.h"
+#include "db/query.h"
 #include "test_cluster.h"
 
 namespace {

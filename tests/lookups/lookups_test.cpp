@@ -5,11 +5,11 @@
 
 #include <QLineEdit>
 
-#include "connection.h"
+#include "db/connection.h"
 #include "dm_api.h"
 #include "lookups/dm_api_lookups.h"
-#include "lookups/fixed_decimals_delegate.h"
-#include "query.h"
+#include "widgets/fixed_decimals_delegate.h"
+#include "db/query.h"
 #include "session.h"
 #include "test_cluster.h"
 #include "widgets/db_grid.h"

@@ -4,7 +4,7 @@
 
 #include "frm_main.h"
 #include "messages.h"
-#include "query.h"
+#include "db/query.h"
 #include "session.h"
 
 MainProgramTest::MainProgramTest(const QString& login) : folder(login) {

@@ -22,7 +22,7 @@
 #include "main_test_env.h"
 #include "main_window_on_screen.h"
 #include "module_launcher.h"
-#include "query.h"
+#include "db/query.h"
 #include "registry.h"
 #include "session.h"
 #include "today.h"

@@ -13,7 +13,7 @@
 #include "main_test_env.h"
 #include "main_window_on_screen.h"
 #include "module_launcher.h"
-#include "query.h"
+#include "db/query.h"
 #include "Unit_select_desk_admin.h"
 #include "unit_view_actual_news.h"
 

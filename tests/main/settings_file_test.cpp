@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 
 #include "abort.h"
-#include "connection.h"
+#include "db/connection.h"
 #include "main_test_env.h"
 #include "net_f.h"
 #include "pg_connect.h"

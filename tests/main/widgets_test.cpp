@@ -2,10 +2,10 @@
 
 #include <QToolButton>
 
-#include "dataset_model.h"
-#include "db_error.h"
+#include "db/dataset_model.h"
+#include "db/db_error.h"
 #include "main_test_env.h"
-#include "query.h"
+#include "db/query.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
 

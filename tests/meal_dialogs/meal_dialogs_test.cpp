@@ -12,10 +12,10 @@
 #include <QTest>
 #include <QTimer>
 
-#include "connection.h"
+#include "db/connection.h"
 #include "dialog_tag.h"
-#include "dialogs/Unit_select_period.h"
-#include "dialogs/db_lookup_combo.h"
+#include "generic_dialogs/Unit_select_period.h"
+#include "widgets/db_lookup_combo.h"
 #include "meals/U_multiply_set_ft.h"
 #include "meals/Unit_orders.h"
 #include "meals/Unit_people_privelege_period.h"
@@ -23,7 +23,7 @@
 #include "meals/Unit_set_ft.h"
 #include "meals/Unit_stat_report.h"
 #include "messages.h"
-#include "query.h"
+#include "db/query.h"
 #include "registry.h"
 #include "scripted_messages.h"
 #include "session.h"

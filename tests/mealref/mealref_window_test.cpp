@@ -18,10 +18,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include "connection.h"
+#include "db/connection.h"
 #include "messages.h"
 #include "module_launcher.h"
-#include "query.h"
+#include "db/query.h"
 #include "registry.h"
 #include "scripted_messages.h"
 #include "session.h"

@@ -8,10 +8,10 @@
 #include <QTableView>
 
 #include "app_error.h"
-#include "connection.h"
+#include "db/connection.h"
 #include "messages.h"
 #include "module_launcher.h"
-#include "query.h"
+#include "db/query.h"
 #include "registry.h"
 #include "scripted_messages.h"
 #include "session.h"

@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "app_error.h"
-#include "query.h"
+#include "db/query.h"
 #include "session.h"
 #include "test_cluster.h"
 #include "xlt_description.h"

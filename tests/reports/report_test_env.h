@@ -10,8 +10,8 @@
 #include <functional>
 #include <memory>
 
-#include "connection.h"
-#include "query.h"
+#include "db/connection.h"
+#include "db/query.h"
 #include "desktop.h"
 #include "recording_desktop.h"
 #include "ooxml/sheet_reader.h"

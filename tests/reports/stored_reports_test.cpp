@@ -6,7 +6,7 @@
 #include <set>
 
 #include "ooxml/workbook.h"
-#include "query.h"
+#include "db/query.h"
 #include "report_test_env.h"
 #include "reports/template_report.h"
 #include "test_cluster.h"

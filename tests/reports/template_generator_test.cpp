@@ -5,7 +5,7 @@
 
 #include "fixtures.h"
 #include "ooxml/workbook.h"
-#include "query.h"
+#include "db/query.h"
 #include "report_test_env.h"
 #include "xlt_description.h"
 

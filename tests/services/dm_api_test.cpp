@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 
 #include "app_error.h"
-#include "db_error.h"
+#include "db/db_error.h"
 #include "dm_api.h"
-#include "query.h"
+#include "db/query.h"
 #include "session.h"
 #include "test_cluster.h"
 #include "today.h"

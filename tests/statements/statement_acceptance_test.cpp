@@ -7,8 +7,8 @@
 
 #include <QSet>
 
-#include "db_error.h"
-#include "query.h"
+#include "db/db_error.h"
+#include "db/query.h"
 #include "statement_catalogue.h"
 #include "test_cluster.h"
 

@@ -1,6 +1,6 @@
 #include "rolled_back_session.h"
 
-#include "query.h"
+#include "db/query.h"
 #include "session.h"
 #include "test_cluster.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "connection.h"
+#include "db/connection.h"
 #include "registry.h"
 #include "scripted_messages.h"
 

@@ -7,7 +7,7 @@
 #include <QTextStream>
 #include <stdexcept>
 
-#include "query.h"
+#include "db/query.h"
 
 namespace testsupport {
 

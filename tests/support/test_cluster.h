@@ -5,7 +5,7 @@
 #include <QString>
 #include <memory>
 
-#include "connection.h"
+#include "db/connection.h"
 
 namespace testsupport {
 

@@ -7,7 +7,7 @@
 
 #include "dialog_tag.h"
 #include "logged_action.h"
-#include "query.h"
+#include "db/query.h"
 #include "registry.h"
 #include "session.h"
 #include "widgets/db_grid.h"

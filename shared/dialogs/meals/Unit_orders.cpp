@@ -7,7 +7,7 @@
 #include <QVBoxLayout>
 
 #include "dialog_tag.h"
-#include "dialogs/digit_key_filter.h"
+#include "widgets/digit_key_filter.h"
 #include "registry.h"
 #include "user_action.h"
 

@@ -6,13 +6,13 @@
 #include <QVBoxLayout>
 
 #include "dates.h"
-#include "dialogs/Unit_select_period.h"
-#include "dialogs/db_lookup_combo.h"
+#include "generic_dialogs/Unit_select_period.h"
+#include "widgets/db_lookup_combo.h"
 #include "dm_api.h"
 #include "logged_action.h"
 #include "lookups/dm_api_lookups.h"
 #include "messages.h"
-#include "query.h"
+#include "db/query.h"
 #include "registry.h"
 #include "session.h"
 #include "widgets/db_grid.h"

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "logged_action.h"
-#include "query.h"
+#include "db/query.h"
 #include "registry.h"
 #include "session.h"
 #include "widgets/db_grid.h"

@@ -5,7 +5,7 @@
 #include <QPushButton>
 
 #include "logged_action.h"
-#include "query.h"
+#include "db/query.h"
 #include "registry.h"
 #include "session.h"
 #include "widgets/db_grid.h"

@@ -4,9 +4,9 @@
 #include <QPushButton>
 
 #include "dialog_tag.h"
-#include "dialogs/db_lookup_combo.h"
+#include "widgets/db_lookup_combo.h"
 #include "logged_action.h"
-#include "query.h"
+#include "db/query.h"
 #include "registry.h"
 #include "session.h"
 #include "user_action.h"

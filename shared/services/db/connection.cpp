@@ -1,11 +1,11 @@
-#include "connection.h"
+#include "db/connection.h"
 
 #include <libpq-fe.h>
 
 #include <QByteArray>
 #include <vector>
 
-#include "db_error.h"
+#include "db/db_error.h"
 
 namespace db {
 

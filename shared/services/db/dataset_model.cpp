@@ -1,6 +1,6 @@
-#include "dataset_model.h"
+#include "db/dataset_model.h"
 
-#include "value_text.h"
+#include "db/value_text.h"
 
 namespace db {
 

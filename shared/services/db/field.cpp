@@ -1,7 +1,7 @@
-#include "field.h"
+#include "db/field.h"
 
-#include "db_error.h"
-#include "query.h"
+#include "db/db_error.h"
+#include "db/query.h"
 
 namespace db {
 

@@ -1,4 +1,4 @@
-#include "named_sql.h"
+#include "db/named_sql.h"
 
 namespace db {
 

@@ -1,4 +1,4 @@
-#include "param.h"
+#include "db/param.h"
 
 #include <charconv>
 

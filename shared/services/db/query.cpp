@@ -1,13 +1,13 @@
-#include "query.h"
+#include "db/query.h"
 
 #include <algorithm>
 
 #include <libpq-fe.h>
 
-#include "connection.h"
-#include "db_error.h"
-#include "named_sql.h"
-#include "value_text.h"
+#include "db/connection.h"
+#include "db/db_error.h"
+#include "db/named_sql.h"
+#include "db/value_text.h"
 
 namespace db {
 

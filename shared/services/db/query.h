@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "api_export.h"
-#include "field.h"
-#include "param.h"
+#include "db/field.h"
+#include "db/param.h"
 
 struct pg_result;
 typedef struct pg_result PGresult;

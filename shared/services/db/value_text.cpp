@@ -1,4 +1,4 @@
-#include "value_text.h"
+#include "db/value_text.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -4,9 +4,9 @@
 
 #include "widgets/db_grid.h"
 #include "dm_api.h"
-#include "fixed_decimals_delegate.h"
+#include "widgets/fixed_decimals_delegate.h"
 #include "logged_action.h"
-#include "query.h"
+#include "db/query.h"
 #include "session.h"
 #include "statement.h"
 

@@ -9,10 +9,10 @@
 
 #include "abort.h"
 #include "dates.h"
-#include "dialogs/db_lookup_combo.h"
+#include "widgets/db_lookup_combo.h"
 #include "dm_api_reports.h"
 #include "messages.h"
-#include "query.h"
+#include "db/query.h"
 #include "registry.h"
 #include "report_messages.h"
 #include "widgets/db_grid.h"

@@ -2,8 +2,8 @@
 
 #include <QDateTime>
 
-#include "query.h"
-#include "value_text.h"
+#include "db/query.h"
+#include "db/value_text.h"
 
 namespace api {
 

@@ -12,7 +12,7 @@
 #include "messages.h"
 #include "ooxml/error.h"
 #include "ooxml/workbook.h"
-#include "query.h"
+#include "db/query.h"
 #include "report_files.h"
 #include "report_messages.h"
 #include "wait_cursor.h"

@@ -1,12 +1,12 @@
-#include "db_grid.h"
+#include "widgets/db_grid.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <exception>
 
 #include "app_exception.h"
-#include "dataset_model.h"
-#include "query.h"
+#include "db/dataset_model.h"
+#include "db/query.h"
 
 namespace api {
 

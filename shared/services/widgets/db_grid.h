@@ -9,7 +9,7 @@
 #include <QTableView>
 
 #include "api_export.h"
-#include "query.h"
+#include "db/query.h"
 
 namespace db { class DatasetModel; }
 

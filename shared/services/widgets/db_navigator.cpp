@@ -1,11 +1,11 @@
-#include "db_navigator.h"
+#include "widgets/db_navigator.h"
 
 #include <QHBoxLayout>
 #include <QStyle>
 #include <QToolButton>
 
 #include "messages.h"
-#include "query.h"
+#include "db/query.h"
 #include "user_action.h"
 
 namespace api {

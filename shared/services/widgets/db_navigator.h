@@ -8,7 +8,7 @@
 #include <array>
 
 #include "api_export.h"
-#include "query.h"
+#include "db/query.h"
 
 class QToolButton;
 

@@ -1,4 +1,4 @@
-#include "Unit_select_period.h"
+#include "generic_dialogs/Unit_select_period.h"
 
 #include <QFormLayout>
 #include <QLineEdit>
@@ -6,13 +6,13 @@
 
 #include "app_error.h"
 #include "dates.h"
-#include "db_lookup_combo.h"
-#include "dialog_release.h"
+#include "widgets/db_lookup_combo.h"
+#include "generic_dialogs/dialog_release.h"
 #include "dialog_tag.h"
-#include "digit_key_filter.h"
+#include "widgets/digit_key_filter.h"
 #include "dm_api.h"
 #include "messages.h"
-#include "query.h"
+#include "db/query.h"
 #include "registry.h"
 #include "session.h"
 #include "user_action.h"

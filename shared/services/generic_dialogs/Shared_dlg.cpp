@@ -1,4 +1,4 @@
-#include "Shared_dlg.h"
+#include "generic_dialogs/Shared_dlg.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 
 #include "widgets/db_grid.h"
-#include "dialog_release.h"
+#include "generic_dialogs/dialog_release.h"
 #include "dialog_tag.h"
-#include "query.h"
+#include "db/query.h"
 #include "registry.h"
-#include "russian_layout_on_click.h"
+#include "widgets/russian_layout_on_click.h"
 #include "session.h"
 #include "user_action.h"
 

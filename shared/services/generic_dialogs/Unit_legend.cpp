@@ -1,11 +1,11 @@
-#include "Unit_legend.h"
+#include "generic_dialogs/Unit_legend.h"
 
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include "widgets/db_grid.h"
-#include "legend_marks.h"
-#include "query.h"
+#include "generic_dialogs/legend_marks.h"
+#include "db/query.h"
 #include "registry.h"
 #include "session.h"
 

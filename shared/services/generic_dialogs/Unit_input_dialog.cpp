@@ -1,4 +1,4 @@
-#include "Unit_input_dialog.h"
+#include "generic_dialogs/Unit_input_dialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -8,11 +8,11 @@
 
 #include "abort.h"
 #include "dates.h"
-#include "dialog_release.h"
+#include "generic_dialogs/dialog_release.h"
 #include "dialog_tag.h"
 #include "messages.h"
 #include "registry.h"
-#include "russian_layout_on_click.h"
+#include "widgets/russian_layout_on_click.h"
 #include "user_action.h"
 
 namespace api {

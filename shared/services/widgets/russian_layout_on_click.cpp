@@ -1,4 +1,4 @@
-#include "russian_layout_on_click.h"
+#include "widgets/russian_layout_on_click.h"
 
 #include <QEvent>
 #include <QWidget>

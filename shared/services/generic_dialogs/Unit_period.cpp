@@ -1,4 +1,4 @@
-#include "Unit_period.h"
+#include "generic_dialogs/Unit_period.h"
 
 #include <QDateEdit>
 #include <QFormLayout>
@@ -6,9 +6,9 @@
 #include <QPushButton>
 
 #include "dates.h"
-#include "db_lookup_combo.h"
+#include "widgets/db_lookup_combo.h"
 #include "dialog_tag.h"
-#include "query.h"
+#include "db/query.h"
 #include "registry.h"
 #include "session.h"
 #include "user_action.h"

@@ -1,4 +1,4 @@
-#include "Unit_single_dialog.h"
+#include "generic_dialogs/Unit_single_dialog.h"
 
 #include <QFormLayout>
 #include <QLabel>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 
 #include "abort.h"
-#include "db_lookup_combo.h"
+#include "widgets/db_lookup_combo.h"
 #include "dialog_tag.h"
 #include "messages.h"
 #include "registry.h"

@@ -1,4 +1,4 @@
-#include "fixed_decimals_delegate.h"
+#include "widgets/fixed_decimals_delegate.h"
 
 namespace api {
 

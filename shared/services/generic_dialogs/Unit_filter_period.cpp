@@ -1,4 +1,4 @@
-#include "Unit_filter_period.h"
+#include "generic_dialogs/Unit_filter_period.h"
 
 #include <QCalendarWidget>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
-#include "db_lookup_combo.h"
+#include "widgets/db_lookup_combo.h"
 
-#include "query.h"
+#include "db/query.h"
 #include "user_action.h"
 
 namespace api {

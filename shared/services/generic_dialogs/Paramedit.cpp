@@ -1,4 +1,4 @@
-#include "Paramedit.h"
+#include "generic_dialogs/Paramedit.h"
 
 #include <QHeaderView>
 #include <QPushButton>

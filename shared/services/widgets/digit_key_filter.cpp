@@ -1,4 +1,4 @@
-#include "digit_key_filter.h"
+#include "widgets/digit_key_filter.h"
 
 #include <QKeyEvent>
 #include <QWidget>
