@@ -334,10 +334,4 @@ TemplateReportSettings TemplateReport::pupilflow() {
     return s;
 }
 
-NamedValues TemplateReport::currentMonthPresets() {
-    const QDate today = QDate::currentDate();
-    return {{QStringLiteral("year_id"), today.toString(QStringLiteral("yyyy"))},
-            {QStringLiteral("month_id"), today.toString(QStringLiteral("MM"))}};
-}
-
 }  // namespace api

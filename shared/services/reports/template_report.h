@@ -76,9 +76,6 @@ public:
     static TemplateReportSettings mealbook();   // group 1, account check
     static TemplateReportSettings extraedu();   // group 3, dorv tables for admin
     static TemplateReportSettings pupilflow();  // group 2
-
-    // year_id and month_id of the workstation's date ("yyyy", "mm").
-    static NamedValues currentMonthPresets();
 };
 
 }  // namespace api
