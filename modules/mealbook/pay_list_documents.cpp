@@ -22,6 +22,7 @@
 #include "db/query.h"
 #include "session.h"
 #include "widgets/db_grid.h"
+#include "today.h"
 #include "user_action.h"
 
 using mealbook::database;
@@ -219,7 +220,9 @@ QDate Tfrm_mealbook::get_pay_list_date_per_number(int corpus, int doc_no) {
 
 QDate Tfrm_mealbook::get_recent_date_pay_list(int corpus) {
     auto q = database.statement({QStringLiteral("select pp.entry_date from pay_list pp where pp.entry_date in ("),
-                        QStringLiteral("\tselect max(p.entry_date) from pay_list p where p.entry_date <= current_date and p.corpus = :corpus_id) ")});
+                        QStringLiteral("\tselect max(p.entry_date) from pay_list p where p.entry_date <= :on_date and p.corpus = :corpus_id) ")});
+    // the latest list up to the working day, the same day the window starts from
+    q->param(QStringLiteral("on_date")).setDate(api::today());
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
     return firstValue(*q).toDate();
 }
