@@ -12,9 +12,17 @@
 #include "desktop.h"
 #include "recording_desktop.h"
 #include "db/query.h"
+#include "module_db.h"
 #include "reports/template_report.h"
 #include "scripted_messages.h"
 #include "session.h"
+
+// The meal accounting's report settings over its own statements (compiled into the bench).
+const api::TemplateReportSettings& mealbookReports() {
+    static const api::ModuleDb database{QStringLiteral("mealbook"), QStringLiteral("mealbook")};
+    static const api::TemplateReportSettings settings{&database, 1, true, {}};
+    return settings;
+}
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -61,7 +69,7 @@ int main(int argc, char** argv) {
     statementAlone();  // warm the server's caches
     const double sqlMs = bench::medianMs(5, statementAlone);
     const double reportMs = bench::medianMs(5, [&] {
-        api::TemplateReport::run(api::TemplateReport::mealbook(), request);
+        api::TemplateReport::run(mealbookReports(), request);
     });
     bench::report("month_report_all_rows", rows, "rows");
     bench::report("month_report_all_sql", sqlMs, "ms");

@@ -11,6 +11,7 @@
 //    file measures it, run by scripts/bench in the owner's session.
 // Usage: bench_paylist "<libpq connection string of school_001>"
 
+#include <QFile>
 #include <libpq-fe.h>
 
 #include <QCoreApplication>
@@ -23,7 +24,7 @@
 #include "bench_connection.h"
 #include "bench_support.h"
 #include "db/named_sql.h"
-#include "statement_catalogue.h"
+#include "db/statement_catalogue.h"
 
 namespace {
 
@@ -70,15 +71,17 @@ struct ClientStatement {
     std::vector<std::string> names;
 
     explicit ClientStatement(const QString& routine) {
-        for (const CatalogueStatement& s : loadCatalogue(QStringLiteral(DORV_STATEMENTS_DIR))) {
-            if (s.name != routine) continue;
-            const db::NamedSql parsed = db::parseNamedSql(s.sql);
-            sql = parsed.text.toStdString();
-            for (const QString& n : parsed.names) names.push_back(n.toLower().toStdString());
-            return;
+        QFile file(QStringLiteral(DORV_MEALBOOK_STATEMENTS));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read %s\n", DORV_MEALBOOK_STATEMENTS);
+            std::exit(1);
         }
-        std::fprintf(stderr, "statement %s not in the catalogue\n", qPrintable(routine));
-        std::exit(1);
+        db::StatementCatalogue catalogue;
+        catalogue.addArea(QStringLiteral("mealbook"), QString::fromUtf8(file.readAll()), file.fileName());
+        const db::NamedSql parsed =
+            db::parseNamedSql(catalogue.entry(QStringLiteral("mealbook"), routine, QStringLiteral("school")).text);
+        sql = parsed.text.toStdString();
+        for (const QString& n : parsed.names) names.push_back(n.toLower().toStdString());
     }
 
     std::vector<Bound> bind(const std::vector<Bound>& byName) const {

@@ -66,7 +66,7 @@ void Tfrm_mealbook::FormShow() {
     food_get_corpus();
 
     const QDate today = api::Tapi_dm::get_curr_date();
-    auto anyList = mealbook::database.statement({QStringLiteral("select p.doc_no from pay_list p where p.corpus = :corpus_id limit 1")});
+    auto anyList = mealbook::database.literal({QStringLiteral("select p.doc_no from pay_list p where p.corpus = :corpus_id limit 1")});
     anyList->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
     mealbook::database.open(*anyList);
     if (anyList->recordCount() == 0) {

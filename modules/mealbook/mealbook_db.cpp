@@ -2,6 +2,6 @@
 
 namespace mealbook {
 
-const api::ModuleDb database{QStringLiteral("mealbook")};
+const api::ModuleDb database{QStringLiteral("mealbook"), QStringLiteral("mealbook")};
 
 }  // namespace mealbook

@@ -189,21 +189,21 @@ QVariant firstValue(db::Query& query) {
 }  // namespace
 
 int Tfrm_mealbook::check_pay_list() {
-    auto q = database.statement({QStringLiteral("select p.doc_no from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
+    auto q = database.literal({QStringLiteral("select p.doc_no from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
     q->param(QStringLiteral("on_date")).setDate(currentDate());
     q->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
     return firstValue(*q).toInt();
 }
 
 int Tfrm_mealbook::get_pay_list_number() {
-    auto q = database.statement({QStringLiteral("select p.doc_no from pay_list p where p.entry_date = :on_date and corpus =:corpus_id")});
+    auto q = database.literal({QStringLiteral("select p.doc_no from pay_list p where p.entry_date = :on_date and corpus =:corpus_id")});
     q->param(QStringLiteral("on_date")).setDate(currentDate());
     q->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
     return firstValue(*q).toInt();
 }
 
 int Tfrm_mealbook::check_status_pay_list() {
-    auto q = database.statement({QStringLiteral("select p.status as status from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
+    auto q = database.literal({QStringLiteral("select p.status as status from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
     q->param(QStringLiteral("on_date")).setDate(currentDate());
     q->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
     return firstValue(*q).toInt();
@@ -212,14 +212,14 @@ int Tfrm_mealbook::check_status_pay_list() {
 int Tfrm_mealbook::analyst_check_status_pay_list() { return check_status_pay_list(); }
 
 QDate Tfrm_mealbook::get_pay_list_date_per_number(int corpus, int doc_no) {
-    auto q = database.statement({QStringLiteral("select p.entry_date from pay_list p where p.doc_no = :doc_no and corpus =:corpus_id")});
+    auto q = database.literal({QStringLiteral("select p.entry_date from pay_list p where p.doc_no = :doc_no and corpus =:corpus_id")});
     q->param(QStringLiteral("doc_no")).setInteger(doc_no);
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
     return firstValue(*q).toDate();
 }
 
 QDate Tfrm_mealbook::get_recent_date_pay_list(int corpus) {
-    auto q = database.statement({QStringLiteral("select pp.entry_date from pay_list pp where pp.entry_date in ("),
+    auto q = database.literal({QStringLiteral("select pp.entry_date from pay_list pp where pp.entry_date in ("),
                         QStringLiteral("\tselect max(p.entry_date) from pay_list p where p.entry_date <= :on_date and p.corpus = :corpus_id) ")});
     // the latest list up to the working day, the same day the window starts from
     q->param(QStringLiteral("on_date")).setDate(api::today());
@@ -228,51 +228,51 @@ QDate Tfrm_mealbook::get_recent_date_pay_list(int corpus) {
 }
 
 QDate Tfrm_mealbook::get_class_date(int corpus) {
-    auto q = database.statement({QStringLiteral("select max(t1.entry_date) as entry_date from doc_class_in t1, ref_class t2"),
+    auto q = database.literal({QStringLiteral("select max(t1.entry_date) as entry_date from doc_class_in t1, ref_class t2"),
                         QStringLiteral("where t2.class_id = t1.class_id and t2.corpus = :corpus_id and t1.status = 4")});
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
     return firstValue(*q).toDate();
 }
 
 bool Tfrm_mealbook::is_child_yard(int corpus) {
-    auto q = database.statement({QStringLiteral("select c.pay_list_report_id from ref_corpus c where  c.corpus_id = :corpus_id")});
+    auto q = database.literal({QStringLiteral("select c.pay_list_report_id from ref_corpus c where  c.corpus_id = :corpus_id")});
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
     return firstValue(*q).toInt() != 8;
 }
 
 int Tfrm_mealbook::check_lock_pay_list(int corpus) {
-    auto q = database.statement({QStringLiteral("select is_pay_list_blocked as res from ref_corpus where corpus_id = :id")});
+    auto q = database.literal({QStringLiteral("select is_pay_list_blocked as res from ref_corpus where corpus_id = :id")});
     q->param(QStringLiteral("id")).setInteger(corpus);
     return firstValue(*q).toInt();
 }
 
 QString Tfrm_mealbook::get_blocked_admin_name(int corpus) {
-    auto q = database.statement({QStringLiteral("select who_blocked as res from ref_corpus where corpus_id = :id")});
+    auto q = database.literal({QStringLiteral("select who_blocked as res from ref_corpus where corpus_id = :id")});
     q->param(QStringLiteral("id")).setInteger(corpus);
     return firstValue(*q).toString();
 }
 
 bool Tfrm_mealbook::exists_refused_pay_list_date(const QDate& date) {
-    auto q = database.statement({QStringLiteral("select x_entry_date from dorv.get_refused_pay_list(:entry_date)")});
+    auto q = database.literal({QStringLiteral("select x_entry_date from dorv.get_refused_pay_list(:entry_date)")});
     q->param(QStringLiteral("entry_date")).setDate(date);
     database.open(*q);
     return q->recordCount() > 0;
 }
 
 QString Tfrm_mealbook::get_note(int corpus, const QDate& date) {
-    auto q = database.statement({QStringLiteral("select p.note from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
+    auto q = database.literal({QStringLiteral("select p.note from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
     q->param(QStringLiteral("on_date")).setDate(date);
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
     return firstValue(*q).toString();
 }
 
 bool Tfrm_mealbook::is_show_balance() {
-    auto q = database.statement({QStringLiteral("select p.property_value from ref_property p where p.name = 'show_balance' ")});
+    auto q = database.literal({QStringLiteral("select p.property_value from ref_property p where p.name = 'show_balance' ")});
     return firstValue(*q).toString() != QLatin1String("0");
 }
 
 int Tfrm_mealbook::get_count_on_food() {
-    auto q = database.statement({QStringLiteral("  select t3.account_id"),
+    auto q = database.literal({QStringLiteral("  select t3.account_id"),
                         QStringLiteral("from sys_matrix t1,public.human t3"),
                         QStringLiteral("where view = 1 and get_node_saldo(t1.node_id, :on_date, 0) <> 0"),
                         QStringLiteral(" and t1.account_id = t3.account_id"),
@@ -381,7 +381,7 @@ void Tfrm_mealbook::food_page_class_literChange() { get_pay_list(); }
 // --- the document -----------------------------------------------------------------------------
 
 void Tfrm_mealbook::create_pay_list(int corpus) {
-    auto q = database.statement({QStringLiteral("select insert_pay_list(:on_date, :corpus_id)")});
+    auto q = database.literal({QStringLiteral("select insert_pay_list(:on_date, :corpus_id)")});
     q->param(QStringLiteral("on_date")).setText(currentDateText());
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
     database.open(*q);

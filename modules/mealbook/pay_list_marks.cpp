@@ -35,7 +35,7 @@ const QString kPostedSpecification = QStringLiteral(
 void Tfrm_mealbook::single_set_pay_attr(int corpus, int status) {
     const int account = current_pupil();
     if (status == 1) {
-        auto ration = database.statement({QStringLiteral("select p.daily_ration as ration from pay_list_sp p, pay_list p1"),
+        auto ration = database.literal({QStringLiteral("select p.daily_ration as ration from pay_list_sp p, pay_list p1"),
                                  QStringLiteral("where p.doc_no = p1.doc_no"),
                                  QStringLiteral("and p.entry_date = :on_date"),
                                  QStringLiteral("and p1.corpus = :corpus_id"),
@@ -49,7 +49,7 @@ void Tfrm_mealbook::single_set_pay_attr(int corpus, int status) {
             api::abortSilently();
         }
     }
-    auto update = database.statement({QStringLiteral("update pay_list_sp"),
+    auto update = database.literal({QStringLiteral("update pay_list_sp"),
                              QStringLiteral("set attr = :status"),
                              QStringLiteral("where entry_date = :on_date"),
                              QStringLiteral("and doc_no in"),
@@ -65,7 +65,7 @@ void Tfrm_mealbook::single_set_pay_attr(int corpus, int status) {
 }
 
 void Tfrm_mealbook::set_pay_attr(int status) {
-    auto q = database.statement({QStringLiteral("update pay_list_sp t1 set attr = :status"),
+    auto q = database.literal({QStringLiteral("update pay_list_sp t1 set attr = :status"),
                         QStringLiteral("where"),
                         QStringLiteral("doc_no = :doc_no and t1.daily_ration <> 0 and"),
                         QStringLiteral("exists(select 1 from sys_matrix t2"),
@@ -146,7 +146,7 @@ QString noDocumentText(const QString& date) {
 // A status change that finds no document is a failure, never a success.
 void Tfrm_mealbook::set_pay_list_status(int corpus, int status) {
     const api::WaitCursor hourglass;
-    auto q = database.statement({QStringLiteral("update pay_list set status = :status where entry_date = :on_date and corpus =:corpus_id")});
+    auto q = database.literal({QStringLiteral("update pay_list set status = :status where entry_date = :on_date and corpus =:corpus_id")});
     q->param(QStringLiteral("status")).setInteger(status);
     q->param(QStringLiteral("on_date")).setText(currentDateText());
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
@@ -205,7 +205,7 @@ void Tfrm_mealbook::btn_goMouseUp() { popup_change_status->popup(QCursor::pos())
 // --- note -------------------------------------------------------------------------------------
 
 void Tfrm_mealbook::update_note(int corpus, const QString& text, const QDate& date) {
-    auto q = database.statement({QStringLiteral("update pay_list set note = :note where entry_date = :on_date and corpus = :corpus_id")});
+    auto q = database.literal({QStringLiteral("update pay_list set note = :note where entry_date = :on_date and corpus = :corpus_id")});
     q->param(QStringLiteral("note")).setText(text);
     q->param(QStringLiteral("on_date")).setDate(date);
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);

@@ -20,7 +20,7 @@
 #include "mealbook_db.h"
 #include "messages.h"
 #include "db/query.h"
-#include "reports/template_report.h"
+#include "report_settings.h"
 #include "today.h"
 #include "widgets/db_grid.h"
 #include "user_action.h"
@@ -30,7 +30,7 @@ using ReportRequest = api::TemplateReportRequest;
 namespace {
 
 QString buildingName(int corpus) {
-    auto q = mealbook::database.statement({QStringLiteral("select name from ref_corpus where corpus_id = :aval_corpus")});
+    auto q = mealbook::database.literal({QStringLiteral("select name from ref_corpus where corpus_id = :aval_corpus")});
     q->param(QStringLiteral("aval_corpus")).setInteger(corpus);
     mealbook::database.open(*q);
     return q->recordCount() ? q->field(QStringLiteral("name")).asString() : QString();
@@ -48,7 +48,7 @@ void Tfrm_mealbook::build_month_report(int corpus, int month, int year, int repo
                        {QStringLiteral("corpus_id"), QString::number(corpus)},
                        {QStringLiteral("invalid"), QString::number(invalid)}};
     request.cells = {{QStringLiteral("Organization_name"), buildingName(corpus)}};
-    api::TemplateReport::run(api::TemplateReport::mealbook(), request);
+    api::TemplateReport::run(mealbook::reportSettings(), request);
 }
 
 // The quarantine reports cover the month of the documents tab's date, like its month reports.
@@ -59,26 +59,26 @@ void Tfrm_mealbook::build_quarantine_report(int report_id) {
                        {QStringLiteral("month_id"), QString::number(currentDate().month())},
                        {QStringLiteral("corpus_id"), QString::number(currentCorpus())}};
     request.cells = {{QStringLiteral("Organization_name"), buildingName(currentCorpus())}};
-    api::TemplateReport::run(api::TemplateReport::mealbook(), request);
+    api::TemplateReport::run(mealbook::reportSettings(), request);
 }
 
 void Tfrm_mealbook::build_report_debt(int report_id) {
     const int corpus = db_journal_corpus->keyValue().toInt();
-    auto note = mealbook::database.statement({QStringLiteral("select note from ref_corpus where corpus_id = :id_corpus")});
+    auto note = mealbook::database.literal({QStringLiteral("select note from ref_corpus where corpus_id = :id_corpus")});
     note->param(QStringLiteral("id_corpus")).setInteger(corpus);
     mealbook::database.open(*note);
     ReportRequest request;
     request.reportId = report_id;
     request.presets = {{QStringLiteral("corpus_note"), note->field(QStringLiteral("note")).asString()}};
     request.cells = {{QStringLiteral("Organization_name"), buildingName(corpus)}};
-    api::TemplateReport::run(api::TemplateReport::mealbook(), request);
+    api::TemplateReport::run(mealbook::reportSettings(), request);
 }
 
 void Tfrm_mealbook::build_account_detail(db::Query& dataset) {
     ReportRequest request;
     request.reportId = 11;
     request.presets = {{QStringLiteral("account_id"), dataset.field(QStringLiteral("account_id")).asString()}};
-    api::TemplateReport::run(api::TemplateReport::mealbook(), request);
+    api::TemplateReport::run(mealbook::reportSettings(), request);
 }
 
 void Tfrm_mealbook::N50Click() {
@@ -105,7 +105,7 @@ void payListPrint(Tfrm_mealbook& window, ReportRequest::Source source) {
     request.cells = {{QStringLiteral("CORPUS_NAME"), window.food_combo_corpus->currentText()},
                      {QStringLiteral("ON_DATE"), window.currentDateText()},
                      {QStringLiteral("DOC_NO"), QString::number(number)}};
-    api::TemplateReport::run(api::TemplateReport::mealbook(), request);
+    api::TemplateReport::run(mealbook::reportSettings(), request);
 }
 
 }  // namespace
@@ -220,7 +220,7 @@ void Tfrm_mealbook::popup_print_pay_listPopup() {
 }
 
 void Tfrm_mealbook::btn_printClick() {
-    auto staff = mealbook::database.statement({QStringLiteral("select staff_report_id from ref_corpus"),
+    auto staff = mealbook::database.literal({QStringLiteral("select staff_report_id from ref_corpus"),
                                       QStringLiteral("where staff_report_id is not null"),
                                       QStringLiteral("and corpus_id = :corpus")});
     staff->param(QStringLiteral("corpus")).setInteger(currentCorpus());
@@ -292,7 +292,7 @@ void Tfrm_mealbook::btn_run_reportClick() {
                                      {QStringLiteral("CORPUS_NAME"), name},
                                      {QStringLiteral("ON_DATE"), api::toShortDate(onDate)}};
     };
-    api::TemplateReport::run(api::TemplateReport::mealbook(), request);
+    api::TemplateReport::run(mealbook::reportSettings(), request);
 }
 
 void Tfrm_mealbook::N69Click() { btn_run_reportClick(); }

@@ -29,7 +29,7 @@ DORV_REGISTER_CLASS(Tfrm_mealref);
 
 namespace {
 
-const api::ModuleDb database{QStringLiteral("mealref")};
+const api::ModuleDb database{QStringLiteral("mealref"), QStringLiteral("mealref")};
 
 // Price columns: field, grid title, statement parameter.
 struct PricePart {

@@ -12,7 +12,7 @@
 DORV_REGISTER_CLASS(Tfrm_ref_property);
 
 namespace {
-const api::ModuleDb database{QStringLiteral("ref_propery")};
+const api::ModuleDb database{QStringLiteral("orgprops"), QStringLiteral("ref_propery")};
 }
 
 QString Tfrm_ref_property::propertyTable() {

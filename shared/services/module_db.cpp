@@ -2,11 +2,24 @@
 
 #include "db/query.h"
 #include "session.h"
-#include "statement.h"
+#include "statements.h"
 
 namespace api {
 
-std::unique_ptr<db::Query> ModuleDb::statement(const QStringList& lines) const {
+std::unique_ptr<db::Query> ModuleDb::statement(const QString& name, const QString& schema) const {
+    auto query = std::make_unique<db::Query>(&connection());
+    query->setSql(statementEntry(area_, name).textFor(schema));
+    return query;
+}
+
+void ModuleDb::prepare(db::Query& query, const QString& name, const QString& schema) const {
+    const QString text = statementEntry(area_, name).textFor(schema);
+    query.setConnection(&connection());
+    query.close();
+    query.setSql(text);
+}
+
+std::unique_ptr<db::Query> ModuleDb::literal(const QStringList& lines) const {
     auto query = std::make_unique<db::Query>(&connection());
     for (const QString& line : lines) query->addSql(line);
     return query;
@@ -14,14 +27,19 @@ std::unique_ptr<db::Query> ModuleDb::statement(const QStringList& lines) const {
 
 void ModuleDb::bind(db::Query& query) const { query.setConnection(&connection()); }
 
-void ModuleDb::prepare(db::Query& query, const QStringList& lines) const { api::prepare(query, lines); }
-
 void ModuleDb::open(db::Query& query) const {
     run([&] { query.open(); });
 }
 
 void ModuleDb::exec(db::Query& query) const {
     run([&] { query.exec(); });
+}
+
+QVariant ModuleDb::scalar(db::Query& query) const {
+    open(query);
+    if (query.recordCount() == 0 || query.fieldCount() == 0) return {};
+    query.first();
+    return query.field(0).value();
 }
 
 }  // namespace api

@@ -1,16 +1,17 @@
 #pragma once
-// The database as a module sees it: statements on the program's one connection, run under
-// the module's log policy. A logged module writes a failure to the message log with its tag
-// and raises it again as a plain error with the same text (api::logged); an unlogged one
-// lets the database error through as it is.
+// The database as a module sees it: the statements of its catalogue area fetched by name on
+// the program's one connection, run under the module's log policy. A logged module writes a
+// failure to the message log with its tag and raises it again as a plain error with the
+// same text (api::logged); an unlogged one lets the database error through as it is.
 //
-//   const api::ModuleDb db{QStringLiteral("mealbook")};
-//   auto q = db.statement({QStringLiteral("select ... where corpus = :corpus_id")});
-//   q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-//   db.open(*q);
+//   const api::ModuleDb database{QStringLiteral("mealbook"), QStringLiteral("mealbook")};
+//   auto q = database.statement("generate_submenu");   // modules/mealbook/mealbook.sql
+//   q->param(QStringLiteral("corpus")).setInteger(corpus);
+//   database.open(*q);
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <memory>
 #include <utility>
 
@@ -24,19 +25,27 @@ namespace api {
 class API_EXPORT ModuleDb {
 public:
     enum class Policy { Logged, Unlogged };
-    explicit ModuleDb(QString logTag, Policy policy = Policy::Logged)
-        : logTag_(std::move(logTag)), policy_(policy) {}
+    ModuleDb(QString area, QString logTag, Policy policy = Policy::Logged)
+        : area_(std::move(area)), logTag_(std::move(logTag)), policy_(policy) {}
 
+    const QString& area() const { return area_; }
     const QString& logTag() const { return logTag_; }
 
-    // A new statement on the main connection, one line per piece as it is written.
-    std::unique_ptr<db::Query> statement(const QStringList& lines) const;
-    // Binds a window's own query (its statement set where it is built) to the main connection.
+    // A new query on the main connection holding the area's statement of that name; a
+    // statement that splices a school's schema is given it (checked as an identifier first).
+    std::unique_ptr<db::Query> statement(const QString& name, const QString& schema = {}) const;
+    // Gives a window's own query (a grid's source) the area's statement of that name, bound
+    // to the main connection; what it held before is closed and dropped.
+    void prepare(db::Query& query, const QString& name, const QString& schema = {}) const;
+    // Statement text written in the code: being moved into the catalogue, then removed.
+    std::unique_ptr<db::Query> literal(const QStringList& lines) const;
+    // Binds a window's own query to the main connection (its text is set elsewhere).
     void bind(db::Query& query) const;
-    // Binds a window's own query to the main connection with the statement's lines.
-    void prepare(db::Query& query, const QStringList& lines) const;
+
     void open(db::Query& query) const;
     void exec(db::Query& query) const;
+    // Opens the query and gives the first column of its first row; null without rows.
+    QVariant scalar(db::Query& query) const;
 
     // Runs any database work of the module under its policy.
     template <class F>
@@ -46,6 +55,7 @@ public:
     }
 
 private:
+    QString area_;
     QString logTag_;
     Policy policy_;
 };

@@ -14,10 +14,19 @@
 #include "db/query.h"
 #include "desktop.h"
 #include "recording_desktop.h"
+#include "module_db.h"
 #include "ooxml/sheet_reader.h"
+#include "reports/template_report.h"
 #include "scripted_messages.h"
 
 namespace reports_test {
+
+// The meal accounting's report settings over its own statements (compiled into the test).
+inline const api::TemplateReportSettings& mealbookSettings() {
+    static const api::ModuleDb database{QStringLiteral("mealbook"), QStringLiteral("mealbook")};
+    static const api::TemplateReportSettings settings{&database, 1, true, {}};
+    return settings;
+}
 
 class ReportTest : public ::testing::Test {
 protected:

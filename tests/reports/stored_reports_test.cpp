@@ -79,7 +79,7 @@ TEST_F(StoredReportsTest, EveryTemplatedReportFillsItsBlockForAMonth) {
                 "select min(doc_no) from pay_list where note = 'reports-test' and corpus = %1").arg(corpus)))}};
         }
         const int expected = statementRows(reports->field(QStringLiteral("sql_text")).asString(), r.presets);
-        const QString path = TemplateReport::run(TemplateReport::mealbook(), r);
+        const QString path = TemplateReport::run(reports_test::mealbookSettings(), r);
         EXPECT_EQ(blockRows(path), expected);
         if (mustHaveRows.count(id)) EXPECT_GT(expected, 0);
         ++built;

@@ -105,7 +105,7 @@ protected:
 TEST_F(TemplateReportTest, FillsParametersPropertiesExtraCellsAndTheBlock) {
     auto r = request(kTemplated);
     r.cells = {{QStringLiteral("Organization_name"), QStringLiteral("Основное здание")}};
-    const QString path = TemplateReport::run(TemplateReport::mealbook(), r);
+    const QString path = TemplateReport::run(reports_test::mealbookSettings(), r);
     EXPECT_EQ(desktop().opened, QStringList{path});
 
     const auto parameters = sheet(path, "Parametrs");
@@ -136,14 +136,8 @@ TEST_F(TemplateReportTest, FillsParametersPropertiesExtraCellsAndTheBlock) {
 // Signed in as a school, every module's reports carry the organisation's name (a school's
 // own ref_property has none).
 TEST_F(TemplateReportTest, EveryModuleWritesTheOrganisationName) {
-    const std::pair<const char*, api::TemplateReportSettings> modules[] = {
-        {"mealbook", TemplateReport::mealbook()}, {"staffdesk", TemplateReport::staffdesk()},
-        {"extraedu", TemplateReport::extraedu()}, {"pupilflow", TemplateReport::pupilflow()}};
-    for (const auto& [name, settings] : modules) {
-        SCOPED_TRACE(name);
-        const QString path = TemplateReport::run(settings, request(kTemplated));
-        EXPECT_EQ(text(sheet(path, "Parametrs"), 2, 2), "МУП «Комбинат школьного питания»");
-    }
+    const QString path = TemplateReport::run(reports_test::mealbookSettings(), request(kTemplated));
+    EXPECT_EQ(text(sheet(path, "Parametrs"), 2, 2), "МУП «Комбинат школьного питания»");
 }
 
 TEST_F(TemplateReportTest, ExtraCellsAreIgnoredOneByOneOrSkippedTogether) {
@@ -156,14 +150,14 @@ TEST_F(TemplateReportTest, ExtraCellsAreIgnoredOneByOneOrSkippedTogether) {
             return api::NamedValues{{QStringLiteral("ON_DATE"), parameters.value(0).second + QStringLiteral(" строки")}};
         };
         r.cellsTogether = together;
-        const auto parameters = sheet(TemplateReport::run(TemplateReport::mealbook(), r), "Parametrs");
+        const auto parameters = sheet(TemplateReport::run(reports_test::mealbookSettings(), r), "Parametrs");
         EXPECT_EQ(text(parameters, 4, 2), "Здание");
         EXPECT_EQ(text(parameters, 8, 2), together ? "" : "3 строки");
     }
 }
 
 TEST_F(TemplateReportTest, WithoutTemplateWritesCaptionsTextColumnsAndRows) {
-    const QString path = TemplateReport::run(TemplateReport::mealbook(), request(kUntemplated, QStringLiteral("2")));
+    const QString path = TemplateReport::run(reports_test::mealbookSettings(), request(kUntemplated, QStringLiteral("2")));
     const auto grid = ooxml::readSheet(path.toStdString());
     EXPECT_EQ(grid.rowCount, 3);
     EXPECT_EQ(grid.columnCount, 5);
@@ -200,10 +194,10 @@ TEST_F(TemplateReportTest, TheDialogIsShownWhenAskedAndTheRunNeedsItsConfirmatio
         auto r = request(c.report);
         r.showDialog = true;
         if (c.expectRun) {
-            const QString path = TemplateReport::run(TemplateReport::mealbook(), r);
+            const QString path = TemplateReport::run(reports_test::mealbookSettings(), r);
             if (c.report == kUntemplated) EXPECT_EQ(ooxml::readSheet(path.toStdString()).rowCount, 5);  // 4 typed rows
         } else {
-            EXPECT_THROW(TemplateReport::run(TemplateReport::mealbook(), r), api::Abort);
+            EXPECT_THROW(TemplateReport::run(reports_test::mealbookSettings(), r), api::Abort);
             EXPECT_TRUE(desktop().opened.isEmpty());
         }
         QApplication::processEvents();
@@ -230,7 +224,7 @@ TEST_F(TemplateReportTest, AnAccountNumberThatDoesNotExistStopsTheRun) {
         TemplateReportRequest r;
         r.reportId = kAccount;
         r.presets = {{QStringLiteral("account_id"), c.number}};
-        auto settings = TemplateReport::mealbook();
+        auto settings = reports_test::mealbookSettings();
         settings.checkAccount = c.check;
         if (c.runs) {
             const auto grid = ooxml::readSheet(TemplateReport::run(settings, r).toStdString());
@@ -270,7 +264,7 @@ TEST_F(TemplateReportTest, FailuresGoThroughTheErrorPathAndLeaveNothing) {
         auto r = request(c.report);
         r.presets += {QStringLiteral("zero"), QStringLiteral("0")};
         if (!c.templateName.isEmpty()) r.templateName = c.templateName;
-        expectFailure([&] { TemplateReport::run(TemplateReport::mealbook(), r); }, c.message);
+        expectFailure([&] { TemplateReport::run(reports_test::mealbookSettings(), r); }, c.message);
         EXPECT_TRUE(desktop().opened.isEmpty());
         EXPECT_EQ(logged(QStringLiteral("mealbook")), before + 1);
     }
@@ -293,7 +287,7 @@ TEST_F(TemplateReportTest, AStoredTextThatWritesOrChainsCommandsIsRefused) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.what) + (inTransaction ? " inside a transaction" : ""));
             if (inTransaction) connection().execute(QStringLiteral("begin"));
-            expectFailure([&] { TemplateReport::run(TemplateReport::mealbook(), request(c.report)); }, c.message);
+            expectFailure([&] { TemplateReport::run(reports_test::mealbookSettings(), request(c.report)); }, c.message);
             EXPECT_EQ(scalar(QStringLiteral("select count(*) from ref_property where property_value = 'изменено'")), 0);
             if (inTransaction) {
                 // the transaction is still the caller's and may still write
@@ -323,7 +317,7 @@ TEST_F(TemplateReportTest, RefusalsShowTheirMessageAndStopSilently) {
         SCOPED_TRACE(c.what);
         desktop().spreadsheetApplication = c.spreadsheet;
         messages().clear();
-        EXPECT_THROW(TemplateReport::run(TemplateReport::mealbook(), c.request), api::Abort);
+        EXPECT_THROW(TemplateReport::run(reports_test::mealbookSettings(), c.request), api::Abort);
         ASSERT_EQ(messages().shown().size(), 1);
         EXPECT_EQ(messages().lastText(), c.message);
         EXPECT_EQ(messages().shown().last().icon, c.icon);

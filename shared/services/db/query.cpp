@@ -49,9 +49,19 @@ void Query::clearSql() {
 
 void Query::addSql(const QString& line) {
     sqlLines_.append(line);
-    // The parameters are those of the whole text as it stands, parsed as it will be sent: a
-    // quote or comment opened on an earlier line decides what a name on this one is. Values
-    // bound earlier are kept.
+    refreshParams();
+}
+
+void Query::setSql(const QString& text) {
+    sqlLines_ = text.split(u'\n');
+    params_.clear();
+    refreshParams();
+}
+
+// The parameters are those of the whole text as it stands, parsed as it will be sent: a
+// quote or comment opened on an earlier line decides what a name on a later one is. Values
+// bound earlier are kept.
+void Query::refreshParams() {
     std::vector<Param> params;
     for (const QString& name : parseNamedSql(sql()).names) {
         auto known = std::find_if(params_.begin(), params_.end(),
@@ -60,11 +70,6 @@ void Query::addSql(const QString& line) {
         else params.emplace_back(name);
     }
     params_ = std::move(params);
-}
-
-void Query::setSql(const QString& text) {
-    clearSql();
-    for (const QString& line : text.split(u'\n')) addSql(line);
 }
 
 Param& Query::param(const QString& name) {

@@ -132,6 +132,7 @@ private:
     };
 
     void run(bool keepResult);
+    void refreshParams();
     Connection& boundConnection() const;
     void rebuildVisible();
     void setCursor(int row);

@@ -149,44 +149,35 @@ public:
     }
 
 private:
-    // "dorv." for admin where the module reads the organisation's tables, "<schema> ." for the
-    // staff workstation on a school, else nothing (the login's search path).
-    QString tablePrefix() const {
-        if (settings_.dorvTablesForAdmin && userName() == QLatin1String("admin")) return QStringLiteral("dorv.");
-        if (!settings_.schema.isEmpty()) return settings_.schema + QStringLiteral(" .");
-        return {};
+    std::unique_ptr<db::Query> statement(const QString& name) const {
+        return settings_.database->statement(name, settings_.schema);
     }
 
     Definition readDefinition() {
-        db::Query row(&connection());
         Definition d;
+        std::unique_ptr<db::Query> row;
         if (request_.source == TemplateReportRequest::Source::ReportId) {
-            row.addSql(QStringLiteral("select * from %1sys_report where report_id = :p_query_id").arg(tablePrefix()));
-            row.param(QStringLiteral("p_query_id")).setInteger(request_.reportId);
-            row.open();
-            if (row.recordCount() == 0)
+            row = statement(QStringLiteral("report_row"));
+            row->param(QStringLiteral("p_query_id")).setInteger(request_.reportId);
+            row->open();
+            if (row->recordCount() == 0)
                 throw AppError(QStringLiteral("Отчет с номером %1 не найден").arg(request_.reportId));
-            d.params = row.field(QStringLiteral("params")).asString();
-            d.columnList = row.field(QStringLiteral("column_list")).asString();
+            d.params = row->field(QStringLiteral("params")).asString();
+            d.columnList = row->field(QStringLiteral("column_list")).asString();
         } else {
-            const QString prefix = settings_.schema.isEmpty() ? QString() : settings_.schema + QStringLiteral(" .");
-            row.addSql(QStringLiteral("select sql_text, template from %1sys_report t1").arg(prefix));
-            row.addSql(QStringLiteral("where"));
-            row.addSql(QStringLiteral("  exists(select 1 from %1ref_corpus").arg(prefix));
-            row.addSql(request_.source == TemplateReportRequest::Source::StaffPayList
-                           ? QStringLiteral("         where staff_report_id = t1.report_id and")
-                           : QStringLiteral("         where pay_list_report_id = t1.report_id and"));
-            row.addSql(QStringLiteral("               corpus_id = :corpus_id)"));
-            row.param(QStringLiteral("corpus_id")).setInteger(request_.corpusId);
-            row.open();
-            if (row.recordCount() == 0) {
+            row = statement(request_.source == TemplateReportRequest::Source::StaffPayList
+                                ? QStringLiteral("report_of_staff_pay_list")
+                                : QStringLiteral("report_of_pupils_pay_list"));
+            row->param(QStringLiteral("corpus_id")).setInteger(request_.corpusId);
+            row->open();
+            if (row->recordCount() == 0) {
                 error(kNoReportText);
                 abortSilently();
             }
             d.fromPayList = true;
         }
-        d.sqlText = row.field(QStringLiteral("sql_text")).asString();
-        const db::Field tpl = row.field(QStringLiteral("template"));
+        d.sqlText = row->field(QStringLiteral("sql_text")).asString();
+        const db::Field tpl = row->field(QStringLiteral("template"));
         if (!tpl.isNull()) d.templateName = tpl.asString();
         return d;
     }
@@ -236,11 +227,10 @@ private:
             hasAccount = hasAccount || name.compare(QLatin1String("ACCOUNT_ID"), Qt::CaseInsensitive) == 0;
         if (!hasAccount) return;
         const QString number = dialog.cell(1, 0);
-        db::Query exists(&connection());
-        exists.addSql(QStringLiteral("select account_id from public.human where account_id = :x_account_id"));
-        exists.param(QStringLiteral("x_account_id")).setInteger(number.trimmed().toLongLong());
-        exists.open();
-        if (exists.recordCount() == 0) {
+        const auto exists = statement(QStringLiteral("report_account_check"));
+        exists->param(QStringLiteral("x_account_id")).setInteger(number.trimmed().toLongLong());
+        exists->open();
+        if (exists->recordCount() == 0) {
             warning(QStringLiteral("Указаный номер счета ") + number + QStringLiteral(" не существует"));
             abortSilently();
         }
@@ -265,15 +255,13 @@ private:
         if (writeParameters)
             for (const auto& [name, value] : parameters) book.setNamedCell(utf8(name), utf8(value));  // must exist
 
-        db::Query properties(&connection());
-        properties.addSql(QStringLiteral("select * from %1ref_property")
-                              .arg(settings_.dorvTablesForAdmin && userName() == QLatin1String("admin")
-                                       ? QStringLiteral("dorv.")
-                                       : QString()));
-        properties.open();
-        for (int r = 0; r < properties.recordCount(); ++r)
-            setIgnoringErrors(book, properties.fieldAt(r, properties.fieldIndex(QStringLiteral("name"))).asString(),
-                              properties.fieldAt(r, properties.fieldIndex(QStringLiteral("property_value"))).asString());
+        const auto properties = statement(QStringLiteral("report_properties"));
+        properties->open();
+        const int nameColumn = properties->fieldIndex(QStringLiteral("name"));
+        const int valueColumn = properties->fieldIndex(QStringLiteral("property_value"));
+        for (int r = 0; r < properties->recordCount(); ++r)
+            setIgnoringErrors(book, properties->fieldAt(r, nameColumn).asString(),
+                              properties->fieldAt(r, valueColumn).asString());
 
         NamedValues extra = request_.cells;
         if (request_.cellsFromParameters) extra += request_.cellsFromParameters(parameters);
@@ -299,39 +287,8 @@ private:
 
 QString TemplateReport::run(const TemplateReportSettings& settings, const TemplateReportRequest& request) {
     Tapi_dm_reports::requireSpreadsheetApplication();
-    return logged(settings.module, [&] { return Run(settings, request).execute(); });
-}
-
-TemplateReportSettings TemplateReport::staffdesk() {
-    TemplateReportSettings s;
-    s.module = QStringLiteral("pkg_staffdesk");
-    s.reportGroup = 1;
-    s.checkAccount = true;
-    s.dorvTablesForAdmin = true;
-    return s;
-}
-
-TemplateReportSettings TemplateReport::mealbook() {
-    TemplateReportSettings s;
-    s.module = QStringLiteral("mealbook");
-    s.reportGroup = 1;
-    s.checkAccount = true;
-    return s;
-}
-
-TemplateReportSettings TemplateReport::extraedu() {
-    TemplateReportSettings s;
-    s.module = QStringLiteral("adv_services");
-    s.reportGroup = 3;
-    s.dorvTablesForAdmin = true;
-    return s;
-}
-
-TemplateReportSettings TemplateReport::pupilflow() {
-    TemplateReportSettings s;
-    s.module = QStringLiteral("move_people");
-    s.reportGroup = 2;
-    return s;
+    if (!settings.database) throw AppError(QStringLiteral("Отчету не указан каталог запросов модуля"));
+    return settings.database->run([&] { return Run(settings, request).execute(); });
 }
 
 }  // namespace api

@@ -7,7 +7,7 @@
 //   request.reportId = 10;
 //   request.presets = {{"year_id", "2024"}, {"month_id", "3"}, {"corpus_id", "1"}, {"invalid", "3"}};
 //   request.cells = {{"Organization_name", buildingName}};
-//   api::TemplateReport::run(api::TemplateReport::mealbook(), request);
+//   api::TemplateReport::run(mealbook::reportSettings(), request);
 //
 // A run: the spreadsheet check (warning and silent abort); the definition read; the parameter
 // dialog TParamEditForm filled from the parameter lines (a line gets its preset when the
@@ -32,17 +32,25 @@
 
 #include "api_export.h"
 #include "dm_api_reports.h"
+#include "module_db.h"
 
 namespace api {
 
-// What differs between the modules that run stored reports.
+// What differs between the modules that run stored reports: each module gives its own.
+// The statements come from the module's catalogue area, so the rows read follow the login
+// there (an administrator's variant may read dorv.sys_report):
+//   report_row                  (p_query_id)  the sys_report row of a report number
+//   report_properties                         the ref_property rows written into named cells
+//   report_account_check        (x_account_id) with checkAccount
+//   report_of_pupils_pay_list   (corpus_id)   the building's pay-list report
+//   report_of_staff_pay_list    (corpus_id)   the building's staff pay-list report
+// Failures are logged with the module's tag.
 struct API_EXPORT TemplateReportSettings {
-    QString module;                  // the tag failures are logged with
+    const ModuleDb* database = nullptr;
     int reportGroup = 1;             // the group the module's reports page lists (get_report_group)
     bool checkAccount = false;       // an ACCOUNT_ID parameter must name an existing account
-    bool dorvTablesForAdmin = false; // login "admin" reads dorv.sys_report and dorv.ref_property
-    QString schema;                  // "<schema> .sys_report" / ".ref_corpus" (staff workstation
-                                     // on a chosen school); empty: the login's own tables
+    QString schema;                  // a school's schema for statements that splice one (staff
+                                     // workstation on a chosen school); empty: the login's own
 };
 
 struct API_EXPORT TemplateReportRequest {
@@ -70,12 +78,6 @@ public:
     // Runs the report; returns the saved workbook. Throws Abort after a refusal or a
     // cancelled dialog (the message was shown), AppError on failure (logged).
     static QString run(const TemplateReportSettings& settings, const TemplateReportRequest& request);
-
-    // The settings of the modules that list stored reports on a reports page.
-    static TemplateReportSettings staffdesk();  // group 1, account check, dorv tables for admin, "Name_org"
-    static TemplateReportSettings mealbook();   // group 1, account check
-    static TemplateReportSettings extraedu();   // group 3, dorv tables for admin
-    static TemplateReportSettings pupilflow();  // group 2
 };
 
 }  // namespace api
