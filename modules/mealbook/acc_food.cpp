@@ -66,7 +66,7 @@ void Tfrm_mealbook::FormShow() {
     food_get_corpus();
 
     const QDate today = api::Tapi_dm::get_curr_date();
-    auto anyList = mealbook::database.literal({QStringLiteral("select p.doc_no from pay_list p where p.corpus = :corpus_id limit 1")});
+    auto anyList = mealbook::database.statement(QStringLiteral("Tfrm_mealbook.FormShow"));
     anyList->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
     mealbook::database.open(*anyList);
     if (anyList->recordCount() == 0) {
@@ -111,7 +111,7 @@ void Tfrm_mealbook::accounting_pageChange() {
     case 2: {
         radio_button_both->setChecked(true);
         db_corpus_debt->setEnabled(true);
-        mealbook::database.bind(*z_corpus_debt);
+        mealbook::database.prepare(*z_corpus_debt, QStringLiteral("corpus_debt_list"));
         mealbook::database.open(*z_corpus_debt);
         db_corpus_debt->setCurrentIndex(0);
         debtFilter_ = QStringLiteral("both");

@@ -77,7 +77,6 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
 
     z_corpus_debt = new db::Query(this);
     z_corpus_debt->setObjectName(QStringLiteral("z_corpus_debt"));
-    z_corpus_debt->addSql(QStringLiteral("select cast('0' as varchar(90)) as note, cast('Все'as varchar(90)) as name union all select cast(note as varchar(90)) as note, cast(name as varchar(90)) as name from ref_corpus "));
     db_corpus_debt = new api::DbLookupCombo(page);
     db_corpus_debt->setObjectName(QStringLiteral("db_corpus_debt"));
     db_corpus_debt->setQuery(z_corpus_debt, QStringLiteral("note"), QStringLiteral("name"));
@@ -177,10 +176,7 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
 }
 
 void Tfrm_mealbook::get_debt_school() {
-    z_debt_school->close();
-    z_debt_school->clearSql();
-    mealbook::database.bind(*z_debt_school);
-    z_debt_school->addSql(QStringLiteral("select edu_org, corpus, paralel, class, account_id, last_name, first_name, middle_name, last_date, debt from public.calc_current_debt where edu_org = :school and (corpus = :note_id or (:par_corpus_all = 0)) order by edu_org, corpus, paralel, class"));
+    mealbook::database.prepare(*z_debt_school, QStringLiteral("get_debt_school"));
     const QString note = db_corpus_debt->keyValue().toString();
     const bool all = note.isEmpty() || note == QLatin1String("0");
     z_debt_school->param(QStringLiteral("school")).setText(api::userName());

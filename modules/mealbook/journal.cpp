@@ -87,15 +87,7 @@ QWidget* Tfrm_mealbook::buildJournalTab() {
 }
 
 void Tfrm_mealbook::get_pay_list_log() {
-    z_pay_list_log->close();
-    z_pay_list_log->clearSql();
-    mealbook::database.bind(*z_pay_list_log);
-    for (const char* line :
-         {"select p.doc_no, p.entry_date, s.name as status, p.note, p.corpus",
-          "from pay_list p, public.ref_status s where p.corpus = :corpus_id",
-          "and p.corpus = :corpus_id and p.entry_date between (select beg_date from public.get_period(:m,:m,:y)) and (select end_date from public.get_period(:m,:m,:y))",
-          "and p.status = s.status_id", "order by p.entry_date desc"})
-        z_pay_list_log->addSql(QString::fromUtf8(line));
+    mealbook::database.prepare(*z_pay_list_log, QStringLiteral("get_pay_list_log"));
     z_pay_list_log->param(QStringLiteral("y")).setInteger(ed_year->text().trimmed().toInt());
     z_pay_list_log->param(QStringLiteral("m")).setInteger(db_months->keyValue().toInt());
     z_pay_list_log->param(QStringLiteral("corpus_id")).setInteger(db_journal_corpus->keyValue().toInt());

@@ -178,117 +178,89 @@ void Tfrm_mealbook::restore_good_state() {
 
 // --- reads of the current building and date ---------------------------------------------------
 
-namespace {
-
-// The first column of the only row, or null when there is no row.
-QVariant firstValue(db::Query& query) {
-    database.open(query);
-    return query.recordCount() == 0 || query.field(0).isNull() ? QVariant() : query.field(0).value();
-}
-
-}  // namespace
-
 int Tfrm_mealbook::check_pay_list() {
-    auto q = database.literal({QStringLiteral("select p.doc_no from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
+    auto q = database.statement(QStringLiteral("check_pay_list"));
     q->param(QStringLiteral("on_date")).setDate(currentDate());
     q->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
-    return firstValue(*q).toInt();
+    return database.scalar(*q).toInt();
 }
 
 int Tfrm_mealbook::get_pay_list_number() {
-    auto q = database.literal({QStringLiteral("select p.doc_no from pay_list p where p.entry_date = :on_date and corpus =:corpus_id")});
+    auto q = database.statement(QStringLiteral("get_pay_list_number"));
     q->param(QStringLiteral("on_date")).setDate(currentDate());
     q->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
-    return firstValue(*q).toInt();
+    return database.scalar(*q).toInt();
 }
 
 int Tfrm_mealbook::check_status_pay_list() {
-    auto q = database.literal({QStringLiteral("select p.status as status from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
+    auto q = database.statement(QStringLiteral("check_status_pay_list"));
     q->param(QStringLiteral("on_date")).setDate(currentDate());
     q->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
-    return firstValue(*q).toInt();
+    return database.scalar(*q).toInt();
 }
 
 int Tfrm_mealbook::analyst_check_status_pay_list() { return check_status_pay_list(); }
 
 QDate Tfrm_mealbook::get_pay_list_date_per_number(int corpus, int doc_no) {
-    auto q = database.literal({QStringLiteral("select p.entry_date from pay_list p where p.doc_no = :doc_no and corpus =:corpus_id")});
+    auto q = database.statement(QStringLiteral("get_pay_list_date_per_number"));
     q->param(QStringLiteral("doc_no")).setInteger(doc_no);
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    return firstValue(*q).toDate();
+    return database.scalar(*q).toDate();
 }
 
 QDate Tfrm_mealbook::get_recent_date_pay_list(int corpus) {
-    auto q = database.literal({QStringLiteral("select pp.entry_date from pay_list pp where pp.entry_date in ("),
-                        QStringLiteral("\tselect max(p.entry_date) from pay_list p where p.entry_date <= :on_date and p.corpus = :corpus_id) ")});
+    auto q = database.statement(QStringLiteral("get_recent_date_pay_list"));
     // the latest list up to the working day, the same day the window starts from
     q->param(QStringLiteral("on_date")).setDate(api::today());
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    return firstValue(*q).toDate();
+    return database.scalar(*q).toDate();
 }
 
 QDate Tfrm_mealbook::get_class_date(int corpus) {
-    auto q = database.literal({QStringLiteral("select max(t1.entry_date) as entry_date from doc_class_in t1, ref_class t2"),
-                        QStringLiteral("where t2.class_id = t1.class_id and t2.corpus = :corpus_id and t1.status = 4")});
+    auto q = database.statement(QStringLiteral("get_class_date"));
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    return firstValue(*q).toDate();
+    return database.scalar(*q).toDate();
 }
 
 bool Tfrm_mealbook::is_child_yard(int corpus) {
-    auto q = database.literal({QStringLiteral("select c.pay_list_report_id from ref_corpus c where  c.corpus_id = :corpus_id")});
+    auto q = database.statement(QStringLiteral("is_child_yard"));
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    return firstValue(*q).toInt() != 8;
+    return database.scalar(*q).toInt() != 8;
 }
 
 int Tfrm_mealbook::check_lock_pay_list(int corpus) {
-    auto q = database.literal({QStringLiteral("select is_pay_list_blocked as res from ref_corpus where corpus_id = :id")});
+    auto q = database.statement(QStringLiteral("check_lock_pay_list"));
     q->param(QStringLiteral("id")).setInteger(corpus);
-    return firstValue(*q).toInt();
+    return database.scalar(*q).toInt();
 }
 
 QString Tfrm_mealbook::get_blocked_admin_name(int corpus) {
-    auto q = database.literal({QStringLiteral("select who_blocked as res from ref_corpus where corpus_id = :id")});
+    auto q = database.statement(QStringLiteral("get_blocked_admin_name"));
     q->param(QStringLiteral("id")).setInteger(corpus);
-    return firstValue(*q).toString();
+    return database.scalar(*q).toString();
 }
 
 bool Tfrm_mealbook::exists_refused_pay_list_date(const QDate& date) {
-    auto q = database.literal({QStringLiteral("select x_entry_date from dorv.get_refused_pay_list(:entry_date)")});
+    auto q = database.statement(QStringLiteral("exists_refused_pay_list_date"));
     q->param(QStringLiteral("entry_date")).setDate(date);
     database.open(*q);
     return q->recordCount() > 0;
 }
 
 QString Tfrm_mealbook::get_note(int corpus, const QDate& date) {
-    auto q = database.literal({QStringLiteral("select p.note from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
+    auto q = database.statement(QStringLiteral("get_note"));
     q->param(QStringLiteral("on_date")).setDate(date);
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    return firstValue(*q).toString();
+    return database.scalar(*q).toString();
 }
 
 bool Tfrm_mealbook::is_show_balance() {
-    auto q = database.literal({QStringLiteral("select p.property_value from ref_property p where p.name = 'show_balance' ")});
-    return firstValue(*q).toString() != QLatin1String("0");
+    auto q = database.statement(QStringLiteral("is_show_balance"));
+    return database.scalar(*q).toString() != QLatin1String("0");
 }
 
 int Tfrm_mealbook::get_count_on_food() {
-    auto q = database.literal({QStringLiteral("  select t3.account_id"),
-                        QStringLiteral("from sys_matrix t1,public.human t3"),
-                        QStringLiteral("where view = 1 and get_node_saldo(t1.node_id, :on_date, 0) <> 0"),
-                        QStringLiteral(" and t1.account_id = t3.account_id"),
-                        QStringLiteral(" and t1.paralel = :paralel_id "),
-                        QStringLiteral("  \tand t1.class = :class_id "),
-                        QStringLiteral("    and t1.account_id in"),
-                        QStringLiteral("    ("),
-                        QStringLiteral("    select t3.account_id"),
-                        QStringLiteral("    from sys_matrix t1,public.human t3, pay_list_sp p2"),
-                        QStringLiteral("where view = 1"),
-                        QStringLiteral(" and get_node_saldo(t1.node_id, :on_date, 0) <> 0"),
-                        QStringLiteral(" and t1.account_id = t3.account_id"),
-                        QStringLiteral(" and t1.account_id = p2.account_id"),
-                        QStringLiteral(" and t1.paralel = :paralel_id"),
-                        QStringLiteral(" and t1.class = :class_id"),
-                        QStringLiteral(" and p2.entry_date = :on_date and p2.attr = 1 )")});
+    auto q = database.statement(QStringLiteral("get_count_on_food"));
     q->param(QStringLiteral("on_date")).setText(currentDateText());
     q->param(QStringLiteral("paralel_id")).setInteger(currentParalel());
     q->param(QStringLiteral("class_id")).setInteger(currentClass());
@@ -381,10 +353,10 @@ void Tfrm_mealbook::food_page_class_literChange() { get_pay_list(); }
 // --- the document -----------------------------------------------------------------------------
 
 void Tfrm_mealbook::create_pay_list(int corpus) {
-    auto q = database.literal({QStringLiteral("select insert_pay_list(:on_date, :corpus_id)")});
+    auto q = database.statement(QStringLiteral("create_pay_list"));
     q->param(QStringLiteral("on_date")).setText(currentDateText());
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    database.open(*q);
+    database.exec(*q);
 }
 
 // An unposted document is brought up to date with the class roll whenever it is shown.
@@ -396,30 +368,7 @@ void Tfrm_mealbook::update_class_structure() {
 // the list is not posted, the posted ones after), as posting and the prints read them.
 void Tfrm_mealbook::get_pay_list() {
     lbl_statistic->setText(QStringLiteral("Обработка данных.... "));
-    z_pay_list->close();
-    z_pay_list->clearSql();
-    for (const char* line : {
-             "select t3.account_id, t3.is_invalid, cast(public.check_privilege(t3.account_id, :on_date) as smallint) as is_700, cast(public.check_end_privelege_period(t3.account_id, :on_date) as smallint) as end_priv,",
-             "cast(t3.last_name || ' '|| t3.first_name || ' ' || t3.middle_name as varchar(200)) as fio, cast(rd.name as varchar(500)) as name,",
-             "p.attr,",
-             "(select debt from public.calc_current_debt where account_id = t3.account_id),",
-             "p.parent as ovz, p.dorv as parrent, p.privilege, p.subsidy as dor_v, p.ovz as subsidy, p.staff, p.junior, p.mob, p.fam,",
-             "cast(p.parent + p.dorv + p.privilege + p.subsidy + p.ovz + p.staff + p.junior + p.mob + p.fam as numeric(8,2)) as total ",
-             "from public.ref_daily_ration rd, ",
-             " sys_matrix t1,",
-             "public.human t3, pay_list_sp p, pay_list pp",
-             "\twhere view = 1 and get_node_saldo(t1.node_id, :on_date, 0) <> 0 ",
-             "\tand p.doc_no = pp.doc_no",
-             "\tand t1.account_id = t3.account_id",
-             "  and p.account_id = t3.account_id",
-             "  and rd.daily_ration_id = p.daily_ration",
-             "and t1.paralel = :paralel_id",
-             " and t1.class = :class_id",
-             "  and p.entry_date = :on_date",
-             "  and pp.corpus = :corpus_id",
-             " order by t3.last_name asc"})
-        z_pay_list->addSql(QString::fromUtf8(line));
-    database.bind(*z_pay_list);
+    database.prepare(*z_pay_list, QStringLiteral("get_pay_list"));
     z_pay_list->param(QStringLiteral("on_date")).setText(currentDateText());
     z_pay_list->param(QStringLiteral("paralel_id")).setInteger(currentParalel());
     z_pay_list->param(QStringLiteral("class_id")).setInteger(currentClass());

@@ -35,45 +35,25 @@ const QString kPostedSpecification = QStringLiteral(
 void Tfrm_mealbook::single_set_pay_attr(int corpus, int status) {
     const int account = current_pupil();
     if (status == 1) {
-        auto ration = database.literal({QStringLiteral("select p.daily_ration as ration from pay_list_sp p, pay_list p1"),
-                                 QStringLiteral("where p.doc_no = p1.doc_no"),
-                                 QStringLiteral("and p.entry_date = :on_date"),
-                                 QStringLiteral("and p1.corpus = :corpus_id"),
-                                 QStringLiteral("and p.account_id = :account_id")});
+        auto ration = database.statement(QStringLiteral("single_set_pay_attr#1"));
         ration->param(QStringLiteral("on_date")).setText(currentDateText());
         ration->param(QStringLiteral("corpus_id")).setInteger(corpus);
         ration->param(QStringLiteral("account_id")).setInteger(account);
-        database.open(*ration);
-        if (ration->field(QStringLiteral("ration")).asInteger() == 0) {
+        if (database.scalar(*ration).toInt() == 0) {
             api::warning(QStringLiteral("Не выбран рацион питания. Для установки отметке о получении питания необходимо выбрать рацион питания учащегося"));
             api::abortSilently();
         }
     }
-    auto update = database.literal({QStringLiteral("update pay_list_sp"),
-                             QStringLiteral("set attr = :status"),
-                             QStringLiteral("where entry_date = :on_date"),
-                             QStringLiteral("and doc_no in"),
-                             QStringLiteral(" ("),
-                             QStringLiteral(" select doc_no from pay_list where entry_date = :on_date and corpus = :corpus_id"),
-                             QStringLiteral(" )"),
-                             QStringLiteral("and account_id = :account_id ")});
-    update->param(QStringLiteral("status")).setInteger(status);
-    update->param(QStringLiteral("on_date")).setText(currentDateText());
-    update->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    update->param(QStringLiteral("account_id")).setInteger(account);
-    database.exec(*update);
+    auto mark = database.statement(QStringLiteral("single_set_pay_attr#2"));
+    mark->param(QStringLiteral("status")).setInteger(status);
+    mark->param(QStringLiteral("on_date")).setText(currentDateText());
+    mark->param(QStringLiteral("corpus_id")).setInteger(corpus);
+    mark->param(QStringLiteral("account_id")).setInteger(account);
+    database.exec(*mark);
 }
 
 void Tfrm_mealbook::set_pay_attr(int status) {
-    auto q = database.literal({QStringLiteral("update pay_list_sp t1 set attr = :status"),
-                        QStringLiteral("where"),
-                        QStringLiteral("doc_no = :doc_no and t1.daily_ration <> 0 and"),
-                        QStringLiteral("exists(select 1 from sys_matrix t2"),
-                        QStringLiteral("where view = 1 and class = :class_id and t2.account_id = t1.account_id and"),
-                        QStringLiteral("exists(select 1 from ref_corpus t3"),
-                        QStringLiteral("where exists(select 1 from ref_class "),
-                        QStringLiteral("where class_id = t2.class and corpus = t3.corpus_id)) and"),
-                        QStringLiteral("get_node_saldo(t2.node_id, t1.entry_date, 0) <> 0)")});
+    auto q = database.statement(QStringLiteral("set_pay_attr"));
     q->param(QStringLiteral("status")).setInteger(status);
     q->param(QStringLiteral("doc_no")).setInteger(get_pay_list_number());
     q->param(QStringLiteral("class_id")).setInteger(currentClass());
@@ -146,7 +126,7 @@ QString noDocumentText(const QString& date) {
 // A status change that finds no document is a failure, never a success.
 void Tfrm_mealbook::set_pay_list_status(int corpus, int status) {
     const api::WaitCursor hourglass;
-    auto q = database.literal({QStringLiteral("update pay_list set status = :status where entry_date = :on_date and corpus =:corpus_id")});
+    auto q = database.statement(QStringLiteral("set_pay_list_status"));
     q->param(QStringLiteral("status")).setInteger(status);
     q->param(QStringLiteral("on_date")).setText(currentDateText());
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
@@ -205,7 +185,7 @@ void Tfrm_mealbook::btn_goMouseUp() { popup_change_status->popup(QCursor::pos())
 // --- note -------------------------------------------------------------------------------------
 
 void Tfrm_mealbook::update_note(int corpus, const QString& text, const QDate& date) {
-    auto q = database.literal({QStringLiteral("update pay_list set note = :note where entry_date = :on_date and corpus = :corpus_id")});
+    auto q = database.statement(QStringLiteral("update_note"));
     q->param(QStringLiteral("note")).setText(text);
     q->param(QStringLiteral("on_date")).setDate(date);
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);

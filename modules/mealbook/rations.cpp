@@ -82,11 +82,7 @@ void Tfrm_mealbook::popup_foodPopup() {
 
 void Tfrm_mealbook::generate_submenu() {
     change_type->clear();
-    auto q = database.literal({QStringLiteral("select r.daily_ration_id, r.name from public.ref_daily_ration r, daily_ration_available a"),
-                        QStringLiteral("  where a.daily_ration_id = r.daily_ration_id"),
-                        QStringLiteral("and a.corpus_id = :corpus"),
-                        QStringLiteral("and a.attr = 1"),
-                        QStringLiteral("order by r.name asc")});
+    auto q = database.statement(QStringLiteral("generate_submenu"));
     q->param(QStringLiteral("corpus")).setInteger(currentCorpus());
     database.open(*q);
     QString previous;
@@ -114,7 +110,7 @@ void Tfrm_mealbook::get_tag_food(int ration) {
     if (check_status_pay_list() == 4) {
         api::warning(QStringLiteral("Вы пытаетесь изменить спецификацию в проведенной ведомости. Отмените проводку и попробуйте снова"));
     } else {
-        auto q = database.literal({QStringLiteral("update pay_list_sp set daily_ration = :ration_id where account_id = :account_id and entry_date = :on_date")});
+        auto q = database.statement(QStringLiteral("get_tag_food"));
         q->param(QStringLiteral("ration_id")).setInteger(ration);
         q->param(QStringLiteral("account_id")).setInteger(account);
         q->param(QStringLiteral("on_date")).setText(currentDateText());
@@ -132,35 +128,32 @@ void Tfrm_mealbook::get_tag_food(int ration) {
 
 void Tfrm_mealbook::set_selected_ration_on_week(int account, const QDate& date, int ration) {
     if (refuse_posted_change()) api::abortSilently();
-    auto q = database.literal({QStringLiteral("select from public.set_multiply_daly_ration(:p_account_id, :p_on_date, :p_daily_ration)")});
+    auto q = database.statement(QStringLiteral("set_selected_ration_on_week"));
     q->param(QStringLiteral("p_account_id")).setInteger(account);
     q->param(QStringLiteral("p_on_date")).setDateTime(date.startOfDay());
     q->param(QStringLiteral("p_daily_ration")).setInteger(ration);
-    database.open(*q);
+    database.exec(*q);
 }
 
 void Tfrm_mealbook::N49Click() {
     if (refuse_posted_change()) api::abortSilently();
-    auto q = database.literal({QStringLiteral("select daily_ration_id from public.ref_daily_ration"),
-                        QStringLiteral("where name = :name_ration")});
+    auto q = database.statement(QStringLiteral("N49Click"));
     q->param(QStringLiteral("name_ration")).setText(z_pay_list->field(QStringLiteral("name")).asString());
-    database.open(*q);
-    set_selected_ration_on_week(current_pupil(), currentDate(), int(q->field(QStringLiteral("daily_ration_id")).asInteger()));
+    set_selected_ration_on_week(current_pupil(), currentDate(), database.scalar(*q).toInt());
     api::info(QStringLiteral("Расписание рационов питния для учащегося на неделю успешно обновлено "));
 }
 
 int Tfrm_mealbook::exist_human_type(int account) {
-    auto q = database.literal({QStringLiteral("select count(f.account_id) as cnt from human_food_type f where f.account_id = :account_id")});
+    auto q = database.statement(QStringLiteral("exist_human_type"));
     q->param(QStringLiteral("account_id")).setInteger(account);
-    database.open(*q);
-    return int(q->field(QStringLiteral("cnt")).asInteger());
+    return database.scalar(*q).toInt();
 }
 
 void Tfrm_mealbook::update_ration(int account) {
-    auto q = database.literal({QStringLiteral("select update_ration(:account_id, :on_date)")});
+    auto q = database.statement(QStringLiteral("update_ration"));
     q->param(QStringLiteral("account_id")).setInteger(account);
     q->param(QStringLiteral("on_date")).setText(currentDateText());
-    database.open(*q);
+    database.exec(*q);
 }
 
 void Tfrm_mealbook::N1Click() {
@@ -174,14 +167,9 @@ void Tfrm_mealbook::N1Click() {
     const bool confirmed = api::tagOf(dialog->btn_set_food_type) == api::kTagConfirmed;
     if (confirmed) {
         static const char* const kDays[] = {"monday", "tuesday", "wednesday", "thursday", "friday", "saturday", "sunday"};
-        std::unique_ptr<db::Query> store;
-        if (exist_human_type(account) != 0) {
-            store = database.literal({QStringLiteral("update human_food_type set monday_ration = :monday, tuesday_ration = :tuesday, wednesday_ration = :wednesday, thursday_ration = :thursday, friday_ration =:friday, saturday_ration = :saturday, sunday_ration = :sunday"),
-                               QStringLiteral("where account_id = :account_id")});
-        } else {
-            store = database.literal({QStringLiteral("insert into human_food_type (account_id, monday_ration,tuesday_ration, wednesday_ration, thursday_ration, friday_ration, saturday_ration, sunday_ration)"),
-                               QStringLiteral("values (:account_id,:monday,:tuesday,:wednesday,:thursday,:friday,:saturday, :sunday)")});
-        }
+        // an existing week plan is updated, else one is added
+        auto store = database.statement(exist_human_type(account) != 0 ? QStringLiteral("N1Click#1")
+                                                                        : QStringLiteral("N1Click#2"));
         for (int day = 0; day < 7; ++day) bindKey(store->param(QString::fromLatin1(kDays[day])), dialog->rationOf(day));
         store->param(QStringLiteral("account_id")).setInteger(account);
         database.exec(*store);
@@ -209,22 +197,22 @@ void Tfrm_mealbook::N67Click() {
 
 void Tfrm_mealbook::set_daily_ration_for_cl(int ration) {
     if (refuse_posted_change()) api::abortSilently();
-    auto q = database.literal({QStringLiteral("select from service_docs.set_daily_ration_for_class(:p_edu_org, :p_doc_no, :p_class, :p_daily_ration)")});
+    auto q = database.statement(QStringLiteral("set_daily_ration_for_cl"));
     q->param(QStringLiteral("p_edu_org")).setText(api::userName());
     q->param(QStringLiteral("p_doc_no")).setInteger(get_pay_list_number());
     q->param(QStringLiteral("p_class")).setInteger(currentClass());
     q->param(QStringLiteral("p_daily_ration")).setInteger(ration);
-    database.open(*q);
+    database.exec(*q);
     api::info(QStringLiteral("Выбранный рацион успешно установлен для класса"));
 }
 
 void Tfrm_mealbook::update_ration_for_class(const QDate& date, int paralel, int klass) {
     if (refuse_posted_change()) api::abortSilently();
-    auto q = database.literal({QStringLiteral("select from update_ration_for_class(:on_date,:paralel_id,:class_id)")});
+    auto q = database.statement(QStringLiteral("update_ration_for_class"));
     q->param(QStringLiteral("on_date")).setDateTime(date.startOfDay());
     q->param(QStringLiteral("paralel_id")).setInteger(paralel);
     q->param(QStringLiteral("class_id")).setInteger(klass);
-    database.open(*q);
+    database.exec(*q);
 }
 
 void Tfrm_mealbook::J1Click() {
@@ -306,8 +294,7 @@ void Tfrm_mealbook::btn_ordersClick() {
 // writes them; the server takes them by position.
 void Tfrm_mealbook::save_chgard_order(const QStringList& counts) {
     const int corpus = currentCorpus();
-    auto order = database.literal({QStringLiteral("select from public.save_chgard_order(:p_schema_name, :par_junior_4, :par_chgard_4, :par_tuberculosis_4, :par_diabetes_4, "),
-                            QStringLiteral(":par_junior_5, :par_chgard_5, :par_tuberculosis_5, :par_diabetes_5, :p_corpus_id )")});
+    auto order = database.statement(QStringLiteral("save_chgard_order#1"));
     static const char* const kParams[] = {"par_junior_4", "par_chgard_4", "par_tuberculosis_4", "par_diabetes_4",
                                           "par_junior_5", "par_chgard_5", "par_tuberculosis_5", "par_diabetes_5"};
     order->param(QStringLiteral("p_schema_name")).setText(api::userName());
@@ -318,19 +305,19 @@ void Tfrm_mealbook::save_chgard_order(const QStringList& counts) {
     order->param(QStringLiteral("p_corpus_id")).setInteger(corpus);
     database.exec(*order);
 
-    auto building = database.literal({QStringLiteral("select note, id_1c from ref_corpus where corpus_id = :p_corpus_id")});
+    auto building = database.statement(QStringLiteral("save_chgard_order#2"));
     building->param(QStringLiteral("p_corpus_id")).setInteger(corpus);
     database.open(*building);
     const QString note = building->field(QStringLiteral("note")).asString();
 
-    auto codes = database.literal({QStringLiteral("update public.chgard_orders set corpus_note = :note, corpus_1c_code = :1c_code where schema_name = :schema_name and corpus_id = :p_corpus_id")});
+    auto codes = database.statement(QStringLiteral("save_chgard_order#3"));
     codes->param(QStringLiteral("note")).setText(note);
     codes->param(QStringLiteral("1c_code")).setText(building->field(QStringLiteral("id_1c")).asString());
     codes->param(QStringLiteral("schema_name")).setText(api::userName());
     codes->param(QStringLiteral("p_corpus_id")).setInteger(corpus);
     database.exec(*codes);
 
-    auto materials = database.literal({QStringLiteral("select * from add_chgard_materials(:p_corpus_note)")});
+    auto materials = database.statement(QStringLiteral("save_chgard_order#4"));
     materials->param(QStringLiteral("p_corpus_note")).setText(note);
     database.exec(*materials);
     api::info(QStringLiteral("Заявка успешно обработана"));

@@ -30,10 +30,9 @@ using ReportRequest = api::TemplateReportRequest;
 namespace {
 
 QString buildingName(int corpus) {
-    auto q = mealbook::database.literal({QStringLiteral("select name from ref_corpus where corpus_id = :aval_corpus")});
+    auto q = mealbook::database.statement(QStringLiteral("build_month_report.organization_name"));
     q->param(QStringLiteral("aval_corpus")).setInteger(corpus);
-    mealbook::database.open(*q);
-    return q->recordCount() ? q->field(QStringLiteral("name")).asString() : QString();
+    return mealbook::database.scalar(*q).toString();
 }
 
 }  // namespace
@@ -64,12 +63,11 @@ void Tfrm_mealbook::build_quarantine_report(int report_id) {
 
 void Tfrm_mealbook::build_report_debt(int report_id) {
     const int corpus = db_journal_corpus->keyValue().toInt();
-    auto note = mealbook::database.literal({QStringLiteral("select note from ref_corpus where corpus_id = :id_corpus")});
+    auto note = mealbook::database.statement(QStringLiteral("build_report_debt"));
     note->param(QStringLiteral("id_corpus")).setInteger(corpus);
-    mealbook::database.open(*note);
     ReportRequest request;
     request.reportId = report_id;
-    request.presets = {{QStringLiteral("corpus_note"), note->field(QStringLiteral("note")).asString()}};
+    request.presets = {{QStringLiteral("corpus_note"), mealbook::database.scalar(*note).toString()}};
     request.cells = {{QStringLiteral("Organization_name"), buildingName(corpus)}};
     api::TemplateReport::run(mealbook::reportSettings(), request);
 }
@@ -220,9 +218,7 @@ void Tfrm_mealbook::popup_print_pay_listPopup() {
 }
 
 void Tfrm_mealbook::btn_printClick() {
-    auto staff = mealbook::database.literal({QStringLiteral("select staff_report_id from ref_corpus"),
-                                      QStringLiteral("where staff_report_id is not null"),
-                                      QStringLiteral("and corpus_id = :corpus")});
+    auto staff = mealbook::database.statement(QStringLiteral("print_menu_staff_item"));
     staff->param(QStringLiteral("corpus")).setInteger(currentCorpus());
     mealbook::database.open(*staff);
     staff_pay_list->setVisible(staff->recordCount() > 0);
