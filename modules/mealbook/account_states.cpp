@@ -15,13 +15,14 @@
 #include <QVBoxLayout>
 
 #include "abort.h"
-#include "acc_food.h"
+#include "account_states_page.h"
 #include "app_error.h"
 #include "widgets/db_lookup_combo.h"
 #include "widgets/russian_layout_on_click.h"
 #include "dm_api.h"
 #include "widgets/fixed_decimals_delegate.h"
 #include "mealbook_db.h"
+#include "report_menus.h"
 #include "reports/dm_api_reports.h"
 #include "messages.h"
 #include "db/query.h"
@@ -71,9 +72,11 @@ bool passesSign(const QString& expression, double debt) {
 
 }  // namespace
 
-QWidget* Tfrm_mealbook::buildAccountStatesTab() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("page_account_states"));
+namespace mealbook {
+
+AccountStatesPage::AccountStatesPage(QWidget* parent) : QWidget(parent) {
+    QWidget* page = this;
+    setObjectName(QStringLiteral("page_account_states"));
 
     z_corpus_debt = new db::Query(this);
     z_corpus_debt->setObjectName(QStringLiteral("z_corpus_debt"));
@@ -81,7 +84,7 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
     db_corpus_debt->setObjectName(QStringLiteral("db_corpus_debt"));
     db_corpus_debt->setQuery(z_corpus_debt, QStringLiteral("note"), QStringLiteral("name"));
     db_corpus_debt->setMinimumWidth(280);
-    api::connectAction(db_corpus_debt, &QComboBox::activated, this, &Tfrm_mealbook::db_corpus_debtCloseUp);
+    api::connectAction(db_corpus_debt, &QComboBox::activated, this, &AccountStatesPage::db_corpus_debtCloseUp);
 
     lbl_field = new QLabel(QStringLiteral("Фамилия"), page);
     lbl_field->setObjectName(QStringLiteral("lbl_field"));
@@ -92,8 +95,8 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
     btn_filter_go->setObjectName(QStringLiteral("btn_filter_go"));
     btn_filert_undo = new QPushButton(QStringLiteral("Снять"), page);
     btn_filert_undo->setObjectName(QStringLiteral("btn_filert_undo"));
-    api::connectAction(btn_filter_go, &QPushButton::clicked, this, &Tfrm_mealbook::btn_filter_goClick);
-    api::connectAction(btn_filert_undo, &QPushButton::clicked, this, &Tfrm_mealbook::btn_filert_undoClick);
+    api::connectAction(btn_filter_go, &QPushButton::clicked, this, &AccountStatesPage::btn_filter_goClick);
+    api::connectAction(btn_filert_undo, &QPushButton::clicked, this, &AccountStatesPage::btn_filert_undoClick);
 
     radio_button_above = new QRadioButton(QStringLiteral("Положительные"), page);
     radio_button_above->setObjectName(QStringLiteral("radio_button_above"));
@@ -110,7 +113,7 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("Excel"));
     SpeedButton1->setToolTip(QStringLiteral("Импорт в Excel"));
-    api::connectAction(SpeedButton1, &QToolButton::clicked, this, &Tfrm_mealbook::SpeedButton1Click);
+    api::connectAction(SpeedButton1, &QToolButton::clicked, this, &AccountStatesPage::SpeedButton1Click);
     lbl_max_calc_date = new QLabel(page);
     lbl_max_calc_date->setObjectName(QStringLiteral("lbl_max_calc_date"));
 
@@ -130,7 +133,7 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
     debt_school->setQuery(z_debt_school);
     debt_school->setReadOnly(true);
     debt_school->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    api::connectAction(debt_school->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_mealbook::debt_schoolTitleClick);
+    api::connectAction(debt_school->horizontalHeader(), &QHeaderView::sectionClicked, this, &AccountStatesPage::debt_schoolTitleClick);
     nav_debt_school = new api::DbNavigator(page);
     nav_debt_school->setObjectName(QStringLiteral("nav_debt_school"));
     nav_debt_school->setQuery(z_debt_school);
@@ -146,9 +149,9 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
     N7->setObjectName(QStringLiteral("N7"));
     N9 = popup_filter->addAction(QStringLiteral("Детализация счета"));
     N9->setObjectName(QStringLiteral("N9"));
-    api::connectAction(N6, &QAction::triggered, this, &Tfrm_mealbook::btn_filter_goClick);
-    api::connectAction(N7, &QAction::triggered, this, &Tfrm_mealbook::btn_filert_undoClick);
-    api::connectAction(N9, &QAction::triggered, this, &Tfrm_mealbook::N9Click);
+    api::connectAction(N6, &QAction::triggered, this, &AccountStatesPage::btn_filter_goClick);
+    api::connectAction(N7, &QAction::triggered, this, &AccountStatesPage::btn_filert_undoClick);
+    api::connectAction(N9, &QAction::triggered, this, &AccountStatesPage::N9Click);
     debt_school->setContextMenuPolicy(Qt::CustomContextMenu);
     api::connectAction(debt_school, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { popup_filter->popup(debt_school->viewport()->mapToGlobal(pos)); });
@@ -172,17 +175,31 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
     layout->addWidget(lbl_max_calc_date);
     layout->addWidget(debt_school, 1);
     layout->addWidget(nav_debt_school, 0, Qt::AlignLeft);
-    return page;
 }
 
-void Tfrm_mealbook::get_debt_school() {
-    mealbook::database.prepare(*z_debt_school, QStringLiteral("get_debt_school"));
+void AccountStatesPage::refresh() {
+    radio_button_both->setChecked(true);
+    db_corpus_debt->setEnabled(true);
+    database.prepare(*z_corpus_debt, QStringLiteral("corpus_debt_list"));
+    database.open(*z_corpus_debt);
+    db_corpus_debt->setCurrentIndex(0);
+    debtFilter_ = QStringLiteral("both");
+    apply_debt_filter(debtFilter_);
+    get_debt_school();
+    reset_debt_titles();
+    set_search_field(debt_school->columnOf(QStringLiteral("last_name")));
+    lbl_max_calc_date->setText(QStringLiteral("Состояние счетов на ") +
+                               api::Tapi_dm::get_max_calc_date(QStringLiteral("calc_current_debt")));
+}
+
+void AccountStatesPage::get_debt_school() {
+    database.prepare(*z_debt_school, QStringLiteral("get_debt_school"));
     const QString note = db_corpus_debt->keyValue().toString();
     const bool all = note.isEmpty() || note == QLatin1String("0");
     z_debt_school->param(QStringLiteral("school")).setText(api::userName());
     z_debt_school->param(QStringLiteral("note_id")).setText(note);
     z_debt_school->param(QStringLiteral("par_corpus_all")).setInteger(all ? 0 : 1);
-    mealbook::database.open(*z_debt_school);
+    database.open(*z_debt_school);
     for (const DebtColumn& column : kDebtColumns)
         debt_school->setColumnTitle(QString::fromLatin1(column.field), QString::fromUtf8(column.title));
     debt_school->setColumnWidthByName(QStringLiteral("debt"), 80);
@@ -190,14 +207,14 @@ void Tfrm_mealbook::get_debt_school() {
     if (debtColumn >= 0) debt_school->setItemDelegateForColumn(debtColumn, new api::FixedDecimalsDelegate(2, debt_school));
 }
 
-void Tfrm_mealbook::db_corpus_debtCloseUp() { get_debt_school(); }
+void AccountStatesPage::db_corpus_debtCloseUp() { get_debt_school(); }
 
-void Tfrm_mealbook::reset_debt_titles() {
+void AccountStatesPage::reset_debt_titles() {
     debt_school->horizontalHeader()->setProperty("boldSection", -1);
     debt_school->horizontalHeader()->viewport()->update();
 }
 
-void Tfrm_mealbook::set_search_field(int column) {
+void AccountStatesPage::set_search_field(int column) {
     if (column < 0 || column >= z_debt_school->fieldCount()) return;
     debt_school->horizontalHeader()->setProperty("boldSection", column);
     debt_school->horizontalHeader()->viewport()->update();
@@ -205,23 +222,23 @@ void Tfrm_mealbook::set_search_field(int column) {
     lbl_field->setText(debt_school->model()->headerData(column, Qt::Horizontal).toString());
 }
 
-void Tfrm_mealbook::debt_schoolTitleClick(int column) {
+void AccountStatesPage::debt_schoolTitleClick(int column) {
     reset_debt_titles();
     set_search_field(column);
     ed_school_debt->setFocus();
 }
 
-void Tfrm_mealbook::apply_debt_filter(const QString& expression) {
+void AccountStatesPage::apply_debt_filter(const QString& expression) {
     debtFilter_ = expression;
     z_debt_school->setFiltered(false);
     z_debt_school->setFiltered(true);
 }
 
-void Tfrm_mealbook::radio_button_aboveClick() { apply_debt_filter(QStringLiteral("above")); }
-void Tfrm_mealbook::radio_button_beloweClick() { apply_debt_filter(QStringLiteral("below")); }
-void Tfrm_mealbook::radio_button_bothClick() { apply_debt_filter(QStringLiteral("both")); }
+void AccountStatesPage::radio_button_aboveClick() { apply_debt_filter(QStringLiteral("above")); }
+void AccountStatesPage::radio_button_beloweClick() { apply_debt_filter(QStringLiteral("below")); }
+void AccountStatesPage::radio_button_bothClick() { apply_debt_filter(QStringLiteral("both")); }
 
-void Tfrm_mealbook::btn_filter_goClick() {
+void AccountStatesPage::btn_filter_goClick() {
     if (ed_school_debt->text().trimmed().isEmpty()) {
         api::error(QStringLiteral("Не указан текст, по которому будет проводиться поиск"));
         api::abortSilently();
@@ -234,7 +251,7 @@ void Tfrm_mealbook::btn_filter_goClick() {
     z_debt_school->setFiltered(true);
 }
 
-void Tfrm_mealbook::btn_filert_undoClick() {
+void AccountStatesPage::btn_filert_undoClick() {
     reset_debt_titles();
     ed_school_debt->clear();
     searchField_ = QStringLiteral("last_name");
@@ -247,7 +264,7 @@ void Tfrm_mealbook::btn_filert_undoClick() {
     set_search_field(debt_school->columnOf(QStringLiteral("last_name")));
 }
 
-void Tfrm_mealbook::SpeedButton1Click() {
+void AccountStatesPage::SpeedButton1Click() {
     if (!api::Tapi_dm::IsOLEObjectInstalled(QStringLiteral("Excel.Application"))) {
         api::warning(QStringLiteral("На компьютере не установлен MS Excel, для корректной работы необходимо установить как минимум MS Excel 2003 "));
         api::abortSilently();
@@ -269,3 +286,13 @@ void Tfrm_mealbook::SpeedButton1Click() {
     }
     z_debt_school->first();
 }
+
+void AccountStatesPage::N9Click() {
+    if (!z_debt_school->isOpen() || z_debt_school->recordCount() == 0) {
+        api::warning(QStringLiteral("Невозможно построить отчет из пустого списка. Уточните критерии поиска и повторите попытку"));
+        api::abortSilently();
+    }
+    build_account_detail(z_debt_school->field(QStringLiteral("account_id")).asInteger());
+}
+
+}  // namespace mealbook

@@ -1,22 +1,18 @@
 // The journal tab: a building's pay lists of a month, opened on the documents tab by a
 // double-click.
 
-#include <QCursor>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
-#include <QTabBar>
-#include <QTabWidget>
 #include <QVBoxLayout>
 
 #include "abort.h"
-#include "acc_food.h"
+#include "journal_page.h"
 #include "widgets/db_lookup_combo.h"
 #include "widgets/digit_key_filter.h"
 #include "dm_api.h"
+#include "lookups/dm_api_lookups.h"
 #include "mealbook_db.h"
 #include "messages.h"
 #include "db/query.h"
@@ -25,9 +21,11 @@
 #include "widgets/db_navigator.h"
 #include "user_action.h"
 
-QWidget* Tfrm_mealbook::buildJournalTab() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("page_journal"));
+namespace mealbook {
+
+JournalPage::JournalPage(QWidget* parent) : QWidget(parent) {
+    QWidget* page = this;
+    setObjectName(QStringLiteral("page_journal"));
 
     z_journal_corpus = new db::Query(this);
     z_journal_corpus->setObjectName(QStringLiteral("z_journal_corpus"));
@@ -50,10 +48,10 @@ QWidget* Tfrm_mealbook::buildJournalTab() {
     Button2 = new QPushButton(QStringLiteral("Обновить"), page);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setToolTip(QStringLiteral("Обновить информацию"));
-    api::connectAction(Button2, &QPushButton::clicked, this, &Tfrm_mealbook::Button2Click);
+    api::connectAction(Button2, &QPushButton::clicked, this, &JournalPage::Button2Click);
     bnt_print_journal = new QPushButton(QStringLiteral("Печать"), page);
     bnt_print_journal->setObjectName(QStringLiteral("bnt_print_journal"));
-    api::connectAction(bnt_print_journal, &QPushButton::clicked, this, &Tfrm_mealbook::bnt_print_journalMouseUp);
+    api::connectAction(bnt_print_journal, &QPushButton::clicked, this, &JournalPage::bnt_print_journalMouseUp);
 
     z_pay_list_log = new db::Query(this);
     z_pay_list_log->setObjectName(QStringLiteral("z_pay_list_log"));
@@ -83,15 +81,25 @@ QWidget* Tfrm_mealbook::buildJournalTab() {
     layout->addLayout(top);
     layout->addWidget(grid_pay_list_log, 1);
     layout->addWidget(nav_pay_list_log, 0, Qt::AlignLeft);
-    return page;
 }
 
-void Tfrm_mealbook::get_pay_list_log() {
-    mealbook::database.prepare(*z_pay_list_log, QStringLiteral("get_pay_list_log"));
+void JournalPage::loadLookups() {
+    api::Tapi_dm_lookups::get_list_corpus(*z_journal_corpus);
+    if (z_journal_corpus->recordCount() > 0) db_journal_corpus->setCurrentIndex(0);
+    api::Tapi_dm_lookups::get_list_months(ed_year, *z_months);
+    db_months->setKeyValue(api::Tapi_dm::get_current_month());
+}
+
+int JournalPage::corpus() const { return db_journal_corpus->keyValue().toInt(); }
+int JournalPage::month() const { return db_months->keyValue().toInt(); }
+int JournalPage::year() const { return ed_year->text().trimmed().toInt(); }
+
+void JournalPage::get_pay_list_log() {
+    database.prepare(*z_pay_list_log, QStringLiteral("get_pay_list_log"));
     z_pay_list_log->param(QStringLiteral("y")).setInteger(ed_year->text().trimmed().toInt());
     z_pay_list_log->param(QStringLiteral("m")).setInteger(db_months->keyValue().toInt());
     z_pay_list_log->param(QStringLiteral("corpus_id")).setInteger(db_journal_corpus->keyValue().toInt());
-    mealbook::database.open(*z_pay_list_log);
+    database.open(*z_pay_list_log);
     struct Column {
         const char* field;
         const char* title;
@@ -106,7 +114,7 @@ void Tfrm_mealbook::get_pay_list_log() {
     grid_pay_list_log->setColumnHiddenByName(QStringLiteral("corpus"), true);
 }
 
-void Tfrm_mealbook::Button2Click() {
+void JournalPage::Button2Click() {
     if (ed_year->text().trimmed().isEmpty()) {
         api::warning(QStringLiteral("Не указан год. "));
         ed_year->setText(QString::number(api::Tapi_dm::get_current_year()));
@@ -115,21 +123,13 @@ void Tfrm_mealbook::Button2Click() {
     get_pay_list_log();
 }
 
-void Tfrm_mealbook::bnt_print_journalMouseUp() {
-    journal_ovz_all_item->setVisible(api::Tapi_dm::get_acl_list_for_function(QStringLiteral("ovz_report_gamma_all")));
-    popup_journal->popup(QCursor::pos());
-}
+void JournalPage::bnt_print_journalMouseUp() { showPrintMenu(); }
 
 // Opens the journal's document on the documents tab.
-void Tfrm_mealbook::grid_pay_list_logDblClick() {
+void JournalPage::grid_pay_list_logDblClick() {
     if (!z_pay_list_log->isOpen() || z_pay_list_log->recordCount() == 0) return;
-    food_combo_corpus->setKeyValue(int(z_pay_list_log->field(QStringLiteral("corpus")).asInteger()));
-    food_calendar->setDate(z_pay_list_log->field(QStringLiteral("entry_date")).asDate());
-    refresh_tabs();
-    update_class_structure();
-    get_pay_list();
-    remember_good_state();
-    set_child_yard_flag();
-    show_note();
-    accounting_page->setCurrentIndex(0);
+    openDocument(int(z_pay_list_log->field(QStringLiteral("corpus")).asInteger()),
+                 z_pay_list_log->field(QStringLiteral("entry_date")).asDate());
 }
+
+}  // namespace mealbook

@@ -8,7 +8,7 @@
 #include <QPointer>
 
 #include "abort.h"
-#include "acc_food.h"
+#include "documents_page.h"
 #include "app_error.h"
 #include "generic_dialogs/Unit_legend.h"
 #include "meals/Unit_stat_report.h"
@@ -20,7 +20,7 @@
 #include "widgets/db_grid.h"
 #include "user_action.h"
 
-using mealbook::database;
+namespace mealbook {
 
 namespace {
 
@@ -32,7 +32,7 @@ const QString kPostedSpecification = QStringLiteral(
 // --- marks --------------------------------------------------------------------------------------
 
 // Marks the grid's current pupil; a mark "ate" needs a ration (refused with a warning).
-void Tfrm_mealbook::single_set_pay_attr(int corpus, int status) {
+void DocumentsPage::single_set_pay_attr(int corpus, int status) {
     const int account = current_pupil();
     if (status == 1) {
         auto ration = database.statement(QStringLiteral("single_set_pay_attr#1"));
@@ -52,7 +52,7 @@ void Tfrm_mealbook::single_set_pay_attr(int corpus, int status) {
     database.exec(*mark);
 }
 
-void Tfrm_mealbook::set_pay_attr(int status) {
+void DocumentsPage::set_pay_attr(int status) {
     auto q = database.statement(QStringLiteral("set_pay_attr"));
     q->param(QStringLiteral("status")).setInteger(status);
     q->param(QStringLiteral("doc_no")).setInteger(get_pay_list_number());
@@ -60,7 +60,7 @@ void Tfrm_mealbook::set_pay_attr(int status) {
     database.exec(*q);
 }
 
-void Tfrm_mealbook::grid_pay_listDblClick() {
+void DocumentsPage::grid_pay_listDblClick() {
     if (check_status_pay_list() != 0) {
         api::warning(kPostedSpecification);
         show_count_on_food();
@@ -82,25 +82,19 @@ void Tfrm_mealbook::grid_pay_listDblClick() {
     show_count_on_food();
 }
 
-void Tfrm_mealbook::N4Click() {
+void DocumentsPage::mark_whole_class(int status) {
     if (refuse_posted_change()) api::abortSilently();
-    set_pay_attr(1);
+    set_pay_attr(status);
     get_pay_list();
 }
 
-void Tfrm_mealbook::N5Click() {
-    if (refuse_posted_change()) api::abortSilently();
-    set_pay_attr(0);
-    get_pay_list();
-}
-
-bool Tfrm_mealbook::refuse_posted_change() {
+bool DocumentsPage::refuse_posted_change() {
     if (check_status_pay_list() != 4) return false;
     api::warning(kPostedSpecification);
     return true;
 }
 
-void Tfrm_mealbook::J2Click() {
+void DocumentsPage::update_class_roll() {
     if (check_status_pay_list() == 4) {
         api::warning(QStringLiteral("Вы пытаетесь изменить списочный состав в проведенной ведомости. Отмените проводку и попробуйте снова"));
         api::abortSilently();
@@ -114,8 +108,6 @@ void Tfrm_mealbook::J2Click() {
 
 namespace {
 
-enum class StatusAction { Post, Rollback };
-
 QString noDocumentText(const QString& date) {
     return QStringLiteral("Ведомость на ") + date +
            QStringLiteral(" в выбранном корпусе не найдена. Статус ведомости не изменен");
@@ -124,7 +116,7 @@ QString noDocumentText(const QString& date) {
 }  // namespace
 
 // A status change that finds no document is a failure, never a success.
-void Tfrm_mealbook::set_pay_list_status(int corpus, int status) {
+void DocumentsPage::set_pay_list_status(int corpus, int status) {
     const api::WaitCursor hourglass;
     auto q = database.statement(QStringLiteral("set_pay_list_status"));
     q->param(QStringLiteral("status")).setInteger(status);
@@ -134,57 +126,50 @@ void Tfrm_mealbook::set_pay_list_status(int corpus, int status) {
     if (q->rowsAffected() == 0) throw api::AppError(noDocumentText(currentDateText()));
 }
 
-static void changeStatus(Tfrm_mealbook& window, StatusAction action) {
-    const int corpus = window.currentCorpus();
-    if (window.exists_refused_pay_list_date(window.currentDate())) {
+void DocumentsPage::changeStatus(StatusAction action) {
+    const int corpus = currentCorpus();
+    if (exists_refused_pay_list_date(currentDate())) {
         api::warning(QStringLiteral("Уважаемый пользователь, для выбранной даты установлен запрет на проведение и откат ведомостей, обратитесь в администрацию комбината для выяснения причины блокировки. "));
         api::abortSilently();
     }
-    if (window.check_lock_pay_list(corpus) == 1) {
+    if (check_lock_pay_list(corpus) == 1) {
         api::warning(QStringLiteral("Уважаемый пользователь, для выбранного вами корпуса установлен запрет на проведение и откат ведомостей, обратитесь в администрацию комбината для выяснения причины блокировки. ") +
-                     QStringLiteral("\r") + QStringLiteral("Администратор ") + window.get_blocked_admin_name(corpus));
+                     QStringLiteral("\r") + QStringLiteral("Администратор ") + get_blocked_admin_name(corpus));
         api::abortSilently();
     }
-    if (window.check_pay_list() == 0) {
-        api::error(noDocumentText(window.currentDateText()));
+    if (check_pay_list() == 0) {
+        api::error(noDocumentText(currentDateText()));
         api::abortSilently();
     }
-    const int status = window.check_status_pay_list();
+    const int status = check_status_pay_list();
     if (action == StatusAction::Post) {
         if (status == 0) {
-            window.set_pay_list_status(corpus, 4);
+            set_pay_list_status(corpus, 4);
             api::info(QStringLiteral("Ведомость успешно проведена"));
         } else {
             api::info(QStringLiteral("Ведомость уже была проведена ранее."));
         }
     } else {
         if (status == 4) {
-            window.set_pay_list_status(corpus, 0);
+            set_pay_list_status(corpus, 0);
             api::info(QStringLiteral("Отмена проведения выполнена"));
         } else {
             api::info(QStringLiteral("Статус ведомости уже был изменен ранее"));
         }
     }
-    window.show_doc_state();
+    show_doc_state();
 }
 
-void Tfrm_mealbook::N2Click() { changeStatus(*this, StatusAction::Post); }
-void Tfrm_mealbook::N3Click() { changeStatus(*this, StatusAction::Rollback); }
+void DocumentsPage::N2Click() { changeStatus(StatusAction::Post); }
+void DocumentsPage::N3Click() { changeStatus(StatusAction::Rollback); }
 
-void Tfrm_mealbook::buildChangeStatusPopup() {
-    popup_change_status = new QMenu(this);
-    popup_change_status->setObjectName(QStringLiteral("popup_change_status"));
-    N2 = api::addMenuAction(popup_change_status, QStringLiteral("Провести документ"), this, &Tfrm_mealbook::N2Click);
-    N2->setObjectName(QStringLiteral("N2"));
-    N3 = api::addMenuAction(popup_change_status, QStringLiteral("Откатить проводки"), this, &Tfrm_mealbook::N3Click);
-    N3->setObjectName(QStringLiteral("N3"));
-}
+void DocumentsPage::btn_goMouseUp() { popup_change_status->popup(QCursor::pos()); }
 
-void Tfrm_mealbook::btn_goMouseUp() { popup_change_status->popup(QCursor::pos()); }
+void DocumentsPage::btn_printClick() { showPrintMenu(); }
 
 // --- note -------------------------------------------------------------------------------------
 
-void Tfrm_mealbook::update_note(int corpus, const QString& text, const QDate& date) {
+void DocumentsPage::update_note(int corpus, const QString& text, const QDate& date) {
     auto q = database.statement(QStringLiteral("update_note"));
     q->param(QStringLiteral("note")).setText(text);
     q->param(QStringLiteral("on_date")).setDate(date);
@@ -192,18 +177,18 @@ void Tfrm_mealbook::update_note(int corpus, const QString& text, const QDate& da
     database.exec(*q);
 }
 
-void Tfrm_mealbook::Button1Click() { update_note(currentCorpus(), note_memo->toPlainText(), currentDate()); }
+void DocumentsPage::Button1Click() { update_note(currentCorpus(), note_memo->toPlainText(), currentDate()); }
 
 // --- legend and statistics --------------------------------------------------------------------
 
-void Tfrm_mealbook::Button3Click() {
+void DocumentsPage::Button3Click() {
     QPointer<api::Tfrm_legend> legend = api::createRegistered<api::Tfrm_legend>(QStringLiteral("tfrm_legend"), this);
     legend->setWindowTitle(QStringLiteral("Легенда"));
     legend->exec();
     delete legend;
 }
 
-void Tfrm_mealbook::SpeedButton2Click() {
+void DocumentsPage::SpeedButton2Click() {
     QPointer<api::Tfrm_stat_report> stat = api::createRegistered<api::Tfrm_stat_report>(QStringLiteral("Tfrm_stat_report"), this);
     stat->paralel_id = currentParalel();
     stat->class_id = currentClass();
@@ -214,3 +199,5 @@ void Tfrm_mealbook::SpeedButton2Click() {
     stat->exec();
     delete stat;
 }
+
+}  // namespace mealbook
