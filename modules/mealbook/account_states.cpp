@@ -75,46 +75,45 @@ bool passesSign(const QString& expression, double debt) {
 namespace mealbook {
 
 AccountStatesPage::AccountStatesPage(QWidget* parent) : QWidget(parent) {
-    QWidget* page = this;
     setObjectName(QStringLiteral("page_account_states"));
 
     z_corpus_debt = new db::Query(this);
     z_corpus_debt->setObjectName(QStringLiteral("z_corpus_debt"));
-    db_corpus_debt = new api::DbLookupCombo(page);
+    db_corpus_debt = new api::DbLookupCombo(this);
     db_corpus_debt->setObjectName(QStringLiteral("db_corpus_debt"));
     db_corpus_debt->setQuery(z_corpus_debt, QStringLiteral("note"), QStringLiteral("name"));
     db_corpus_debt->setMinimumWidth(280);
     api::connectAction(db_corpus_debt, &QComboBox::activated, this, &AccountStatesPage::db_corpus_debtCloseUp);
 
-    lbl_field = new QLabel(QStringLiteral("Фамилия"), page);
+    lbl_field = new QLabel(QStringLiteral("Фамилия"), this);
     lbl_field->setObjectName(QStringLiteral("lbl_field"));
-    ed_school_debt = new QLineEdit(page);
+    ed_school_debt = new QLineEdit(this);
     ed_school_debt->setObjectName(QStringLiteral("ed_school_debt"));
     api::RussianLayoutOnClick::install(ed_school_debt);
-    btn_filter_go = new QPushButton(QStringLiteral("Установить"), page);
+    btn_filter_go = new QPushButton(QStringLiteral("Установить"), this);
     btn_filter_go->setObjectName(QStringLiteral("btn_filter_go"));
-    btn_filert_undo = new QPushButton(QStringLiteral("Снять"), page);
+    btn_filert_undo = new QPushButton(QStringLiteral("Снять"), this);
     btn_filert_undo->setObjectName(QStringLiteral("btn_filert_undo"));
     api::connectAction(btn_filter_go, &QPushButton::clicked, this, &AccountStatesPage::btn_filter_goClick);
     api::connectAction(btn_filert_undo, &QPushButton::clicked, this, &AccountStatesPage::btn_filert_undoClick);
 
-    radio_button_above = new QRadioButton(QStringLiteral("Положительные"), page);
+    radio_button_above = new QRadioButton(QStringLiteral("Положительные"), this);
     radio_button_above->setObjectName(QStringLiteral("radio_button_above"));
-    radio_button_belowe = new QRadioButton(QStringLiteral("Отрицательные"), page);
+    radio_button_belowe = new QRadioButton(QStringLiteral("Отрицательные"), this);
     radio_button_belowe->setObjectName(QStringLiteral("radio_button_belowe"));
-    radio_button_both = new QRadioButton(QStringLiteral("Все"), page);
+    radio_button_both = new QRadioButton(QStringLiteral("Все"), this);
     radio_button_both->setObjectName(QStringLiteral("radio_button_both"));
     radio_button_both->setChecked(true);
     api::connectAction(radio_button_above, &QRadioButton::toggled, this, [this](bool on) { if (on) radio_button_aboveClick(); });
     api::connectAction(radio_button_belowe, &QRadioButton::toggled, this, [this](bool on) { if (on) radio_button_beloweClick(); });
     api::connectAction(radio_button_both, &QRadioButton::toggled, this, [this](bool on) { if (on) radio_button_bothClick(); });
 
-    SpeedButton1 = new QToolButton(page);
+    SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("Excel"));
     SpeedButton1->setToolTip(QStringLiteral("Импорт в Excel"));
     api::connectAction(SpeedButton1, &QToolButton::clicked, this, &AccountStatesPage::SpeedButton1Click);
-    lbl_max_calc_date = new QLabel(page);
+    lbl_max_calc_date = new QLabel(this);
     lbl_max_calc_date->setObjectName(QStringLiteral("lbl_max_calc_date"));
 
     z_debt_school = new db::Query(this);
@@ -127,14 +126,14 @@ AccountStatesPage::AccountStatesPage(QWidget* parent) : QWidget(parent) {
         if (text.isEmpty()) return true;
         return q.field(searchField_).asString().toUpper().startsWith(text);
     });
-    debt_school = new api::DbGrid(page);
+    debt_school = new api::DbGrid(this);
     debt_school->setObjectName(QStringLiteral("debt_school"));
     debt_school->setHorizontalHeader(new SearchTitleHeader(debt_school));
     debt_school->setQuery(z_debt_school);
     debt_school->setReadOnly(true);
     debt_school->setEditTriggers(QAbstractItemView::NoEditTriggers);
     api::connectAction(debt_school->horizontalHeader(), &QHeaderView::sectionClicked, this, &AccountStatesPage::debt_schoolTitleClick);
-    nav_debt_school = new api::DbNavigator(page);
+    nav_debt_school = new api::DbNavigator(this);
     nav_debt_school->setObjectName(QStringLiteral("nav_debt_school"));
     nav_debt_school->setQuery(z_debt_school);
     using N = api::DbNavigator;
@@ -157,7 +156,7 @@ AccountStatesPage::AccountStatesPage(QWidget* parent) : QWidget(parent) {
             [this](const QPoint& pos) { popup_filter->popup(debt_school->viewport()->mapToGlobal(pos)); });
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Корпус"), page));
+    top->addWidget(new QLabel(QStringLiteral("Корпус"), this));
     top->addWidget(db_corpus_debt);
     top->addSpacing(12);
     top->addWidget(lbl_field);
@@ -170,7 +169,7 @@ AccountStatesPage::AccountStatesPage(QWidget* parent) : QWidget(parent) {
     top->addWidget(radio_button_both);
     top->addWidget(SpeedButton1);
     top->addStretch(1);
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(lbl_max_calc_date);
     layout->addWidget(debt_school, 1);

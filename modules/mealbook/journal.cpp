@@ -24,60 +24,59 @@
 namespace mealbook {
 
 JournalPage::JournalPage(QWidget* parent) : QWidget(parent) {
-    QWidget* page = this;
     setObjectName(QStringLiteral("page_journal"));
 
     z_journal_corpus = new db::Query(this);
     z_journal_corpus->setObjectName(QStringLiteral("z_journal_corpus"));
-    db_journal_corpus = new api::DbLookupCombo(page);
+    db_journal_corpus = new api::DbLookupCombo(this);
     db_journal_corpus->setObjectName(QStringLiteral("db_journal_corpus"));
     db_journal_corpus->setQuery(z_journal_corpus, QStringLiteral("corpus_id"), QStringLiteral("name"));
     db_journal_corpus->setMinimumWidth(280);
 
     z_months = new db::Query(this);
     z_months->setObjectName(QStringLiteral("z_months"));
-    db_months = new api::DbLookupCombo(page);
+    db_months = new api::DbLookupCombo(this);
     db_months->setObjectName(QStringLiteral("db_months"));
     db_months->setQuery(z_months, QStringLiteral("num_month"), QStringLiteral("month_name"));
 
-    ed_year = new QLineEdit(page);
+    ed_year = new QLineEdit(this);
     ed_year->setObjectName(QStringLiteral("ed_year"));
     ed_year->setMaximumWidth(60);
     api::DigitKeyFilter::install(ed_year);
 
-    Button2 = new QPushButton(QStringLiteral("Обновить"), page);
+    Button2 = new QPushButton(QStringLiteral("Обновить"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setToolTip(QStringLiteral("Обновить информацию"));
     api::connectAction(Button2, &QPushButton::clicked, this, &JournalPage::Button2Click);
-    bnt_print_journal = new QPushButton(QStringLiteral("Печать"), page);
+    bnt_print_journal = new QPushButton(QStringLiteral("Печать"), this);
     bnt_print_journal->setObjectName(QStringLiteral("bnt_print_journal"));
     api::connectAction(bnt_print_journal, &QPushButton::clicked, this, &JournalPage::bnt_print_journalMouseUp);
 
     z_pay_list_log = new db::Query(this);
     z_pay_list_log->setObjectName(QStringLiteral("z_pay_list_log"));
-    grid_pay_list_log = new api::DbGrid(page);
+    grid_pay_list_log = new api::DbGrid(this);
     grid_pay_list_log->setObjectName(QStringLiteral("grid_pay_list_log"));
     grid_pay_list_log->setQuery(z_pay_list_log);
     grid_pay_list_log->setReadOnly(true);
     grid_pay_list_log->setEditTriggers(QAbstractItemView::NoEditTriggers);
     api::connectAction(grid_pay_list_log, &QAbstractItemView::doubleClicked, this, [this] { grid_pay_list_logDblClick(); });
-    nav_pay_list_log = new api::DbNavigator(page);
+    nav_pay_list_log = new api::DbNavigator(this);
     nav_pay_list_log->setObjectName(QStringLiteral("nav_pay_list_log"));
     nav_pay_list_log->setQuery(z_pay_list_log);
     using N = api::DbNavigator;
     nav_pay_list_log->setVisibleButtons({N::First, N::Prior, N::Next, N::Last});
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Корпус"), page));
+    top->addWidget(new QLabel(QStringLiteral("Корпус"), this));
     top->addWidget(db_journal_corpus);
-    top->addWidget(new QLabel(QStringLiteral("Месяц"), page));
+    top->addWidget(new QLabel(QStringLiteral("Месяц"), this));
     top->addWidget(db_months);
-    top->addWidget(new QLabel(QStringLiteral("Год"), page));
+    top->addWidget(new QLabel(QStringLiteral("Год"), this));
     top->addWidget(ed_year);
     top->addWidget(Button2);
     top->addWidget(bnt_print_journal);
     top->addStretch(1);
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(grid_pay_list_log, 1);
     layout->addWidget(nav_pay_list_log, 0, Qt::AlignLeft);

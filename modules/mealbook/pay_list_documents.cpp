@@ -30,18 +30,17 @@
 namespace mealbook {
 
 DocumentsPage::DocumentsPage(QWidget* parent) : QWidget(parent) {
-    QWidget* page = this;
     setObjectName(QStringLiteral("page_documents"));
 
     z_corpus = new db::Query(this);
     z_corpus->setObjectName(QStringLiteral("z_corpus"));
-    food_combo_corpus = new api::DbLookupCombo(page);
+    food_combo_corpus = new api::DbLookupCombo(this);
     food_combo_corpus->setObjectName(QStringLiteral("food_combo_corpus"));
     food_combo_corpus->setQuery(z_corpus, QStringLiteral("corpus_id"), QStringLiteral("name"));
     food_combo_corpus->setMinimumWidth(280);
     api::connectAction(food_combo_corpus, &QComboBox::activated, this, [this] { food_combo_corpusCloseUp(); });
 
-    food_calendar = new QDateEdit(page);
+    food_calendar = new QDateEdit(this);
     food_calendar->setObjectName(QStringLiteral("food_calendar"));
     food_calendar->setCalendarPopup(true);
     food_calendar->setDisplayFormat(api::shortDateFormat());
@@ -52,19 +51,19 @@ DocumentsPage::DocumentsPage(QWidget* parent) : QWidget(parent) {
         if (food_calendar->date() != lastGoodDate_) food_calendarCloseUp();
     });
 
-    food_page_class = new QTabBar(page);
+    food_page_class = new QTabBar(this);
     food_page_class->setObjectName(QStringLiteral("food_page_class"));
     food_page_class->setExpanding(false);
     api::connectAction(food_page_class, &QTabBar::currentChanged, this, [this] { food_page_classChange(); });
-    food_page_class_liter = new QTabBar(page);
+    food_page_class_liter = new QTabBar(this);
     food_page_class_liter->setObjectName(QStringLiteral("food_page_class_liter"));
     food_page_class_liter->setExpanding(false);
     api::connectAction(food_page_class_liter, &QTabBar::currentChanged, this, [this] { food_page_class_literChange(); });
 
-    auto* docCaption = new QLabel(QStringLiteral("Документ №"), page);
-    lbl_doc_no = new QLabel(page);
+    auto* docCaption = new QLabel(QStringLiteral("Документ №"), this);
+    lbl_doc_no = new QLabel(this);
     lbl_doc_no->setObjectName(QStringLiteral("lbl_doc_no"));
-    lbl_statistic = new QLabel(page);
+    lbl_statistic = new QLabel(this);
     lbl_statistic->setObjectName(QStringLiteral("lbl_statistic"));
 
     z_pay_list = new db::Query(this);
@@ -72,7 +71,7 @@ DocumentsPage::DocumentsPage(QWidget* parent) : QWidget(parent) {
     z_pay_list->setCachedUpdates(true);
     // The list is never edited as a table: a new row is cancelled at once.
     z_pay_list->beforeInsert = [](db::Query&) { api::abortSilently(); };
-    grid_pay_list = new api::DbGrid(page);
+    grid_pay_list = new api::DbGrid(this);
     grid_pay_list->setObjectName(QStringLiteral("grid_pay_list"));
     grid_pay_list->setQuery(z_pay_list);
     grid_pay_list->setReadOnly(true);
@@ -84,11 +83,11 @@ DocumentsPage::DocumentsPage(QWidget* parent) : QWidget(parent) {
         showPupilMenu(grid_pay_list->viewport()->mapToGlobal(pos));
     });
 
-    note_memo = new QPlainTextEdit(page);
+    note_memo = new QPlainTextEdit(this);
     note_memo->setObjectName(QStringLiteral("note_memo"));
     note_memo->setMaximumHeight(60);
-    const auto makeButton = [page](const QString& name, const QString& caption, const QString& hint) {
-        auto* button = new QPushButton(caption, page);
+    const auto makeButton = [this](const QString& name, const QString& caption, const QString& hint) {
+        auto* button = new QPushButton(caption, this);
         button->setObjectName(name);
         if (!hint.isEmpty()) button->setToolTip(hint);
         return button;
@@ -112,9 +111,9 @@ DocumentsPage::DocumentsPage(QWidget* parent) : QWidget(parent) {
     api::connectAction(btn_orders, &QPushButton::clicked, this, &DocumentsPage::btn_ordersClick);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Корпус"), page));
+    top->addWidget(new QLabel(QStringLiteral("Корпус"), this));
     top->addWidget(food_combo_corpus);
-    top->addWidget(new QLabel(QStringLiteral("Дата"), page));
+    top->addWidget(new QLabel(QStringLiteral("Дата"), this));
     top->addWidget(food_calendar);
     top->addSpacing(12);
     top->addWidget(docCaption);
@@ -126,7 +125,7 @@ DocumentsPage::DocumentsPage(QWidget* parent) : QWidget(parent) {
     noteRow->addWidget(note_memo, 1);
     noteRow->addWidget(Button1, 0, Qt::AlignTop);
 
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(food_page_class);
     layout->addWidget(food_page_class_liter);

@@ -23,17 +23,16 @@ namespace mealbook {
 using ReportRequest = api::TemplateReportRequest;
 
 ReportsPage::ReportsPage(DocumentsPage& documents, QWidget* parent) : QWidget(parent), documents_(documents) {
-    QWidget* page = this;
     setObjectName(QStringLiteral("page_reports"));
     z_template_report = new db::Query(this);
     z_template_report->setObjectName(QStringLiteral("z_template_report"));
-    grid_template_report = new api::DbGrid(page);
+    grid_template_report = new api::DbGrid(this);
     grid_template_report->setObjectName(QStringLiteral("grid_template_report"));
     grid_template_report->setQuery(z_template_report);
     grid_template_report->setReadOnly(true);
     grid_template_report->setEditTriggers(QAbstractItemView::NoEditTriggers);
     api::connectAction(grid_template_report, &QAbstractItemView::doubleClicked, this, [this] { btn_run_reportClick(); });
-    btn_run_report = new QPushButton(QStringLiteral("Построить отчет"), page);
+    btn_run_report = new QPushButton(QStringLiteral("Построить отчет"), this);
     btn_run_report->setObjectName(QStringLiteral("btn_run_report"));
     api::connectAction(btn_run_report, &QPushButton::clicked, this, &ReportsPage::btn_run_reportClick);
     popup_template_report = new QMenu(this);
@@ -45,7 +44,7 @@ ReportsPage::ReportsPage(DocumentsPage& documents, QWidget* parent) : QWidget(pa
     api::connectAction(grid_template_report, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         popup_template_report->popup(grid_template_report->viewport()->mapToGlobal(pos));
     });
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(btn_run_report, 0, Qt::AlignLeft);
     layout->addWidget(grid_template_report, 1);
 }
