@@ -28,6 +28,7 @@ Tfrm_ref_property::Tfrm_ref_property(QWidget* parent) : QWidget(parent) {
     grid_propery->setQuery(z_property);
 
     navigator = new api::DbNavigator(this);
+    navigator->setObjectName(QStringLiteral("navigator"));
     navigator->setQuery(z_property);
     using N = api::DbNavigator;
     navigator->setVisibleButtons({N::First, N::Prior, N::Next, N::Last, N::Insert, N::Edit, N::Post, N::Cancel});
