@@ -200,3 +200,35 @@ TEST_F(QueryTest, ExecReportsAffectedRowsAndKeepsNoResult) {
 }
 
 }  // namespace
+
+namespace {
+
+// A session run inside one transaction (the window tests): with statement rollback a
+// refused statement undoes only itself and the work before it stays; without it the
+// transaction is lost, as PostgreSQL does.
+TEST_F(QueryTest, StatementRollbackKeepsTheTransactionAfterARefusal) {
+    for (bool rollback : {true, false}) {
+        SCOPED_TRACE(rollback);
+        auto session = testsupport::connectAs(QStringLiteral("school_001"));
+        session->setStatementRollback(rollback);
+        session->execute(QStringLiteral("begin"));
+        session->execute(QStringLiteral("create temporary table t (n integer primary key)"));
+        db::Query insert(session.get());
+        insert.addSql("insert into t values (:n)");
+        insert.param("n").setInteger(1);
+        insert.exec();
+        EXPECT_THROW(insert.exec(), db::DbError);  // the same key again
+        db::Query count(session.get());
+        count.addSql("select count(*) from t where n > :min");
+        count.param("min").setInteger(0);
+        if (rollback) {
+            count.open();
+            EXPECT_EQ(count.field(0).asInteger(), 1);
+        } else {
+            EXPECT_THROW(count.open(), db::DbError);  // current transaction is aborted
+        }
+        session->execute(QStringLiteral("rollback"));
+    }
+}
+
+}  // namespace

@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -145,13 +144,22 @@ protected:
         auto& grid = child<api::DbGrid>("grid_pay_list");
         testsupport::doubleClickCell(grid, grid.currentIndex());
     }
+    // A click on a tab of a tab row.
+    static void clickTab(QTabBar& bar, int index) {
+        ASSERT_TRUE(bar.isVisible()) << bar.objectName().toStdString() << " is not on screen";
+        ASSERT_LT(index, bar.count());
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(index).center());
+    }
+    // Opens a tab of the window: 1 the journal, 2 the account states.
+    void chooseTab(int index) { clickTab(*child<QTabWidget>("accounting_page").tabBar(), index); }
     // Shows the class again (another class tab and back), as a user refreshes the list.
     void showClassAgain() {
         auto& classes = child<QTabBar>("food_page_class");
         ASSERT_GT(classes.count(), 1);
         const int shown = classes.currentIndex();
-        classes.setCurrentIndex(shown == 0 ? 1 : 0);
-        classes.setCurrentIndex(shown);
+        clickTab(classes, shown == 0 ? 1 : 0);
+        clickTab(classes, shown);
+        ASSERT_EQ(classes.currentIndex(), shown);
     }
     // Picks a building in the list, as the list's drop-down does.
     void chooseBuilding(int corpusId) {
@@ -449,7 +457,7 @@ TEST_F(MealbookWindowTest, JournalListsTheMonthAndOpensADocumentOfAnotherBuildin
     auto& tabs = child<QTabWidget>("accounting_page");
     auto& journalCorpus = child<api::DbLookupCombo>("db_journal_corpus");
     journalCorpus.setKeyValue(2);
-    tabs.setCurrentIndex(1);
+    chooseTab(1);
     db::Query& log = child<db::Query>("z_pay_list_log");
     ASSERT_GT(log.recordCount(), 0);
     EXPECT_EQ(log.field(QStringLiteral("corpus")).asInteger(), 2);
@@ -465,7 +473,7 @@ TEST_F(MealbookWindowTest, JournalListsTheMonthAndOpensADocumentOfAnotherBuildin
     EXPECT_EQ(date(), last);
     EXPECT_TRUE(child<QPushButton>("btn_orders").isEnabled()) << "a kindergarten building";
 
-    tabs.setCurrentIndex(1);
+    chooseTab(1);
     child<QLineEdit>("ed_year").setText(QStringLiteral("  "));
     messages->clear();
     const int rows = log.recordCount();
@@ -477,7 +485,7 @@ TEST_F(MealbookWindowTest, JournalListsTheMonthAndOpensADocumentOfAnotherBuildin
 
 TEST_F(MealbookWindowTest, AccountStatesHideZeroBalancesFilterBySignAndSearchByPrefix) {
     open(false);
-    child<QTabWidget>("accounting_page").setCurrentIndex(2);
+    chooseTab(2);
     db::Query& debts = child<db::Query>("z_debt_school");
     const int all = debts.recordCount();
     ASSERT_GT(all, 0);
@@ -487,14 +495,14 @@ TEST_F(MealbookWindowTest, AccountStatesHideZeroBalancesFilterBySignAndSearchByP
     EXPECT_EQ(all, total.toInt() - zeros.toInt());
     EXPECT_EQ(child<QLabel>("lbl_field").text(), QStringLiteral("Фамилия"));
 
-    child<QRadioButton>("radio_button_belowe").setChecked(true);
+    click("radio_button_belowe");
     const QString debtors = serverText(QStringLiteral(
         "select count(*) from public.calc_current_debt where edu_org = 'school_001' and debt < 0"));
     ASSERT_GT(debtors.toInt(), 0) << "the demo school has debtors";
     ASSERT_EQ(debts.recordCount(), debtors.toInt());
     for (debts.first(); !debts.eof(); debts.next()) EXPECT_LT(debts.field(QStringLiteral("debt")).asFloat(), 0);
 
-    child<QRadioButton>("radio_button_both").setChecked(true);
+    click("radio_button_both");
     debts.first();
     const QString surname = debts.field(QStringLiteral("last_name")).asString();
     // The first letters typed in another case find the surname; its tail finds only

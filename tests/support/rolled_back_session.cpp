@@ -16,6 +16,7 @@ RolledBackSession::~RolledBackSession() {
 
 void RolledBackSession::signIn(const QString& login) {
     connection_ = connectAs(login);
+    connection_->setStatementRollback(true);
     connection_->execute(QStringLiteral("begin"));
     api::setConnection(connection_.get());
 }

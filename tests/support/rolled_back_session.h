@@ -1,6 +1,7 @@
 #pragma once
 // A test's sign-in: a connection as a login registered as the main connection, everything
-// it sends inside one transaction that is rolled back at the end, and scripted messages.
+// it sends inside one transaction that is rolled back at the end (a refused statement undoes
+// only itself), and scripted messages.
 
 #include <QStringList>
 #include <memory>

@@ -48,12 +48,20 @@ public:
 
     PGconn* handle() const { return conn_; }
 
+    // Inside a transaction the session opened itself, a failed statement of a Query undoes
+    // only itself (a savepoint around each one, as psql's ON_ERROR_ROLLBACK), so the
+    // transaction goes on. For sessions run inside one transaction that is rolled back at
+    // the end (tests); off by default.
+    void setStatementRollback(bool on) { statementRollback_ = on; }
+    bool statementRollback() const { return statementRollback_; }
+
     // Throws a DbError built from the connection's last error (connection-level failure).
     [[noreturn]] void throwConnectionError(const QString& context = {}) const;
 
 private:
     PGconn* conn_ = nullptr;
     ConnectionProfile profile_;
+    bool statementRollback_ = false;
 };
 
 }  // namespace db

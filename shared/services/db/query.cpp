@@ -97,6 +97,8 @@ Connection& Query::boundConnection() const {
 void Query::run(bool keepResult) {
     Connection& c = boundConnection();
     const NamedSql parsed = parseNamedSql(sql());
+    const bool savepoint = c.statementRollback() && PQtransactionStatus(c.handle()) == PQTRANS_INTRANS;
+    if (savepoint) c.execute(QStringLiteral("savepoint dorv_statement"));
     PGresult* r = nullptr;
     if (parsed.names.isEmpty() && !singleStatement_) {
         r = PQexec(c.handle(), parsed.text.constData());  // may hold several commands
@@ -118,8 +120,11 @@ void Query::run(bool keepResult) {
     if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && status != PGRES_EMPTY_QUERY) {
         DbError error = errorFromResult(c.handle(), r);
         PQclear(r);
+        if (savepoint) c.execute(QStringLiteral("rollback to savepoint dorv_statement; release savepoint dorv_statement"));
         throw error;
     }
+    if (savepoint && PQtransactionStatus(c.handle()) == PQTRANS_INTRANS)
+        c.execute(QStringLiteral("release savepoint dorv_statement"));
     const char* affected = PQcmdTuples(r);
     rowsAffected_ = (affected && *affected) ? QByteArray(affected).toLongLong() : 0;
     if (!keepResult) {

@@ -1,0 +1,35 @@
+#include "module_window_test.h"
+
+#include <QCoreApplication>
+#include <stdexcept>
+
+#include "module_launcher.h"
+#include "registry.h"
+#include "session.h"
+#include "today.h"
+
+namespace testsupport {
+
+ModuleWindowTest::ModuleWindowTest() { api::setProgramDir(QStringLiteral(DORV_PROGRAM_DIR)); }
+
+ModuleWindowTest::~ModuleWindowTest() {
+    delete window_.data();  // before the session's work is rolled back
+    api::setToday({});
+}
+
+QWidget& ModuleWindowTest::openWindow(const QString& login, const QString& package, const QString& className) {
+    signIn(login);
+    api::load_module(api::packagePath(package));
+    window_ = api::createByClassName(className);
+    if (!window_) throw std::runtime_error(className.toStdString() + " is not registered by " + package.toStdString());
+    window_->show();
+    QCoreApplication::processEvents();  // a window reads its data once it is on screen
+    return *window_;
+}
+
+QWidget& ModuleWindowTest::window() {
+    if (!window_) throw std::runtime_error("no window is open");
+    return *window_;
+}
+
+}  // namespace testsupport
