@@ -36,6 +36,7 @@
 #include "session.h"
 #include "test_cluster.h"
 #include "today.h"
+#include "module_window_test.h"
 #include "user_actions.h"
 #include "widgets/db_grid.h"
 
@@ -78,7 +79,9 @@ QString serverText(const QString& sql) {
     return query.recordCount() ? query.field(0).asString() : QStringLiteral("<none>");
 }
 
-class MealbookWindowTest : public ::testing::Test {
+// The window's work is committed as in the program: the posting tests read the balances and
+// the books from other logins; the clean-up removes what a test wrote.
+class MealbookWindowTest : public testsupport::ModuleWindowTest {
 protected:
     MealbookWindowTest() {
         // the first working day after the posted history
@@ -90,28 +93,16 @@ protected:
         today = g_day;
         api::setToday(g_day);
         superuserExec(QString::fromUtf8(kCleanUp));
-        api::setProgramDir(QStringLiteral(DORV_PROGRAM_DIR));
-        previous_ = api::setMessageService(messages);
-        connection_ = testsupport::connectAs(QStringLiteral("school_001"));
-        api::setConnection(connection_.get());
-        api::load_module(api::packagePath(QStringLiteral("mealbook")));
-        window_ = api::createByClassName(QStringLiteral("tfrm_mealbook"));
-        if (!window_) throw std::runtime_error("Tfrm_mealbook is not registered");
     }
-    ~MealbookWindowTest() override {
-        delete window_;
-        api::setToday({});
-        api::setConnection(nullptr);
-        api::setMessageService(previous_);
-        superuserExec(QString::fromUtf8(kCleanUp));
+    ~MealbookWindowTest() override { superuserExec(QString::fromUtf8(kCleanUp)); }
+
+    // Opens the window from its plug-in as the launcher does; the messages it shows while it
+    // opens take the answers scripted before.
+    QWidget& openMealbook() {
+        return openWindow(QStringLiteral("school_001"), QStringLiteral("mealbook"), QStringLiteral("tfrm_mealbook"),
+                          Work::Committed);
     }
 
-    template <class T>
-    T& child(const char* name) {
-        auto* found = window_->findChild<T*>(QString::fromLatin1(name));
-        if (!found) throw std::runtime_error(std::string(name) + " not found");
-        return *found;
-    }
     db::Query& payList() { return child<db::Query>("z_pay_list"); }
     QString docLabel() { return child<QLabel>("lbl_doc_no").text(); }
     int corpus() { return child<api::DbLookupCombo>("food_combo_corpus").keyValue().toInt(); }
@@ -120,11 +111,10 @@ protected:
     // Opens the window as the launcher does, answering its question about the day's document.
     void open(bool createToday) {
         messages->answer(createToday);
-        window_->show();
-        QCoreApplication::processEvents();  // the window reads its data once it is on screen
+        openMealbook();
         messages->clear();
     }
-    void click(const char* button) { testsupport::click(*window_, QString::fromLatin1(button)); }
+    using ModuleWindowTest::choose;
     void choose(QMenu& menu, const char* item) { testsupport::choose(menu, QString::fromLatin1(item)); }
     // "Выполнить" and an item of its menu: "N2" posts, "N3" rolls back.
     void execute(const char* item) {
@@ -218,24 +208,17 @@ protected:
         return 0;
     }
 
-    std::shared_ptr<api::ScriptedMessages> messages = std::make_shared<api::ScriptedMessages>();
-    QWidget* window_ = nullptr;
     QDate today;
-
-private:
-    std::unique_ptr<db::Connection> connection_;
-    std::shared_ptr<api::MessageService> previous_;
 };
 
 TEST_F(MealbookWindowTest, OpeningCreatesTodaysListWhenAskedAndShowsItsLayout) {
     messages->answer(true);
-    window_->show();
-    QCoreApplication::processEvents();
+    openMealbook();
     ASSERT_EQ(messages->shown().size(), 1);
     EXPECT_EQ(messages->shown()[0].text, QStringLiteral("Нет созданной ведомости на текущую дату. Создать ведомость ? "));
     EXPECT_TRUE(messages->shown()[0].isQuestion);
 
-    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Учет питания"));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Учет питания"));
     EXPECT_EQ(corpus(), 1);
     EXPECT_EQ(date(), today);
     EXPECT_EQ(status(1, today), QStringLiteral("0")) << "today's document was created";
