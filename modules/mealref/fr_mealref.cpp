@@ -62,9 +62,7 @@ api::DbNavigator* editingNavigator(QWidget* parent, db::Query* query, const QStr
 // The reference picker of the shared dialogs over the meal types; false when the user
 // closes it without choosing.
 bool pickMealType(QWidget* owner, QVariant& id, QVariant& name) {
-    QPointer<api::Tfrm_ref_sel> dialog =
-        qobject_cast<api::Tfrm_ref_sel*>(api::createByClassName(QStringLiteral("Tfrm_ref_sel"), owner));
-    if (!dialog) throw api::AppError(QStringLiteral("Класс Tfrm_ref_sel не зарегистрирован"));
+    QPointer<api::Tfrm_ref_sel> dialog = api::createRegistered<api::Tfrm_ref_sel>(QStringLiteral("Tfrm_ref_sel"), owner);
     db::Query* z_ref = dialog->z_ref;
     database.bind(*z_ref);
     dialog->set_query(api::statementEntry(database.area(), QStringLiteral("pick_meal_type")).textFor());

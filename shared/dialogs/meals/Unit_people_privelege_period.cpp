@@ -84,9 +84,7 @@ void Tfrm_account_privelege_period::N1Click() {
 
 void Tfrm_account_privelege_period::N2Click() {
     if (z_priv->recordCount() == 0) return;
-    QPointer<Tfrm_select_period> dialog =
-        qobject_cast<Tfrm_select_period*>(createByClassName(QStringLiteral("Tfrm_select_period"), this));
-    if (!dialog) return;
+    QPointer<Tfrm_select_period> dialog = createRegistered<Tfrm_select_period>(QStringLiteral("Tfrm_select_period"), this);
     Tapi_dm_lookups::get_list_months(dialog->ed_year, *dialog->z_months);
     dialog->db_months->setKeyValue(Tapi_dm::get_number_selected_month(entry_date));
     dialog->entry_date = entry_date;
