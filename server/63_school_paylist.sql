@@ -463,26 +463,30 @@ from (values
 -- Quarantine reports: pupils entitled to the part (a ration with that part) who did not
 -- eat on the days of the report's month (posted pay lists), with the days and the sum of
 -- the food packages.  The report's name, the school and the building it ran for are hidden
--- columns for the title block.
+-- columns for the title block (after the parameters' first use: the dialog presets them by
+-- their order in the text).
 insert into @schema@.sys_report (report_id, name, template, report_group, sql_text, params, column_list)
 select r.id, r.name, 'payreport_quarantine.xlt', null,
-       format($q$select row_number() over (order by min(s.paralel), c.name, h.last_name, h.first_name) as npp,
-       c.name as class_name, h.account_id,
-       cast(h.last_name || ' ' || h.first_name || ' ' || h.middle_name as varchar(300)) as fio,
-       min(p.entry_date) as first_day, max(p.entry_date) as last_day,
-       count(*) as days_count, sum(%1$s) as price_sum,
-       cast(%2$L as text) as report_title,
+       format($q$with q as (
+  select row_number() over (order by min(s.paralel), c.name, h.last_name, h.first_name) as npp,
+         c.name as class_name, h.account_id,
+         cast(h.last_name || ' ' || h.first_name || ' ' || h.middle_name as varchar(300)) as fio,
+         min(p.entry_date) as first_day, max(p.entry_date) as last_day,
+         count(*) as days_count, sum(%1$s) as price_sum
+  from @schema@.pay_list p
+  join @schema@.pay_list_sp s on s.doc_no = p.doc_no
+  join @schema@.ref_class c on c.class_id = s.class
+  join public.human h on h.account_id = s.account_id
+  where p.entry_date between make_date(cast(:year_id as integer), cast(:month_id as integer), 1)
+                         and public.get_last_date(make_date(cast(:year_id as integer), cast(:month_id as integer), 1))
+    and p.corpus = cast(:corpus_id as integer)
+    and p.status = 4 and s.attr = 0 and %1$s > 0
+  group by c.name, h.account_id, h.last_name, h.first_name, h.middle_name
+)
+select q.*, cast(%2$L as text) as report_title,
        (select o.name from public.ref_edu_org o where o.org_id = '@schema@') as school,
        (select k.name from @schema@.ref_corpus k where k.corpus_id = cast(:corpus_id as integer)) as building
-from @schema@.pay_list p
-join @schema@.pay_list_sp s on s.doc_no = p.doc_no
-join @schema@.ref_class c on c.class_id = s.class
-join public.human h on h.account_id = s.account_id
-where p.entry_date between make_date(cast(:year_id as integer), cast(:month_id as integer), 1)
-                       and public.get_last_date(make_date(cast(:year_id as integer), cast(:month_id as integer), 1))
-  and p.corpus = cast(:corpus_id as integer)
-  and p.status = 4 and s.attr = 0 and %1$s > 0
-group by c.name, h.account_id, h.last_name, h.first_name, h.middle_name
+from q
 order by npp$q$, r.part, r.name),
        E'year_id=Год\nmonth_id=Месяц\ncorpus_id=Корпус',
        E'npp=№ п/п\nclass_name=Класс\naccount_id=№ счета\nfio=Ф.И.О.\nfirst_day=С\nlast_day=По\ndays_count=Дней\nprice_sum=Сумма, руб.'
