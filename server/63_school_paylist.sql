@@ -477,10 +477,8 @@ select r.id, r.name, 'payreport_quarantine.xlt', null,
   join @schema@.pay_list_sp s on s.doc_no = p.doc_no
   join @schema@.ref_class c on c.class_id = s.class
   join public.human h on h.account_id = s.account_id
-  where p.entry_date between make_date(cast(:year_id as integer), cast(:month_id as integer), 1)
-                         and public.get_last_date(make_date(cast(:year_id as integer), cast(:month_id as integer), 1))
-    and p.corpus = cast(:corpus_id as integer)
-    and p.status = 4 and s.attr = 0 and %1$s > 0
+  where date_trunc('month', p.entry_date) = make_date(cast(:year_id as integer), cast(:month_id as integer), 1)
+    and p.corpus = cast(:corpus_id as integer) and p.status = 4 and s.attr = 0 and %1$s > 0
   group by c.name, h.account_id, h.last_name, h.first_name, h.middle_name
 )
 select q.*, cast(%2$L as text) as report_title,
@@ -597,13 +595,13 @@ select r.id, r.name, r.tpl, null,
          parent, dorv, privilege, subsidy, ovz, staff, junior, mob, fam, total, summary
   from l
   union all
-  select 1, min(paralel), class_name, null, null, 'Итого: ' || class_name, null, sum(ate),
+  select 1, min(paralel), class_name, null, null, %2$L, null, sum(ate),
          sum(parent), sum(dorv), sum(privilege), sum(subsidy), sum(ovz), sum(staff), sum(junior), sum(mob), sum(fam),
          sum(total), null
   from l
   group by class_name
 )
-select w.npp, case when w.subtotal = 0 then w.class_name end as class_name, w.account_id, w.fio, w.ration, w.ate,
+select w.npp, w.class_name, w.account_id, w.fio, w.ration, w.ate,
        w.parent, w.dorv, w.privilege, w.subsidy, w.ovz, w.staff, w.junior, w.mob, w.fam, w.total,
        (select o.name from public.ref_edu_org o where o.org_id = '@schema@') as school,
        k.name as building, st.name as state, max(w.summary) over () as summary
@@ -611,13 +609,13 @@ from rows w
 join @schema@.pay_list p on p.doc_no = cast(:doc_no as integer)
 join @schema@.ref_corpus k on k.corpus_id = p.corpus
 join public.ref_status st on st.status_id = p.status
-order by w.paralel, w.class_name, w.subtotal, w.npp$q$, r.cond),
+order by w.paralel, w.class_name, w.subtotal, w.npp$q$, r.cond, r.subtotal),
        'doc_no=Номер ведомости',
        E'npp=№ п/п\nclass_name=Класс\naccount_id=№ счета\nfio=Ф.И.О.\nration=Рацион\nate=Питался\nparent=СЗП\ndorv=КШП\nprivilege=Л\nsubsidy=Б\novz=ОВЗ\nstaff=ПС\njunior=ПМК\nmob=Моб\nfam=Мдет\ntotal=Итого'
          || E'\nschool=Учреждение\nbuilding=Здание\nstate=Состояние\nsummary=Питались'
-from (values (8, 'Ведомость питания учащихся', 'paylist_school.xlt', E'\n    and s.staff = 0'),
-             (9, 'Ведомость питания воспитанников', 'paylist_chgard.xlt', E'\n    and s.staff = 0'),
-             (12, 'Ведомость питания сотрудников', 'paylist_staff.xlt', E'\n    and s.staff > 0')) r(id, name, tpl, cond);
+from (values (8, 'Ведомость питания учащихся', 'paylist_school.xlt', E'\n    and s.staff = 0', 'Итого по классу'),
+             (9, 'Ведомость питания воспитанников', 'paylist_chgard.xlt', E'\n    and s.staff = 0', 'Итого по группе'),
+             (12, 'Ведомость питания сотрудников', 'paylist_staff.xlt', E'\n    and s.staff > 0', 'Итого')) r(id, name, tpl, cond, subtotal);
 $ddl$,
 $grants$
 grant select on @schema@.human_ration_plan to @schema@, dorv;

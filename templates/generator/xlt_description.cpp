@@ -83,19 +83,14 @@ void expect(const std::vector<std::string>& w, std::size_t count, const std::str
         throw std::runtime_error(where + ": \"" + w[0] + "\" takes " + std::to_string(count - 1) + " arguments");
 }
 
-// "text" or "text/wrap".
 Column column(const std::string& width, const std::string& format, const std::string& total,
               const std::string& caption, const std::string& where)
 {
-    const std::string wrapSuffix = "/wrap";
-    const bool wrap = format.size() > wrapSuffix.size()
-                      && format.compare(format.size() - wrapSuffix.size(), wrapSuffix.size(), wrapSuffix) == 0;
     Column c;
     c.width = number(width, where);
-    c.format = formatOf(wrap ? format.substr(0, format.size() - wrapSuffix.size()) : format, where);
+    c.format = formatOf(format, where);
     c.total = totalOf(total, where);
     c.caption = caption;
-    c.wrap = wrap;
     return c;
 }
 

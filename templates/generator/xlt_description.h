@@ -26,8 +26,9 @@
 //   subtotals                                       rows without a number in the first column
 //                                                   are subtotals: the totals row leaves them out
 //
-// format: text | int | num | money | date | center | mark (a count, zero left blank), with
-// "/wrap" to wrap long values at spaces (text/wrap);  total: - | sum | label.
+// format: text | int | num | money | date | center | mark (a count, zero left blank);
+// total: - | sum | label.  A data row is one line high (no program grows it when the file
+// opens): a column is as wide as the longest value it prints; header captions wrap at spaces.
 // Every template: the sheet "Parametrs" is hidden (it is not printed), the data sheet prints
 // on A4 one page wide with the header row repeated and "Страница N из M" in the page footer.
 // Layout of the sheet "Data": title, lines, an empty row, the header row, the first data row
@@ -47,7 +48,6 @@ struct Column {
     Format format = Format::Text;
     Total total = Total::None;
     std::string caption;
-    bool wrap = false;
     bool hidden = false;
     std::string name;  // of a hidden column
 };

@@ -309,8 +309,6 @@ void writeTemplate(const Description& d, const std::string& path)
         }
         lxw_format* cell = w.format(false, true);
         applyFormat(cell, column.format);
-        if (column.wrap)
-            format_set_text_wrap(cell);
         worksheet_write_blank(data, dataRow, lxw_col_t(c), cell);
         if (!d.hasTotals())
             continue;

@@ -127,7 +127,10 @@ TEST_F(AccountingReportsTest, MonthReportsPrintWhatTheyCount) {
         for (const int corpus : {1, 2})
             for (const int invalid : m.id == 4 ? std::vector<int>{3, 1, 2} : std::vector<int>{3}) {
                 SCOPED_TRACE(testing::Message() << "report " << m.id << ", building " << corpus << ", invalid " << invalid);
-                const TemplateReportRequest request = monthRequest(m.id, corpus, invalid);
+                TemplateReportRequest request = monthRequest(m.id, corpus, invalid);
+                // A kindergarten building's month report is printed on the kindergarten's
+                // template, whose group column holds a group's name.
+                if (corpus == 2) request.templateName = QStringLiteral("payreport_chgard.xlt");
                 const int rows = statementRows(m.id, request.presets);
                 if (kMonthRowsExpected.count({m.id, corpus, invalid})) {
                     EXPECT_GT(rows, 0);

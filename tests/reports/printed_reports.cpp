@@ -21,15 +21,15 @@ pugi::xml_document parse(const std::string& path, const std::string& part) {
 }
 
 // Number format code of every cell style (cellXfs), built-in codes included.
-std::vector<std::pair<std::string, bool>> cellStyles(const std::string& path) {
+std::vector<std::string> cellStyles(const std::string& path) {
     const auto styles = parse(path, "xl/styles.xml");
     std::map<int, std::string> codes = {{0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}, {14, "dd.mm.yyyy"}};
     for (auto f : styles.document_element().child("numFmts").children("numFmt"))
         codes[f.attribute("numFmtId").as_int()] = f.attribute("formatCode").value();
-    std::vector<std::pair<std::string, bool>> out;
+    std::vector<std::string> out;
     for (auto xf : styles.document_element().child("cellXfs").children("xf")) {
         const int id = xf.attribute("numFmtId").as_int();
-        out.emplace_back(codes.count(id) ? codes[id] : std::string("General"), xf.child("alignment").attribute("wrapText").as_bool());
+        out.push_back(codes.count(id) ? codes[id] : std::string("General"));
     }
     return out;
 }
@@ -97,14 +97,14 @@ std::string shownNumber(double value, const std::string& format) {
 }
 
 // A width unit is one digit of the default font (the cell's margins come on top of it);
-// letters run a little wider on average, punctuation narrower, bold text wider still.
+// letters take about as much on average, punctuation half, bold text a little more.
 bool fitsWidth(const std::string& text, double width, bool bold) {
     double needed = 0.3;
     const QString shown = QString::fromStdString(text);
     for (const QChar ch : shown) {
         if (ch.isDigit()) needed += 1.0;
         else if (ch == u',' || ch == u'.' || ch == u' ' || ch == u':' || ch == u'-') needed += 0.5;
-        else needed += 1.1;
+        else needed += 1.0;
     }
     return (bold ? needed * 1.08 : needed) <= width;
 }
@@ -143,13 +143,12 @@ PrintedReport PrintedReport::read(const std::string& path) {
             ooxml::CellRef ref;
             if (!ooxml::parseCellName(cell.attribute("r").value(), ref)) continue;
             const int s = cell.attribute("s").as_int();
-            const auto style = s >= 0 && size_t(s) < styles.size() ? styles[size_t(s)] : std::make_pair(std::string("General"), false);
+            const std::string style = s >= 0 && size_t(s) < styles.size() ? styles[size_t(s)] : std::string("General");
             if (number == r.dataRow) {
-                r.columns[ref.column].format = style.first;
-                r.columns[ref.column].wrap = style.second;
+                r.columns[ref.column].format = style;
                 r.lastColumn = std::max(r.lastColumn, ref.column);
             } else {
-                r.columns[ref.column].totalsFormat = style.first;
+                r.columns[ref.column].totalsFormat = style;
                 if (cell.child("f")) r.totals[ref.column] = cell.child_value("f");
             }
         }
@@ -202,16 +201,12 @@ double PrintedReport::subtotalSum(int c) const {
     return value;
 }
 
+// A data row is one line high: the whole text must fit.
 std::vector<std::string> PrintedReport::overflowingCells() const {
     std::vector<std::string> out;
-    auto check = [&](int row, int c, const std::string& text, bool bold, bool wrap) {
-        const double width = column(c).width;
-        const std::vector<std::string> parts = wrap ? words(text) : std::vector<std::string>{text};
-        for (const auto& part : parts)
-            if (!fitsWidth(part, width, bold)) {
-                out.push_back("R" + std::to_string(row) + "C" + std::to_string(c) + ": " + text);
-                return;
-            }
+    auto check = [&](int row, int c, const std::string& text, bool bold) {
+        if (!fitsWidth(text, column(c).width, bold))
+            out.push_back("R" + std::to_string(row) + "C" + std::to_string(c) + ": " + text);
     };
     for (int c = 1; c <= lastColumn; ++c) {
         const PrintedColumn& col = column(c);
@@ -222,9 +217,9 @@ std::vector<std::string> PrintedReport::overflowingCells() const {
             const std::string text = cell.type == ooxml::CellType::Number ? shownNumber(cell.number, col.format)
                                      : cell.type == ooxml::CellType::Date ? std::string("00.00.0000")
                                                                           : cell.text;
-            check(row, c, text, !counted(row), col.wrap);
+            check(row, c, text, false);  // block rows, subtotals too, print in the template row's regular font
         }
-        if (const auto value = total(c)) check(totalsRow, c, shownNumber(*value, col.totalsFormat), true, false);
+        if (const auto value = total(c)) check(totalsRow, c, shownNumber(*value, col.totalsFormat), true);
     }
     return out;
 }

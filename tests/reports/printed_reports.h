@@ -1,6 +1,6 @@
 #pragma once
 // A built report workbook as it prints: the sheet "Data" with its column widths, hidden
-// columns, number formats and wrapping, the data block and the totals row; what a cell
+// columns and number formats, the data block and the totals row; what a cell
 // shows and whether that fits its column, and the totals' formulas worked out over the
 // block as a spreadsheet program would.
 
@@ -17,7 +17,6 @@ namespace reports_test {
 struct PrintedColumn {
     double width = 8.43;
     bool hidden = false;
-    bool wrap = false;
     std::string format = "General";  // of the block's cells
     std::string totalsFormat = "General";
     std::string caption;             // the header row's text
