@@ -571,7 +571,7 @@ order by r.closing, r.n$q$,
 -- payer's column adds up with the others to "Итого"; "Питался" is 1 for a meal eaten, so
 -- its total is the number who ate.  Each class ends with a subtotal row (no number: the
 -- template's totals leave it out).  The last columns are hidden in the template: the
--- school, the document's building, its state and how many of its lines ate.
+-- school, the document's building, its number, date and state, and how many of its lines ate.
 insert into @schema@.sys_report (report_id, name, template, report_group, sql_text, params, column_list)
 select r.id, r.name, r.tpl, null,
        format($q$with l as (
@@ -604,7 +604,8 @@ select r.id, r.name, r.tpl, null,
 select w.npp, w.class_name, w.account_id, w.fio, w.ration, w.ate,
        w.parent, w.dorv, w.privilege, w.subsidy, w.ovz, w.staff, w.junior, w.mob, w.fam, w.total,
        (select o.name from public.ref_edu_org o where o.org_id = '@schema@') as school,
-       k.name as building, st.name as state, max(w.summary) over () as summary
+       k.name as building, format('Ведомость № %%s от %%s, %%s', p.doc_no, to_char(p.entry_date, 'DD.MM.YYYY'), lower(st.name)) as document,
+       max(w.summary) over () as summary
 from rows w
 join @schema@.pay_list p on p.doc_no = cast(:doc_no as integer)
 join @schema@.ref_corpus k on k.corpus_id = p.corpus
@@ -612,7 +613,7 @@ join public.ref_status st on st.status_id = p.status
 order by w.paralel, w.class_name, w.subtotal, w.npp$q$, r.cond, r.subtotal),
        'doc_no=Номер ведомости',
        E'npp=№ п/п\nclass_name=Класс\naccount_id=№ счета\nfio=Ф.И.О.\nration=Рацион\nate=Питался\nparent=СЗП\ndorv=КШП\nprivilege=Л\nsubsidy=Б\novz=ОВЗ\nstaff=ПС\njunior=ПМК\nmob=Моб\nfam=Мдет\ntotal=Итого'
-         || E'\nschool=Учреждение\nbuilding=Здание\nstate=Состояние\nsummary=Питались'
+         || E'\nschool=Учреждение\nbuilding=Здание\ndocument=Ведомость\nsummary=Питались'
 from (values (8, 'Ведомость питания учащихся', 'paylist_school.xlt', E'\n    and s.staff = 0', 'Итого по классу'),
              (9, 'Ведомость питания воспитанников', 'paylist_chgard.xlt', E'\n    and s.staff = 0', 'Итого по группе'),
              (12, 'Ведомость питания сотрудников', 'paylist_staff.xlt', E'\n    and s.staff > 0', 'Итого')) r(id, name, tpl, cond, subtotal);

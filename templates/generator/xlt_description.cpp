@@ -48,6 +48,7 @@ std::vector<std::string> words(const std::string& line, const std::string& where
 Format formatOf(const std::string& word, const std::string& where)
 {
     if (word == "mark") return Format::Mark;
+    if (word == "amount") return Format::Amount;
     if (word == "text") return Format::Text;
     if (word == "int") return Format::Int;
     if (word == "num") return Format::Num;

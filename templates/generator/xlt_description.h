@@ -26,7 +26,8 @@
 //   subtotals                                       rows without a number in the first column
 //                                                   are subtotals: the totals row leaves them out
 //
-// format: text | int | num | money | date | center | mark (a count, zero left blank);
+// format: text | int | num | money | date | center | mark (a count, zero left blank) |
+// amount (money, zero left blank);
 // total: - | sum | label.  A data row is one line high (no program grows it when the file
 // opens): a column is as wide as the longest value it prints; header captions wrap at spaces.
 // Every template: the sheet "Parametrs" is hidden (it is not printed), the data sheet prints
@@ -40,7 +41,7 @@
 
 namespace xlt {
 
-enum class Format { Text, Int, Num, Money, Date, Center, Mark };
+enum class Format { Text, Int, Num, Money, Date, Center, Mark, Amount };
 enum class Total { None, Sum, Label };
 
 struct Column {

@@ -170,6 +170,7 @@ void applyFormat(lxw_format* f, Format format)
         format_set_align(f, LXW_ALIGN_CENTER);
         break;
     case Format::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
+    case Format::Amount: format_set_num_format(f, "#,##0.00;-#,##0.00;;@"); break;
     case Format::Mark:
         format_set_num_format(f, "0;-0;;@");
         format_set_align(f, LXW_ALIGN_CENTER);

@@ -167,7 +167,7 @@ TEST_F(AccountingReportsTest, MonthReportsPrintWhatTheyCount) {
 
 // The pay-list prints of the documents tab: every payer's total and "Итого" equal the
 // posted parts of the document's meals eaten, "Питался" counts those who ate, the class
-// subtotals add up to the totals, and the state of the document is printed.
+// subtotals add up to the totals, and the document's number, date and state are printed.
 TEST_F(AccountingReportsTest, PayListPrintsAddUpAndCountWhoAte) {
     struct Print {
         TemplateReportRequest::Source source;
@@ -202,7 +202,7 @@ TEST_F(AccountingReportsTest, PayListPrintsAddUpAndCountWhoAte) {
         expectTotal(r, "Питался", number(QStringLiteral("select sum(s.attr) ") + lines));
         const int total = columnOf(r, "Итого");
         EXPECT_NEAR(r.subtotalSum(total), *r.total(total), 0.005);
-        EXPECT_TRUE(titleHolds(r, QStringLiteral("Проведен")));
+        EXPECT_TRUE(titleHolds(r, QStringLiteral("Ведомость № %1 от 03.03.2021, проведен").arg(doc)));
         EXPECT_TRUE(titleHolds(r, corpusName(print.corpus)));
     }
 }
