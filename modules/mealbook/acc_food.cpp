@@ -1,24 +1,17 @@
 #include "acc_food.h"
 
-#include <QDateEdit>
-#include <QLabel>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "abort.h"
-#include "dm_api.h"
-#include "lookups/dm_api_lookups.h"
-#include "widgets/db_lookup_combo.h"
-#include "mealbook_db.h"
-#include "messages.h"
-#include "db/query.h"
+#include "account_states_page.h"
+#include "documents_page.h"
+#include "journal_page.h"
+#include "rations_menu.h"
 #include "registry.h"
-#include "session.h"
-#include "widgets/db_grid.h"
+#include "report_menus.h"
+#include "reports_page.h"
 #include "user_action.h"
-#include <QRadioButton>
 
 DORV_REGISTER_CLASS(Tfrm_mealbook);
 
@@ -30,13 +23,24 @@ Tfrm_mealbook::Tfrm_mealbook(QWidget* parent) : QWidget(parent) {
 
     accounting_page = new QTabWidget(this);
     accounting_page->setObjectName(QStringLiteral("accounting_page"));
-    accounting_page->addTab(buildDocumentsTab(), QStringLiteral("Документы"));
-    accounting_page->addTab(buildJournalTab(), QStringLiteral("Журнал"));
-    accounting_page->addTab(buildAccountStatesTab(), QStringLiteral("Состояние счетов"));
-    accounting_page->addTab(buildReportsTab(), QStringLiteral("Отчеты"));
-    buildChangeStatusPopup();
-    buildFoodPopup();
-    buildPrintMenus();
+    documents_ = new mealbook::DocumentsPage;
+    journal_ = new mealbook::JournalPage;
+    accountStates_ = new mealbook::AccountStatesPage;
+    reports_ = new mealbook::ReportsPage(*documents_);
+    accounting_page->addTab(documents_, QStringLiteral("Документы"));
+    accounting_page->addTab(journal_, QStringLiteral("Журнал"));
+    accounting_page->addTab(accountStates_, QStringLiteral("Состояние счетов"));
+    accounting_page->addTab(reports_, QStringLiteral("Отчеты"));
+    rations_ = new mealbook::RationsMenu(*documents_);
+    printMenus_ = new mealbook::PrintMenus(*documents_, *journal_, this);
+
+    documents_->showPupilMenu = [this](const QPoint& at) { rations_->popup(at); };
+    documents_->showPrintMenu = [this] { printMenus_->popupPayListMenu(); };
+    journal_->showPrintMenu = [this] { printMenus_->popupJournalMenu(); };
+    journal_->openDocument = [this](int corpus, const QDate& date) {
+        documents_->showDocument(corpus, date);
+        accounting_page->setCurrentIndex(0);
+    };
     api::connectAction(accounting_page, &QTabWidget::currentChanged, this, [this] {
         if (shown_) accounting_pageChange();
     });
@@ -55,75 +59,19 @@ void Tfrm_mealbook::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { api::runGuarded([this] { FormShow(); }); });
 }
 
-// Picks the first building, creates today's pay list when the building has none at all,
-// then shows today's list, or offers to create it, or falls back to the latest one.
+// The journal's lookups, then the documents tab on the working day.
 void Tfrm_mealbook::FormShow() {
     shown_ = true;
-    api::Tapi_dm_lookups::get_list_corpus(*z_journal_corpus);
-    if (z_journal_corpus->recordCount() > 0) db_journal_corpus->setCurrentIndex(0);
-    api::Tapi_dm_lookups::get_list_months(ed_year, *z_months);
-    db_months->setKeyValue(api::Tapi_dm::get_current_month());
-    food_get_corpus();
-
-    const QDate today = api::Tapi_dm::get_curr_date();
-    auto anyList = mealbook::database.literal({QStringLiteral("select p.doc_no from pay_list p where p.corpus = :corpus_id limit 1")});
-    anyList->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
-    mealbook::database.open(*anyList);
-    if (anyList->recordCount() == 0) {
-        food_calendar->setDate(today);
-        create_pay_list(currentCorpus());
-        api::info(QStringLiteral("В базе данных не найдено ни одной ведомости. Ведомость на текущую дату будет создана автоматически."));
-    }
-
+    journal_->loadLookups();
     accounting_page->setCurrentIndex(0);
-    food_calendar->setDate(today);
-    const auto requireClasses = [this] {
-        if (!choose_building_with_classes()) {
-            api::warning(QStringLiteral("В образовательном учреждении не найдено классов ни в одном из корпусов, создайте хотябы один и повторите попытку."));
-            api::abortSilently();
-        }
-    };
-    if (check_pay_list() == 0) {
-        if (api::ask(QStringLiteral("Нет созданной ведомости на текущую дату. Создать ведомость ? "))) {
-            requireClasses();
-            refresh_tabs();
-            create_pay_list(currentCorpus());
-            get_pay_list();
-            show_note();
-            remember_good_state();
-            return;
-        }
-        const QDate recent = get_recent_date_pay_list(currentCorpus());
-        if (recent.isValid()) food_calendar->setDate(recent);
-    }
-    requireClasses();
-    refresh_tabs();
-    update_class_structure();
-    get_pay_list();
-    show_note();
-    remember_good_state();
-    set_child_yard_flag();
+    documents_->openWorkingDay();
 }
 
 void Tfrm_mealbook::accounting_pageChange() {
     switch (accounting_page->currentIndex()) {
-    case 1: get_pay_list_log(); break;
-    case 2: {
-        radio_button_both->setChecked(true);
-        db_corpus_debt->setEnabled(true);
-        mealbook::database.bind(*z_corpus_debt);
-        mealbook::database.open(*z_corpus_debt);
-        db_corpus_debt->setCurrentIndex(0);
-        debtFilter_ = QStringLiteral("both");
-        apply_debt_filter(debtFilter_);
-        get_debt_school();
-        reset_debt_titles();
-        set_search_field(debt_school->columnOf(QStringLiteral("last_name")));
-        lbl_max_calc_date->setText(QStringLiteral("Состояние счетов на ") +
-                                   api::Tapi_dm::get_max_calc_date(QStringLiteral("calc_current_debt")));
-        break;
-    }
-    case 3: run_report_of_list(); break;
+    case 1: journal_->get_pay_list_log(); break;
+    case 2: accountStates_->refresh(); break;
+    case 3: reports_->run_report_of_list(); break;
     default: break;
     }
 }

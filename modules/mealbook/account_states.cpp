@@ -15,13 +15,14 @@
 #include <QVBoxLayout>
 
 #include "abort.h"
-#include "acc_food.h"
+#include "account_states_page.h"
 #include "app_error.h"
 #include "widgets/db_lookup_combo.h"
 #include "widgets/russian_layout_on_click.h"
 #include "dm_api.h"
 #include "widgets/fixed_decimals_delegate.h"
 #include "mealbook_db.h"
+#include "report_menus.h"
 #include "reports/dm_api_reports.h"
 #include "messages.h"
 #include "db/query.h"
@@ -71,48 +72,48 @@ bool passesSign(const QString& expression, double debt) {
 
 }  // namespace
 
-QWidget* Tfrm_mealbook::buildAccountStatesTab() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("page_account_states"));
+namespace mealbook {
+
+AccountStatesPage::AccountStatesPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("page_account_states"));
 
     z_corpus_debt = new db::Query(this);
     z_corpus_debt->setObjectName(QStringLiteral("z_corpus_debt"));
-    z_corpus_debt->addSql(QStringLiteral("select cast('0' as varchar(90)) as note, cast('Все'as varchar(90)) as name union all select cast(note as varchar(90)) as note, cast(name as varchar(90)) as name from ref_corpus "));
-    db_corpus_debt = new api::DbLookupCombo(page);
+    db_corpus_debt = new api::DbLookupCombo(this);
     db_corpus_debt->setObjectName(QStringLiteral("db_corpus_debt"));
     db_corpus_debt->setQuery(z_corpus_debt, QStringLiteral("note"), QStringLiteral("name"));
     db_corpus_debt->setMinimumWidth(280);
-    api::connectAction(db_corpus_debt, &QComboBox::activated, this, &Tfrm_mealbook::db_corpus_debtCloseUp);
+    api::connectAction(db_corpus_debt, &QComboBox::activated, this, &AccountStatesPage::db_corpus_debtCloseUp);
 
-    lbl_field = new QLabel(QStringLiteral("Фамилия"), page);
+    lbl_field = new QLabel(QStringLiteral("Фамилия"), this);
     lbl_field->setObjectName(QStringLiteral("lbl_field"));
-    ed_school_debt = new QLineEdit(page);
+    ed_school_debt = new QLineEdit(this);
     ed_school_debt->setObjectName(QStringLiteral("ed_school_debt"));
     api::RussianLayoutOnClick::install(ed_school_debt);
-    btn_filter_go = new QPushButton(QStringLiteral("Установить"), page);
+    btn_filter_go = new QPushButton(QStringLiteral("Установить"), this);
     btn_filter_go->setObjectName(QStringLiteral("btn_filter_go"));
-    btn_filert_undo = new QPushButton(QStringLiteral("Снять"), page);
+    btn_filert_undo = new QPushButton(QStringLiteral("Снять"), this);
     btn_filert_undo->setObjectName(QStringLiteral("btn_filert_undo"));
-    api::connectAction(btn_filter_go, &QPushButton::clicked, this, &Tfrm_mealbook::btn_filter_goClick);
-    api::connectAction(btn_filert_undo, &QPushButton::clicked, this, &Tfrm_mealbook::btn_filert_undoClick);
+    api::connectAction(btn_filter_go, &QPushButton::clicked, this, &AccountStatesPage::btn_filter_goClick);
+    api::connectAction(btn_filert_undo, &QPushButton::clicked, this, &AccountStatesPage::btn_filert_undoClick);
 
-    radio_button_above = new QRadioButton(QStringLiteral("Положительные"), page);
+    radio_button_above = new QRadioButton(QStringLiteral("Положительные"), this);
     radio_button_above->setObjectName(QStringLiteral("radio_button_above"));
-    radio_button_belowe = new QRadioButton(QStringLiteral("Отрицательные"), page);
+    radio_button_belowe = new QRadioButton(QStringLiteral("Отрицательные"), this);
     radio_button_belowe->setObjectName(QStringLiteral("radio_button_belowe"));
-    radio_button_both = new QRadioButton(QStringLiteral("Все"), page);
+    radio_button_both = new QRadioButton(QStringLiteral("Все"), this);
     radio_button_both->setObjectName(QStringLiteral("radio_button_both"));
     radio_button_both->setChecked(true);
     api::connectAction(radio_button_above, &QRadioButton::toggled, this, [this](bool on) { if (on) radio_button_aboveClick(); });
     api::connectAction(radio_button_belowe, &QRadioButton::toggled, this, [this](bool on) { if (on) radio_button_beloweClick(); });
     api::connectAction(radio_button_both, &QRadioButton::toggled, this, [this](bool on) { if (on) radio_button_bothClick(); });
 
-    SpeedButton1 = new QToolButton(page);
+    SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QStringLiteral("Excel"));
     SpeedButton1->setToolTip(QStringLiteral("Импорт в Excel"));
-    api::connectAction(SpeedButton1, &QToolButton::clicked, this, &Tfrm_mealbook::SpeedButton1Click);
-    lbl_max_calc_date = new QLabel(page);
+    api::connectAction(SpeedButton1, &QToolButton::clicked, this, &AccountStatesPage::SpeedButton1Click);
+    lbl_max_calc_date = new QLabel(this);
     lbl_max_calc_date->setObjectName(QStringLiteral("lbl_max_calc_date"));
 
     z_debt_school = new db::Query(this);
@@ -125,14 +126,14 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
         if (text.isEmpty()) return true;
         return q.field(searchField_).asString().toUpper().startsWith(text);
     });
-    debt_school = new api::DbGrid(page);
+    debt_school = new api::DbGrid(this);
     debt_school->setObjectName(QStringLiteral("debt_school"));
     debt_school->setHorizontalHeader(new SearchTitleHeader(debt_school));
     debt_school->setQuery(z_debt_school);
     debt_school->setReadOnly(true);
     debt_school->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    api::connectAction(debt_school->horizontalHeader(), &QHeaderView::sectionClicked, this, &Tfrm_mealbook::debt_schoolTitleClick);
-    nav_debt_school = new api::DbNavigator(page);
+    api::connectAction(debt_school->horizontalHeader(), &QHeaderView::sectionClicked, this, &AccountStatesPage::debt_schoolTitleClick);
+    nav_debt_school = new api::DbNavigator(this);
     nav_debt_school->setObjectName(QStringLiteral("nav_debt_school"));
     nav_debt_school->setQuery(z_debt_school);
     using N = api::DbNavigator;
@@ -147,15 +148,15 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
     N7->setObjectName(QStringLiteral("N7"));
     N9 = popup_filter->addAction(QStringLiteral("Детализация счета"));
     N9->setObjectName(QStringLiteral("N9"));
-    api::connectAction(N6, &QAction::triggered, this, &Tfrm_mealbook::btn_filter_goClick);
-    api::connectAction(N7, &QAction::triggered, this, &Tfrm_mealbook::btn_filert_undoClick);
-    api::connectAction(N9, &QAction::triggered, this, &Tfrm_mealbook::N9Click);
+    api::connectAction(N6, &QAction::triggered, this, &AccountStatesPage::btn_filter_goClick);
+    api::connectAction(N7, &QAction::triggered, this, &AccountStatesPage::btn_filert_undoClick);
+    api::connectAction(N9, &QAction::triggered, this, &AccountStatesPage::N9Click);
     debt_school->setContextMenuPolicy(Qt::CustomContextMenu);
     api::connectAction(debt_school, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& pos) { popup_filter->popup(debt_school->viewport()->mapToGlobal(pos)); });
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Корпус"), page));
+    top->addWidget(new QLabel(QStringLiteral("Корпус"), this));
     top->addWidget(db_corpus_debt);
     top->addSpacing(12);
     top->addWidget(lbl_field);
@@ -168,25 +169,36 @@ QWidget* Tfrm_mealbook::buildAccountStatesTab() {
     top->addWidget(radio_button_both);
     top->addWidget(SpeedButton1);
     top->addStretch(1);
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(lbl_max_calc_date);
     layout->addWidget(debt_school, 1);
     layout->addWidget(nav_debt_school, 0, Qt::AlignLeft);
-    return page;
 }
 
-void Tfrm_mealbook::get_debt_school() {
-    z_debt_school->close();
-    z_debt_school->clearSql();
-    mealbook::database.bind(*z_debt_school);
-    z_debt_school->addSql(QStringLiteral("select edu_org, corpus, paralel, class, account_id, last_name, first_name, middle_name, last_date, debt from public.calc_current_debt where edu_org = :school and (corpus = :note_id or (:par_corpus_all = 0)) order by edu_org, corpus, paralel, class"));
+void AccountStatesPage::refresh() {
+    radio_button_both->setChecked(true);
+    db_corpus_debt->setEnabled(true);
+    database.prepare(*z_corpus_debt, QStringLiteral("corpus_debt_list"));
+    database.open(*z_corpus_debt);
+    db_corpus_debt->setCurrentIndex(0);
+    debtFilter_ = QStringLiteral("both");
+    apply_debt_filter(debtFilter_);
+    get_debt_school();
+    reset_debt_titles();
+    set_search_field(debt_school->columnOf(QStringLiteral("last_name")));
+    lbl_max_calc_date->setText(QStringLiteral("Состояние счетов на ") +
+                               api::Tapi_dm::get_max_calc_date(QStringLiteral("calc_current_debt")));
+}
+
+void AccountStatesPage::get_debt_school() {
+    database.prepare(*z_debt_school, QStringLiteral("get_debt_school"));
     const QString note = db_corpus_debt->keyValue().toString();
     const bool all = note.isEmpty() || note == QLatin1String("0");
     z_debt_school->param(QStringLiteral("school")).setText(api::userName());
     z_debt_school->param(QStringLiteral("note_id")).setText(note);
     z_debt_school->param(QStringLiteral("par_corpus_all")).setInteger(all ? 0 : 1);
-    mealbook::database.open(*z_debt_school);
+    database.open(*z_debt_school);
     for (const DebtColumn& column : kDebtColumns)
         debt_school->setColumnTitle(QString::fromLatin1(column.field), QString::fromUtf8(column.title));
     debt_school->setColumnWidthByName(QStringLiteral("debt"), 80);
@@ -194,14 +206,14 @@ void Tfrm_mealbook::get_debt_school() {
     if (debtColumn >= 0) debt_school->setItemDelegateForColumn(debtColumn, new api::FixedDecimalsDelegate(2, debt_school));
 }
 
-void Tfrm_mealbook::db_corpus_debtCloseUp() { get_debt_school(); }
+void AccountStatesPage::db_corpus_debtCloseUp() { get_debt_school(); }
 
-void Tfrm_mealbook::reset_debt_titles() {
+void AccountStatesPage::reset_debt_titles() {
     debt_school->horizontalHeader()->setProperty("boldSection", -1);
     debt_school->horizontalHeader()->viewport()->update();
 }
 
-void Tfrm_mealbook::set_search_field(int column) {
+void AccountStatesPage::set_search_field(int column) {
     if (column < 0 || column >= z_debt_school->fieldCount()) return;
     debt_school->horizontalHeader()->setProperty("boldSection", column);
     debt_school->horizontalHeader()->viewport()->update();
@@ -209,23 +221,23 @@ void Tfrm_mealbook::set_search_field(int column) {
     lbl_field->setText(debt_school->model()->headerData(column, Qt::Horizontal).toString());
 }
 
-void Tfrm_mealbook::debt_schoolTitleClick(int column) {
+void AccountStatesPage::debt_schoolTitleClick(int column) {
     reset_debt_titles();
     set_search_field(column);
     ed_school_debt->setFocus();
 }
 
-void Tfrm_mealbook::apply_debt_filter(const QString& expression) {
+void AccountStatesPage::apply_debt_filter(const QString& expression) {
     debtFilter_ = expression;
     z_debt_school->setFiltered(false);
     z_debt_school->setFiltered(true);
 }
 
-void Tfrm_mealbook::radio_button_aboveClick() { apply_debt_filter(QStringLiteral("above")); }
-void Tfrm_mealbook::radio_button_beloweClick() { apply_debt_filter(QStringLiteral("below")); }
-void Tfrm_mealbook::radio_button_bothClick() { apply_debt_filter(QStringLiteral("both")); }
+void AccountStatesPage::radio_button_aboveClick() { apply_debt_filter(QStringLiteral("above")); }
+void AccountStatesPage::radio_button_beloweClick() { apply_debt_filter(QStringLiteral("below")); }
+void AccountStatesPage::radio_button_bothClick() { apply_debt_filter(QStringLiteral("both")); }
 
-void Tfrm_mealbook::btn_filter_goClick() {
+void AccountStatesPage::btn_filter_goClick() {
     if (ed_school_debt->text().trimmed().isEmpty()) {
         api::error(QStringLiteral("Не указан текст, по которому будет проводиться поиск"));
         api::abortSilently();
@@ -238,7 +250,7 @@ void Tfrm_mealbook::btn_filter_goClick() {
     z_debt_school->setFiltered(true);
 }
 
-void Tfrm_mealbook::btn_filert_undoClick() {
+void AccountStatesPage::btn_filert_undoClick() {
     reset_debt_titles();
     ed_school_debt->clear();
     searchField_ = QStringLiteral("last_name");
@@ -251,7 +263,7 @@ void Tfrm_mealbook::btn_filert_undoClick() {
     set_search_field(debt_school->columnOf(QStringLiteral("last_name")));
 }
 
-void Tfrm_mealbook::SpeedButton1Click() {
+void AccountStatesPage::SpeedButton1Click() {
     if (!api::Tapi_dm::IsOLEObjectInstalled(QStringLiteral("Excel.Application"))) {
         api::warning(QStringLiteral("На компьютере не установлен MS Excel, для корректной работы необходимо установить как минимум MS Excel 2003 "));
         api::abortSilently();
@@ -273,3 +285,13 @@ void Tfrm_mealbook::SpeedButton1Click() {
     }
     z_debt_school->first();
 }
+
+void AccountStatesPage::N9Click() {
+    if (!z_debt_school->isOpen() || z_debt_school->recordCount() == 0) {
+        api::warning(QStringLiteral("Невозможно построить отчет из пустого списка. Уточните критерии поиска и повторите попытку"));
+        api::abortSilently();
+    }
+    build_account_detail(z_debt_school->field(QStringLiteral("account_id")).asInteger());
+}
+
+}  // namespace mealbook

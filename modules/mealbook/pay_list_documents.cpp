@@ -6,14 +6,16 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QVBoxLayout>
 
 #include "abort.h"
-#include "acc_food.h"
+#include "documents_page.h"
 #include "dates.h"
+#include "dm_api.h"
 #include "widgets/db_lookup_combo.h"
 #include "lookups/dm_api_lookups.h"
 #include "mealbook_db.h"
@@ -25,21 +27,20 @@
 #include "today.h"
 #include "user_action.h"
 
-using mealbook::database;
+namespace mealbook {
 
-QWidget* Tfrm_mealbook::buildDocumentsTab() {
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("page_documents"));
+DocumentsPage::DocumentsPage(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("page_documents"));
 
     z_corpus = new db::Query(this);
     z_corpus->setObjectName(QStringLiteral("z_corpus"));
-    food_combo_corpus = new api::DbLookupCombo(page);
+    food_combo_corpus = new api::DbLookupCombo(this);
     food_combo_corpus->setObjectName(QStringLiteral("food_combo_corpus"));
     food_combo_corpus->setQuery(z_corpus, QStringLiteral("corpus_id"), QStringLiteral("name"));
     food_combo_corpus->setMinimumWidth(280);
     api::connectAction(food_combo_corpus, &QComboBox::activated, this, [this] { food_combo_corpusCloseUp(); });
 
-    food_calendar = new QDateEdit(page);
+    food_calendar = new QDateEdit(this);
     food_calendar->setObjectName(QStringLiteral("food_calendar"));
     food_calendar->setCalendarPopup(true);
     food_calendar->setDisplayFormat(api::shortDateFormat());
@@ -50,23 +51,19 @@ QWidget* Tfrm_mealbook::buildDocumentsTab() {
         if (food_calendar->date() != lastGoodDate_) food_calendarCloseUp();
     });
 
-    food_page_class = new QTabBar(page);
+    food_page_class = new QTabBar(this);
     food_page_class->setObjectName(QStringLiteral("food_page_class"));
     food_page_class->setExpanding(false);
-    api::connectAction(food_page_class, &QTabBar::currentChanged, this, [this] {
-        if (!rebuildingTabs_) food_page_classChange();
-    });
-    food_page_class_liter = new QTabBar(page);
+    api::connectAction(food_page_class, &QTabBar::currentChanged, this, [this] { food_page_classChange(); });
+    food_page_class_liter = new QTabBar(this);
     food_page_class_liter->setObjectName(QStringLiteral("food_page_class_liter"));
     food_page_class_liter->setExpanding(false);
-    api::connectAction(food_page_class_liter, &QTabBar::currentChanged, this, [this] {
-        if (!rebuildingTabs_) food_page_class_literChange();
-    });
+    api::connectAction(food_page_class_liter, &QTabBar::currentChanged, this, [this] { food_page_class_literChange(); });
 
-    auto* docCaption = new QLabel(QStringLiteral("Документ №"), page);
-    lbl_doc_no = new QLabel(page);
+    auto* docCaption = new QLabel(QStringLiteral("Документ №"), this);
+    lbl_doc_no = new QLabel(this);
     lbl_doc_no->setObjectName(QStringLiteral("lbl_doc_no"));
-    lbl_statistic = new QLabel(page);
+    lbl_statistic = new QLabel(this);
     lbl_statistic->setObjectName(QStringLiteral("lbl_statistic"));
 
     z_pay_list = new db::Query(this);
@@ -74,7 +71,7 @@ QWidget* Tfrm_mealbook::buildDocumentsTab() {
     z_pay_list->setCachedUpdates(true);
     // The list is never edited as a table: a new row is cancelled at once.
     z_pay_list->beforeInsert = [](db::Query&) { api::abortSilently(); };
-    grid_pay_list = new api::DbGrid(page);
+    grid_pay_list = new api::DbGrid(this);
     grid_pay_list->setObjectName(QStringLiteral("grid_pay_list"));
     grid_pay_list->setQuery(z_pay_list);
     grid_pay_list->setReadOnly(true);
@@ -83,15 +80,14 @@ QWidget* Tfrm_mealbook::buildDocumentsTab() {
     mealbook::installPayListLook(grid_pay_list);
     api::connectAction(grid_pay_list, &QAbstractItemView::doubleClicked, this, [this] { grid_pay_listDblClick(); });
     api::connectAction(grid_pay_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        popup_foodPopup();
-        popup_food->popup(grid_pay_list->viewport()->mapToGlobal(pos));
+        showPupilMenu(grid_pay_list->viewport()->mapToGlobal(pos));
     });
 
-    note_memo = new QPlainTextEdit(page);
+    note_memo = new QPlainTextEdit(this);
     note_memo->setObjectName(QStringLiteral("note_memo"));
     note_memo->setMaximumHeight(60);
-    const auto makeButton = [page](const QString& name, const QString& caption, const QString& hint) {
-        auto* button = new QPushButton(caption, page);
+    const auto makeButton = [this](const QString& name, const QString& caption, const QString& hint) {
+        auto* button = new QPushButton(caption, this);
         button->setObjectName(name);
         if (!hint.isEmpty()) button->setToolTip(hint);
         return button;
@@ -107,17 +103,17 @@ QWidget* Tfrm_mealbook::buildDocumentsTab() {
                               QStringLiteral("Статистика по рационам в разрезе класса"));
     btn_orders = makeButton(QStringLiteral("btn_orders"), QStringLiteral("Заявки"), QString());
     btn_orders->setEnabled(false);
-    api::connectAction(Button1, &QPushButton::clicked, this, &Tfrm_mealbook::Button1Click);
-    api::connectAction(btn_go, &QPushButton::clicked, this, &Tfrm_mealbook::btn_goMouseUp);
-    api::connectAction(btn_print, &QPushButton::clicked, this, &Tfrm_mealbook::btn_printClick);
-    api::connectAction(Button3, &QPushButton::clicked, this, &Tfrm_mealbook::Button3Click);
-    api::connectAction(SpeedButton2, &QPushButton::clicked, this, &Tfrm_mealbook::SpeedButton2Click);
-    api::connectAction(btn_orders, &QPushButton::clicked, this, &Tfrm_mealbook::btn_ordersClick);
+    api::connectAction(Button1, &QPushButton::clicked, this, &DocumentsPage::Button1Click);
+    api::connectAction(btn_go, &QPushButton::clicked, this, &DocumentsPage::btn_goMouseUp);
+    api::connectAction(btn_print, &QPushButton::clicked, this, &DocumentsPage::btn_printClick);
+    api::connectAction(Button3, &QPushButton::clicked, this, &DocumentsPage::Button3Click);
+    api::connectAction(SpeedButton2, &QPushButton::clicked, this, &DocumentsPage::SpeedButton2Click);
+    api::connectAction(btn_orders, &QPushButton::clicked, this, &DocumentsPage::btn_ordersClick);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Корпус"), page));
+    top->addWidget(new QLabel(QStringLiteral("Корпус"), this));
     top->addWidget(food_combo_corpus);
-    top->addWidget(new QLabel(QStringLiteral("Дата"), page));
+    top->addWidget(new QLabel(QStringLiteral("Дата"), this));
     top->addWidget(food_calendar);
     top->addSpacing(12);
     top->addWidget(docCaption);
@@ -129,166 +125,156 @@ QWidget* Tfrm_mealbook::buildDocumentsTab() {
     noteRow->addWidget(note_memo, 1);
     noteRow->addWidget(Button1, 0, Qt::AlignTop);
 
-    auto* layout = new QVBoxLayout(page);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(food_page_class);
     layout->addWidget(food_page_class_liter);
     layout->addWidget(grid_pay_list, 1);
     layout->addWidget(lbl_statistic);
     layout->addLayout(noteRow);
-    return page;
+
+    popup_change_status = new QMenu(this);
+    popup_change_status->setObjectName(QStringLiteral("popup_change_status"));
+    N2 = api::addMenuAction(popup_change_status, QStringLiteral("Провести документ"), this, &DocumentsPage::N2Click);
+    N2->setObjectName(QStringLiteral("N2"));
+    N3 = api::addMenuAction(popup_change_status, QStringLiteral("Откатить проводки"), this, &DocumentsPage::N3Click);
+    N3->setObjectName(QStringLiteral("N3"));
 }
 
 // --- window state -------------------------------------------------------------------------
 
-int Tfrm_mealbook::currentCorpus() const { return food_combo_corpus->keyValue().toInt(); }
-QDate Tfrm_mealbook::currentDate() const { return food_calendar->date(); }
-QString Tfrm_mealbook::currentDateText() const { return api::toShortDate(currentDate()); }
+int DocumentsPage::currentCorpus() const { return food_combo_corpus->keyValue().toInt(); }
+QString DocumentsPage::currentCorpusName() const { return food_combo_corpus->currentText(); }
+QDate DocumentsPage::currentDate() const { return food_calendar->date(); }
+QString DocumentsPage::currentDateText() const { return api::toShortDate(currentDate()); }
 
-int Tfrm_mealbook::currentParalel() const {
+int DocumentsPage::currentParalel() const {
     const int index = food_page_class->currentIndex();
     return index < 0 ? 0 : food_page_class->tabData(index).toInt();
 }
 
-int Tfrm_mealbook::currentClass() const {
+int DocumentsPage::currentClass() const {
     const int index = food_page_class_liter->currentIndex();
     return index < 0 ? 0 : food_page_class_liter->tabData(index).toInt();
 }
 
-int Tfrm_mealbook::current_pupil() const {
+int DocumentsPage::current_pupil() const {
     if (!z_pay_list->isOpen() || z_pay_list->recordCount() == 0) return 0;
     return int(z_pay_list->field(QStringLiteral("account_id")).asInteger());
 }
 
-void Tfrm_mealbook::select_pupil(int accountId) {
+QVariant DocumentsPage::pupilField(const QString& name) const {
+    if (!z_pay_list->isOpen() || z_pay_list->recordCount() == 0) return {};
+    return z_pay_list->field(name).value();
+}
+
+void DocumentsPage::select_pupil(int accountId) {
     for (z_pay_list->first(); !z_pay_list->eof(); z_pay_list->next())
         if (z_pay_list->field(QStringLiteral("account_id")).asInteger() == accountId) return;
     z_pay_list->first();
 }
 
-void Tfrm_mealbook::remember_good_state() {
+void DocumentsPage::reload_keeping_pupil() {
+    const int account = current_pupil();
+    get_pay_list();
+    select_pupil(account);
+}
+
+void DocumentsPage::remember_good_state() {
     lastGoodDate_ = currentDate();
     lastGoodCorpus_ = currentCorpus();
 }
 
-void Tfrm_mealbook::restore_good_state() {
+void DocumentsPage::restore_good_state() {
     if (lastGoodDate_.isValid()) food_calendar->setDate(lastGoodDate_);
     if (lastGoodCorpus_) food_combo_corpus->setKeyValue(lastGoodCorpus_);
 }
 
 // --- reads of the current building and date ---------------------------------------------------
 
-namespace {
-
-// The first column of the only row, or null when there is no row.
-QVariant firstValue(db::Query& query) {
-    database.open(query);
-    return query.recordCount() == 0 || query.field(0).isNull() ? QVariant() : query.field(0).value();
-}
-
-}  // namespace
-
-int Tfrm_mealbook::check_pay_list() {
-    auto q = database.literal({QStringLiteral("select p.doc_no from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
+int DocumentsPage::check_pay_list() {
+    auto q = database.statement(QStringLiteral("check_pay_list"));
     q->param(QStringLiteral("on_date")).setDate(currentDate());
     q->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
-    return firstValue(*q).toInt();
+    return database.scalar(*q).toInt();
 }
 
-int Tfrm_mealbook::get_pay_list_number() {
-    auto q = database.literal({QStringLiteral("select p.doc_no from pay_list p where p.entry_date = :on_date and corpus =:corpus_id")});
+int DocumentsPage::get_pay_list_number() {
+    auto q = database.statement(QStringLiteral("get_pay_list_number"));
     q->param(QStringLiteral("on_date")).setDate(currentDate());
     q->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
-    return firstValue(*q).toInt();
+    return database.scalar(*q).toInt();
 }
 
-int Tfrm_mealbook::check_status_pay_list() {
-    auto q = database.literal({QStringLiteral("select p.status as status from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
+int DocumentsPage::check_status_pay_list() {
+    auto q = database.statement(QStringLiteral("check_status_pay_list"));
     q->param(QStringLiteral("on_date")).setDate(currentDate());
     q->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
-    return firstValue(*q).toInt();
+    return database.scalar(*q).toInt();
 }
 
-int Tfrm_mealbook::analyst_check_status_pay_list() { return check_status_pay_list(); }
+int DocumentsPage::analyst_check_status_pay_list() { return check_status_pay_list(); }
 
-QDate Tfrm_mealbook::get_pay_list_date_per_number(int corpus, int doc_no) {
-    auto q = database.literal({QStringLiteral("select p.entry_date from pay_list p where p.doc_no = :doc_no and corpus =:corpus_id")});
+QDate DocumentsPage::get_pay_list_date_per_number(int corpus, int doc_no) {
+    auto q = database.statement(QStringLiteral("get_pay_list_date_per_number"));
     q->param(QStringLiteral("doc_no")).setInteger(doc_no);
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    return firstValue(*q).toDate();
+    return database.scalar(*q).toDate();
 }
 
-QDate Tfrm_mealbook::get_recent_date_pay_list(int corpus) {
-    auto q = database.literal({QStringLiteral("select pp.entry_date from pay_list pp where pp.entry_date in ("),
-                        QStringLiteral("\tselect max(p.entry_date) from pay_list p where p.entry_date <= :on_date and p.corpus = :corpus_id) ")});
+QDate DocumentsPage::get_recent_date_pay_list(int corpus) {
+    auto q = database.statement(QStringLiteral("get_recent_date_pay_list"));
     // the latest list up to the working day, the same day the window starts from
     q->param(QStringLiteral("on_date")).setDate(api::today());
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    return firstValue(*q).toDate();
+    return database.scalar(*q).toDate();
 }
 
-QDate Tfrm_mealbook::get_class_date(int corpus) {
-    auto q = database.literal({QStringLiteral("select max(t1.entry_date) as entry_date from doc_class_in t1, ref_class t2"),
-                        QStringLiteral("where t2.class_id = t1.class_id and t2.corpus = :corpus_id and t1.status = 4")});
+QDate DocumentsPage::get_class_date(int corpus) {
+    auto q = database.statement(QStringLiteral("get_class_date"));
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    return firstValue(*q).toDate();
+    return database.scalar(*q).toDate();
 }
 
-bool Tfrm_mealbook::is_child_yard(int corpus) {
-    auto q = database.literal({QStringLiteral("select c.pay_list_report_id from ref_corpus c where  c.corpus_id = :corpus_id")});
+bool DocumentsPage::is_child_yard(int corpus) {
+    auto q = database.statement(QStringLiteral("is_child_yard"));
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    return firstValue(*q).toInt() != 8;
+    return database.scalar(*q).toInt() != 8;
 }
 
-int Tfrm_mealbook::check_lock_pay_list(int corpus) {
-    auto q = database.literal({QStringLiteral("select is_pay_list_blocked as res from ref_corpus where corpus_id = :id")});
+int DocumentsPage::check_lock_pay_list(int corpus) {
+    auto q = database.statement(QStringLiteral("check_lock_pay_list"));
     q->param(QStringLiteral("id")).setInteger(corpus);
-    return firstValue(*q).toInt();
+    return database.scalar(*q).toInt();
 }
 
-QString Tfrm_mealbook::get_blocked_admin_name(int corpus) {
-    auto q = database.literal({QStringLiteral("select who_blocked as res from ref_corpus where corpus_id = :id")});
+QString DocumentsPage::get_blocked_admin_name(int corpus) {
+    auto q = database.statement(QStringLiteral("get_blocked_admin_name"));
     q->param(QStringLiteral("id")).setInteger(corpus);
-    return firstValue(*q).toString();
+    return database.scalar(*q).toString();
 }
 
-bool Tfrm_mealbook::exists_refused_pay_list_date(const QDate& date) {
-    auto q = database.literal({QStringLiteral("select x_entry_date from dorv.get_refused_pay_list(:entry_date)")});
+bool DocumentsPage::exists_refused_pay_list_date(const QDate& date) {
+    auto q = database.statement(QStringLiteral("exists_refused_pay_list_date"));
     q->param(QStringLiteral("entry_date")).setDate(date);
     database.open(*q);
     return q->recordCount() > 0;
 }
 
-QString Tfrm_mealbook::get_note(int corpus, const QDate& date) {
-    auto q = database.literal({QStringLiteral("select p.note from pay_list p where p.entry_date = :on_date and corpus = :corpus_id")});
+QString DocumentsPage::get_note(int corpus, const QDate& date) {
+    auto q = database.statement(QStringLiteral("get_note"));
     q->param(QStringLiteral("on_date")).setDate(date);
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    return firstValue(*q).toString();
+    return database.scalar(*q).toString();
 }
 
-bool Tfrm_mealbook::is_show_balance() {
-    auto q = database.literal({QStringLiteral("select p.property_value from ref_property p where p.name = 'show_balance' ")});
-    return firstValue(*q).toString() != QLatin1String("0");
+bool DocumentsPage::is_show_balance() {
+    auto q = database.statement(QStringLiteral("is_show_balance"));
+    return database.scalar(*q).toString() != QLatin1String("0");
 }
 
-int Tfrm_mealbook::get_count_on_food() {
-    auto q = database.literal({QStringLiteral("  select t3.account_id"),
-                        QStringLiteral("from sys_matrix t1,public.human t3"),
-                        QStringLiteral("where view = 1 and get_node_saldo(t1.node_id, :on_date, 0) <> 0"),
-                        QStringLiteral(" and t1.account_id = t3.account_id"),
-                        QStringLiteral(" and t1.paralel = :paralel_id "),
-                        QStringLiteral("  \tand t1.class = :class_id "),
-                        QStringLiteral("    and t1.account_id in"),
-                        QStringLiteral("    ("),
-                        QStringLiteral("    select t3.account_id"),
-                        QStringLiteral("    from sys_matrix t1,public.human t3, pay_list_sp p2"),
-                        QStringLiteral("where view = 1"),
-                        QStringLiteral(" and get_node_saldo(t1.node_id, :on_date, 0) <> 0"),
-                        QStringLiteral(" and t1.account_id = t3.account_id"),
-                        QStringLiteral(" and t1.account_id = p2.account_id"),
-                        QStringLiteral(" and t1.paralel = :paralel_id"),
-                        QStringLiteral(" and t1.class = :class_id"),
-                        QStringLiteral(" and p2.entry_date = :on_date and p2.attr = 1 )")});
+int DocumentsPage::get_count_on_food() {
+    auto q = database.statement(QStringLiteral("get_count_on_food"));
     q->param(QStringLiteral("on_date")).setText(currentDateText());
     q->param(QStringLiteral("paralel_id")).setInteger(currentParalel());
     q->param(QStringLiteral("class_id")).setInteger(currentClass());
@@ -298,14 +284,14 @@ int Tfrm_mealbook::get_count_on_food() {
 
 // --- tabs -------------------------------------------------------------------------------------
 
-void Tfrm_mealbook::food_get_corpus() {
+void DocumentsPage::food_get_corpus() {
     api::Tapi_dm_lookups::get_list_corpus(*z_corpus);
     if (z_corpus->recordCount() > 0) food_combo_corpus->setCurrentIndex(0);
 }
 
-void Tfrm_mealbook::food_refresh_class() {
+void DocumentsPage::food_refresh_class() {
     db::Query list;
-    mealbook::database.run([&] {
+    database.run([&] {
         api::Tapi_dm_lookups::get_list_parallel(list, currentCorpus(), currentDateText());
     });
     const QSignalBlocker quiet(food_page_class);
@@ -316,7 +302,7 @@ void Tfrm_mealbook::food_refresh_class() {
     }
 }
 
-void Tfrm_mealbook::food_refresh_class_liter() {
+void DocumentsPage::food_refresh_class_liter() {
     const QSignalBlocker quiet(food_page_class_liter);
     const auto clear = [this] {
         while (food_page_class_liter->count() > 0) food_page_class_liter->removeTab(0);
@@ -326,7 +312,7 @@ void Tfrm_mealbook::food_refresh_class_liter() {
         api::abortSilently();
     }
     db::Query list;
-    mealbook::database.run([&] {
+    database.run([&] {
         api::Tapi_dm_lookups::get_list_class_name(list, currentCorpus(), QString::number(currentParalel()),
                                                   currentDateText());
     });
@@ -338,7 +324,7 @@ void Tfrm_mealbook::food_refresh_class_liter() {
     }
 }
 
-void Tfrm_mealbook::refresh_tabs() {
+void DocumentsPage::refresh_tabs() {
     food_refresh_class();
     {
         const QSignalBlocker quiet(food_page_class);
@@ -349,14 +335,14 @@ void Tfrm_mealbook::refresh_tabs() {
     if (food_page_class_liter->count() > 0) food_page_class_liter->setCurrentIndex(0);
 }
 
-bool Tfrm_mealbook::choose_building_with_classes() {
+bool DocumentsPage::choose_building_with_classes() {
     db::Query all;
-    mealbook::database.run([&] { api::Tapi_dm_lookups::get_list_all_parallel(all, currentDateText()); });
+    database.run([&] { api::Tapi_dm_lookups::get_list_all_parallel(all, currentDateText()); });
     if (all.recordCount() == 0) return false;
     for (z_corpus->first(); !z_corpus->eof(); z_corpus->next()) {
         const int corpus = int(z_corpus->field(QStringLiteral("corpus_id")).asInteger());
         db::Query parallels;
-        mealbook::database.run([&] {
+        database.run([&] {
             api::Tapi_dm_lookups::get_list_parallel(parallels, corpus, currentDateText());
         });
         if (parallels.recordCount() > 0) {
@@ -367,7 +353,7 @@ bool Tfrm_mealbook::choose_building_with_classes() {
     return false;
 }
 
-void Tfrm_mealbook::food_page_classChange() {
+void DocumentsPage::food_page_classChange() {
     food_refresh_class_liter();
     {
         const QSignalBlocker quiet(food_page_class_liter);
@@ -376,50 +362,82 @@ void Tfrm_mealbook::food_page_classChange() {
     get_pay_list();
 }
 
-void Tfrm_mealbook::food_page_class_literChange() { get_pay_list(); }
+void DocumentsPage::food_page_class_literChange() { get_pay_list(); }
+
+// --- opening ----------------------------------------------------------------------------------
+
+void DocumentsPage::openWorkingDay() {
+    food_get_corpus();
+
+    const QDate today = api::Tapi_dm::get_curr_date();
+    auto anyList = database.statement(QStringLiteral("Tfrm_mealbook.FormShow"));
+    anyList->param(QStringLiteral("corpus_id")).setInteger(currentCorpus());
+    database.open(*anyList);
+    if (anyList->recordCount() == 0) {
+        food_calendar->setDate(today);
+        create_pay_list(currentCorpus());
+        api::info(QStringLiteral("В базе данных не найдено ни одной ведомости. Ведомость на текущую дату будет создана автоматически."));
+    }
+
+    food_calendar->setDate(today);
+    const auto requireClasses = [this] {
+        if (!choose_building_with_classes()) {
+            api::warning(QStringLiteral("В образовательном учреждении не найдено классов ни в одном из корпусов, создайте хотябы один и повторите попытку."));
+            api::abortSilently();
+        }
+    };
+    if (check_pay_list() == 0) {
+        if (api::ask(QStringLiteral("Нет созданной ведомости на текущую дату. Создать ведомость ? "))) {
+            requireClasses();
+            refresh_tabs();
+            create_pay_list(currentCorpus());
+            get_pay_list();
+            show_note();
+            remember_good_state();
+            return;
+        }
+        const QDate recent = get_recent_date_pay_list(currentCorpus());
+        if (recent.isValid()) food_calendar->setDate(recent);
+    }
+    requireClasses();
+    refresh_tabs();
+    update_class_structure();
+    get_pay_list();
+    show_note();
+    remember_good_state();
+    set_child_yard_flag();
+}
+
+void DocumentsPage::showDocument(int corpus, const QDate& date) {
+    food_combo_corpus->setKeyValue(corpus);
+    food_calendar->setDate(date);
+    refresh_tabs();
+    update_class_structure();
+    get_pay_list();
+    remember_good_state();
+    set_child_yard_flag();
+    show_note();
+}
 
 // --- the document -----------------------------------------------------------------------------
 
-void Tfrm_mealbook::create_pay_list(int corpus) {
-    auto q = database.literal({QStringLiteral("select insert_pay_list(:on_date, :corpus_id)")});
+void DocumentsPage::create_pay_list(int corpus) {
+    auto q = database.statement(QStringLiteral("create_pay_list"));
     q->param(QStringLiteral("on_date")).setText(currentDateText());
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    database.open(*q);
+    database.exec(*q);
 }
 
 // An unposted document is brought up to date with the class roll whenever it is shown.
-void Tfrm_mealbook::update_class_structure() {
+void DocumentsPage::update_class_structure() {
     if (check_status_pay_list() != 4) create_pay_list(currentCorpus());
 }
 
 // The price parts are the ones stored on the lines (the prices in force on the date while
 // the list is not posted, the posted ones after), as posting and the prints read them.
-void Tfrm_mealbook::get_pay_list() {
+void DocumentsPage::get_pay_list() {
     lbl_statistic->setText(QStringLiteral("Обработка данных.... "));
-    z_pay_list->close();
-    z_pay_list->clearSql();
-    for (const char* line : {
-             "select t3.account_id, t3.is_invalid, cast(public.check_privilege(t3.account_id, :on_date) as smallint) as is_700, cast(public.check_end_privelege_period(t3.account_id, :on_date) as smallint) as end_priv,",
-             "cast(t3.last_name || ' '|| t3.first_name || ' ' || t3.middle_name as varchar(200)) as fio, cast(rd.name as varchar(500)) as name,",
-             "p.attr,",
-             "(select debt from public.calc_current_debt where account_id = t3.account_id),",
-             "p.parent as ovz, p.dorv as parrent, p.privilege, p.subsidy as dor_v, p.ovz as subsidy, p.staff, p.junior, p.mob, p.fam,",
-             "cast(p.parent + p.dorv + p.privilege + p.subsidy + p.ovz + p.staff + p.junior + p.mob + p.fam as numeric(8,2)) as total ",
-             "from public.ref_daily_ration rd, ",
-             " sys_matrix t1,",
-             "public.human t3, pay_list_sp p, pay_list pp",
-             "\twhere view = 1 and get_node_saldo(t1.node_id, :on_date, 0) <> 0 ",
-             "\tand p.doc_no = pp.doc_no",
-             "\tand t1.account_id = t3.account_id",
-             "  and p.account_id = t3.account_id",
-             "  and rd.daily_ration_id = p.daily_ration",
-             "and t1.paralel = :paralel_id",
-             " and t1.class = :class_id",
-             "  and p.entry_date = :on_date",
-             "  and pp.corpus = :corpus_id",
-             " order by t3.last_name asc"})
-        z_pay_list->addSql(QString::fromUtf8(line));
-    database.bind(*z_pay_list);
+    database.prepare(*z_pay_list, QStringLiteral("get_pay_list"));
     z_pay_list->param(QStringLiteral("on_date")).setText(currentDateText());
     z_pay_list->param(QStringLiteral("paralel_id")).setInteger(currentParalel());
     z_pay_list->param(QStringLiteral("class_id")).setInteger(currentClass());
@@ -430,7 +448,7 @@ void Tfrm_mealbook::get_pay_list() {
     paint_list();
 }
 
-void Tfrm_mealbook::show_doc_state() {
+void DocumentsPage::show_doc_state() {
     const int number = get_pay_list_number();
     status_ = check_status_pay_list();
     const QString numberText = number ? QString::number(number) : QString();
@@ -438,21 +456,21 @@ void Tfrm_mealbook::show_doc_state() {
                         (status_ != 0 ? QStringLiteral(" проведен") : QStringLiteral(" не проведен")));
 }
 
-void Tfrm_mealbook::show_count_on_food() {
+void DocumentsPage::show_count_on_food() {
     lbl_statistic->setText(QStringLiteral("Учеников к классе ") + QString::number(z_pay_list->recordCount()) +
                            QStringLiteral(" / Установлено - ") + QString::number(get_count_on_food()));
 }
 
-void Tfrm_mealbook::show_note() { note_memo->setPlainText(get_note(currentCorpus(), currentDate())); }
+void DocumentsPage::show_note() { note_memo->setPlainText(get_note(currentCorpus(), currentDate())); }
 
-void Tfrm_mealbook::set_child_yard_flag() {
+void DocumentsPage::set_child_yard_flag() {
     childYard_ = is_child_yard(currentCorpus());
     btn_orders->setEnabled(childYard_);
 }
 
 // --- choosing a building or a date --------------------------------------------------------------
 
-void Tfrm_mealbook::food_combo_corpusCloseUp() {
+void DocumentsPage::food_combo_corpusCloseUp() {
     const int corpus = currentCorpus();
     const int status = check_status_pay_list();
     food_refresh_class();
@@ -502,7 +520,7 @@ void Tfrm_mealbook::food_combo_corpusCloseUp() {
     set_child_yard_flag();
 }
 
-void Tfrm_mealbook::food_calendarCloseUp() {
+void DocumentsPage::food_calendarCloseUp() {
     const int status = check_status_pay_list();
     {
         const QSignalBlocker quiet(food_page_class_liter);
@@ -528,3 +546,5 @@ void Tfrm_mealbook::food_calendarCloseUp() {
     remember_good_state();
     show_note();
 }
+
+}  // namespace mealbook

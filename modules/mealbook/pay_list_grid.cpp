@@ -7,7 +7,7 @@
 #include <QToolTip>
 #include <cmath>
 
-#include "acc_food.h"
+#include "documents_page.h"
 #include "generic_dialogs/legend_marks.h"
 #include "dm_api.h"
 #include "widgets/fixed_decimals_delegate.h"
@@ -107,10 +107,8 @@ void installPayListLook(api::DbGrid* grid) {
     grid->horizontalHeader()->viewport()->installEventFilter(new TitleHints(grid));
 }
 
-}  // namespace mealbook
-
 // Titles, widths and hidden columns of the pay list, in the order of its fields.
-void Tfrm_mealbook::paint_list() {
+void DocumentsPage::paint_list() {
     struct Column {
         const char* field;
         const char* title;
@@ -131,3 +129,5 @@ void Tfrm_mealbook::paint_list() {
         grid_pay_list->setColumnHiddenByName(QString::fromLatin1(hidden), true);
     grid_pay_list->setColumnHiddenByName(QStringLiteral("debt"), !is_show_balance());
 }
+
+}  // namespace mealbook

@@ -8,7 +8,7 @@
 #include <QPointer>
 
 #include "abort.h"
-#include "acc_food.h"
+#include "documents_page.h"
 #include "app_error.h"
 #include "generic_dialogs/Unit_legend.h"
 #include "meals/Unit_stat_report.h"
@@ -20,7 +20,7 @@
 #include "widgets/db_grid.h"
 #include "user_action.h"
 
-using mealbook::database;
+namespace mealbook {
 
 namespace {
 
@@ -32,55 +32,35 @@ const QString kPostedSpecification = QStringLiteral(
 // --- marks --------------------------------------------------------------------------------------
 
 // Marks the grid's current pupil; a mark "ate" needs a ration (refused with a warning).
-void Tfrm_mealbook::single_set_pay_attr(int corpus, int status) {
+void DocumentsPage::single_set_pay_attr(int corpus, int status) {
     const int account = current_pupil();
     if (status == 1) {
-        auto ration = database.literal({QStringLiteral("select p.daily_ration as ration from pay_list_sp p, pay_list p1"),
-                                 QStringLiteral("where p.doc_no = p1.doc_no"),
-                                 QStringLiteral("and p.entry_date = :on_date"),
-                                 QStringLiteral("and p1.corpus = :corpus_id"),
-                                 QStringLiteral("and p.account_id = :account_id")});
+        auto ration = database.statement(QStringLiteral("single_set_pay_attr#1"));
         ration->param(QStringLiteral("on_date")).setText(currentDateText());
         ration->param(QStringLiteral("corpus_id")).setInteger(corpus);
         ration->param(QStringLiteral("account_id")).setInteger(account);
-        database.open(*ration);
-        if (ration->field(QStringLiteral("ration")).asInteger() == 0) {
+        if (database.scalar(*ration).toInt() == 0) {
             api::warning(QStringLiteral("Не выбран рацион питания. Для установки отметке о получении питания необходимо выбрать рацион питания учащегося"));
             api::abortSilently();
         }
     }
-    auto update = database.literal({QStringLiteral("update pay_list_sp"),
-                             QStringLiteral("set attr = :status"),
-                             QStringLiteral("where entry_date = :on_date"),
-                             QStringLiteral("and doc_no in"),
-                             QStringLiteral(" ("),
-                             QStringLiteral(" select doc_no from pay_list where entry_date = :on_date and corpus = :corpus_id"),
-                             QStringLiteral(" )"),
-                             QStringLiteral("and account_id = :account_id ")});
-    update->param(QStringLiteral("status")).setInteger(status);
-    update->param(QStringLiteral("on_date")).setText(currentDateText());
-    update->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    update->param(QStringLiteral("account_id")).setInteger(account);
-    database.exec(*update);
+    auto mark = database.statement(QStringLiteral("single_set_pay_attr#2"));
+    mark->param(QStringLiteral("status")).setInteger(status);
+    mark->param(QStringLiteral("on_date")).setText(currentDateText());
+    mark->param(QStringLiteral("corpus_id")).setInteger(corpus);
+    mark->param(QStringLiteral("account_id")).setInteger(account);
+    database.exec(*mark);
 }
 
-void Tfrm_mealbook::set_pay_attr(int status) {
-    auto q = database.literal({QStringLiteral("update pay_list_sp t1 set attr = :status"),
-                        QStringLiteral("where"),
-                        QStringLiteral("doc_no = :doc_no and t1.daily_ration <> 0 and"),
-                        QStringLiteral("exists(select 1 from sys_matrix t2"),
-                        QStringLiteral("where view = 1 and class = :class_id and t2.account_id = t1.account_id and"),
-                        QStringLiteral("exists(select 1 from ref_corpus t3"),
-                        QStringLiteral("where exists(select 1 from ref_class "),
-                        QStringLiteral("where class_id = t2.class and corpus = t3.corpus_id)) and"),
-                        QStringLiteral("get_node_saldo(t2.node_id, t1.entry_date, 0) <> 0)")});
+void DocumentsPage::set_pay_attr(int status) {
+    auto q = database.statement(QStringLiteral("set_pay_attr"));
     q->param(QStringLiteral("status")).setInteger(status);
     q->param(QStringLiteral("doc_no")).setInteger(get_pay_list_number());
     q->param(QStringLiteral("class_id")).setInteger(currentClass());
     database.exec(*q);
 }
 
-void Tfrm_mealbook::grid_pay_listDblClick() {
+void DocumentsPage::grid_pay_listDblClick() {
     if (check_status_pay_list() != 0) {
         api::warning(kPostedSpecification);
         show_count_on_food();
@@ -102,25 +82,19 @@ void Tfrm_mealbook::grid_pay_listDblClick() {
     show_count_on_food();
 }
 
-void Tfrm_mealbook::N4Click() {
+void DocumentsPage::mark_whole_class(int status) {
     if (refuse_posted_change()) api::abortSilently();
-    set_pay_attr(1);
+    set_pay_attr(status);
     get_pay_list();
 }
 
-void Tfrm_mealbook::N5Click() {
-    if (refuse_posted_change()) api::abortSilently();
-    set_pay_attr(0);
-    get_pay_list();
-}
-
-bool Tfrm_mealbook::refuse_posted_change() {
+bool DocumentsPage::refuse_posted_change() {
     if (check_status_pay_list() != 4) return false;
     api::warning(kPostedSpecification);
     return true;
 }
 
-void Tfrm_mealbook::J2Click() {
+void DocumentsPage::update_class_roll() {
     if (check_status_pay_list() == 4) {
         api::warning(QStringLiteral("Вы пытаетесь изменить списочный состав в проведенной ведомости. Отмените проводку и попробуйте снова"));
         api::abortSilently();
@@ -134,8 +108,6 @@ void Tfrm_mealbook::J2Click() {
 
 namespace {
 
-enum class StatusAction { Post, Rollback };
-
 QString noDocumentText(const QString& date) {
     return QStringLiteral("Ведомость на ") + date +
            QStringLiteral(" в выбранном корпусе не найдена. Статус ведомости не изменен");
@@ -144,9 +116,9 @@ QString noDocumentText(const QString& date) {
 }  // namespace
 
 // A status change that finds no document is a failure, never a success.
-void Tfrm_mealbook::set_pay_list_status(int corpus, int status) {
+void DocumentsPage::set_pay_list_status(int corpus, int status) {
     const api::WaitCursor hourglass;
-    auto q = database.literal({QStringLiteral("update pay_list set status = :status where entry_date = :on_date and corpus =:corpus_id")});
+    auto q = database.statement(QStringLiteral("set_pay_list_status"));
     q->param(QStringLiteral("status")).setInteger(status);
     q->param(QStringLiteral("on_date")).setText(currentDateText());
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
@@ -154,76 +126,69 @@ void Tfrm_mealbook::set_pay_list_status(int corpus, int status) {
     if (q->rowsAffected() == 0) throw api::AppError(noDocumentText(currentDateText()));
 }
 
-static void changeStatus(Tfrm_mealbook& window, StatusAction action) {
-    const int corpus = window.currentCorpus();
-    if (window.exists_refused_pay_list_date(window.currentDate())) {
+void DocumentsPage::changeStatus(StatusAction action) {
+    const int corpus = currentCorpus();
+    if (exists_refused_pay_list_date(currentDate())) {
         api::warning(QStringLiteral("Уважаемый пользователь, для выбранной даты установлен запрет на проведение и откат ведомостей, обратитесь в администрацию комбината для выяснения причины блокировки. "));
         api::abortSilently();
     }
-    if (window.check_lock_pay_list(corpus) == 1) {
+    if (check_lock_pay_list(corpus) == 1) {
         api::warning(QStringLiteral("Уважаемый пользователь, для выбранного вами корпуса установлен запрет на проведение и откат ведомостей, обратитесь в администрацию комбината для выяснения причины блокировки. ") +
-                     QStringLiteral("\r") + QStringLiteral("Администратор ") + window.get_blocked_admin_name(corpus));
+                     QStringLiteral("\r") + QStringLiteral("Администратор ") + get_blocked_admin_name(corpus));
         api::abortSilently();
     }
-    if (window.check_pay_list() == 0) {
-        api::error(noDocumentText(window.currentDateText()));
+    if (check_pay_list() == 0) {
+        api::error(noDocumentText(currentDateText()));
         api::abortSilently();
     }
-    const int status = window.check_status_pay_list();
+    const int status = check_status_pay_list();
     if (action == StatusAction::Post) {
         if (status == 0) {
-            window.set_pay_list_status(corpus, 4);
+            set_pay_list_status(corpus, 4);
             api::info(QStringLiteral("Ведомость успешно проведена"));
         } else {
             api::info(QStringLiteral("Ведомость уже была проведена ранее."));
         }
     } else {
         if (status == 4) {
-            window.set_pay_list_status(corpus, 0);
+            set_pay_list_status(corpus, 0);
             api::info(QStringLiteral("Отмена проведения выполнена"));
         } else {
             api::info(QStringLiteral("Статус ведомости уже был изменен ранее"));
         }
     }
-    window.show_doc_state();
+    show_doc_state();
 }
 
-void Tfrm_mealbook::N2Click() { changeStatus(*this, StatusAction::Post); }
-void Tfrm_mealbook::N3Click() { changeStatus(*this, StatusAction::Rollback); }
+void DocumentsPage::N2Click() { changeStatus(StatusAction::Post); }
+void DocumentsPage::N3Click() { changeStatus(StatusAction::Rollback); }
 
-void Tfrm_mealbook::buildChangeStatusPopup() {
-    popup_change_status = new QMenu(this);
-    popup_change_status->setObjectName(QStringLiteral("popup_change_status"));
-    N2 = api::addMenuAction(popup_change_status, QStringLiteral("Провести документ"), this, &Tfrm_mealbook::N2Click);
-    N2->setObjectName(QStringLiteral("N2"));
-    N3 = api::addMenuAction(popup_change_status, QStringLiteral("Откатить проводки"), this, &Tfrm_mealbook::N3Click);
-    N3->setObjectName(QStringLiteral("N3"));
-}
+void DocumentsPage::btn_goMouseUp() { popup_change_status->popup(QCursor::pos()); }
 
-void Tfrm_mealbook::btn_goMouseUp() { popup_change_status->popup(QCursor::pos()); }
+void DocumentsPage::btn_printClick() { showPrintMenu(); }
 
 // --- note -------------------------------------------------------------------------------------
 
-void Tfrm_mealbook::update_note(int corpus, const QString& text, const QDate& date) {
-    auto q = database.literal({QStringLiteral("update pay_list set note = :note where entry_date = :on_date and corpus = :corpus_id")});
+void DocumentsPage::update_note(int corpus, const QString& text, const QDate& date) {
+    auto q = database.statement(QStringLiteral("update_note"));
     q->param(QStringLiteral("note")).setText(text);
     q->param(QStringLiteral("on_date")).setDate(date);
     q->param(QStringLiteral("corpus_id")).setInteger(corpus);
     database.exec(*q);
 }
 
-void Tfrm_mealbook::Button1Click() { update_note(currentCorpus(), note_memo->toPlainText(), currentDate()); }
+void DocumentsPage::Button1Click() { update_note(currentCorpus(), note_memo->toPlainText(), currentDate()); }
 
 // --- legend and statistics --------------------------------------------------------------------
 
-void Tfrm_mealbook::Button3Click() {
+void DocumentsPage::Button3Click() {
     QPointer<api::Tfrm_legend> legend = api::createRegistered<api::Tfrm_legend>(QStringLiteral("tfrm_legend"), this);
     legend->setWindowTitle(QStringLiteral("Легенда"));
     legend->exec();
     delete legend;
 }
 
-void Tfrm_mealbook::SpeedButton2Click() {
+void DocumentsPage::SpeedButton2Click() {
     QPointer<api::Tfrm_stat_report> stat = api::createRegistered<api::Tfrm_stat_report>(QStringLiteral("Tfrm_stat_report"), this);
     stat->paralel_id = currentParalel();
     stat->class_id = currentClass();
@@ -234,3 +199,5 @@ void Tfrm_mealbook::SpeedButton2Click() {
     stat->exec();
     delete stat;
 }
+
+}  // namespace mealbook

@@ -1,4 +1,5 @@
 #include "desktop.h"
+#include "replaceable_service.h"
 
 #include <QDesktopServices>
 #include <QFile>
@@ -43,19 +44,14 @@ public:
     }
 };
 
-std::shared_ptr<DesktopService>& currentService() {
-    static std::shared_ptr<DesktopService> service = std::make_shared<SystemDesktop>();
-    return service;
-}
+using Current = ReplaceableService<DesktopService, SystemDesktop>;
 
 }  // namespace
 
-DesktopService& desktop() { return *currentService(); }
+DesktopService& desktop() { return Current::get(); }
 
 std::shared_ptr<DesktopService> setDesktopService(std::shared_ptr<DesktopService> service) {
-    auto previous = currentService();
-    currentService() = service ? std::move(service) : std::make_shared<SystemDesktop>();
-    return previous;
+    return Current::replace(std::move(service));
 }
 
 }  // namespace api

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 
 #include "session.h"
+#include "replaceable_service.h"
 
 namespace api {
 
@@ -56,19 +57,14 @@ private:
     }
 };
 
-std::shared_ptr<MessageService>& current() {
-    static std::shared_ptr<MessageService> service = std::make_shared<WidgetMessages>();
-    return service;
-}
+using Current = ReplaceableService<MessageService, WidgetMessages>;
 
 }  // namespace
 
-MessageService& messages() { return *current(); }
+MessageService& messages() { return Current::get(); }
 
 std::shared_ptr<MessageService> setMessageService(std::shared_ptr<MessageService> service) {
-    auto previous = current();
-    current() = service ? std::move(service) : std::make_shared<WidgetMessages>();
-    return previous;
+    return Current::replace(std::move(service));
 }
 
 void info(const QString& text) { messages().show(text, MessageIcon::Information); }

@@ -16,7 +16,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -37,6 +36,7 @@
 #include "session.h"
 #include "test_cluster.h"
 #include "today.h"
+#include "module_window_test.h"
 #include "user_actions.h"
 #include "widgets/db_grid.h"
 
@@ -79,7 +79,9 @@ QString serverText(const QString& sql) {
     return query.recordCount() ? query.field(0).asString() : QStringLiteral("<none>");
 }
 
-class MealbookWindowTest : public ::testing::Test {
+// The window's work is committed as in the program: the posting tests read the balances and
+// the books from other logins; the clean-up removes what a test wrote.
+class MealbookWindowTest : public testsupport::ModuleWindowTest {
 protected:
     MealbookWindowTest() {
         // the first working day after the posted history
@@ -91,28 +93,16 @@ protected:
         today = g_day;
         api::setToday(g_day);
         superuserExec(QString::fromUtf8(kCleanUp));
-        api::setProgramDir(QStringLiteral(DORV_PROGRAM_DIR));
-        previous_ = api::setMessageService(messages);
-        connection_ = testsupport::connectAs(QStringLiteral("school_001"));
-        api::setConnection(connection_.get());
-        api::load_module(api::packagePath(QStringLiteral("mealbook")));
-        window_ = api::createByClassName(QStringLiteral("tfrm_mealbook"));
-        if (!window_) throw std::runtime_error("Tfrm_mealbook is not registered");
     }
-    ~MealbookWindowTest() override {
-        delete window_;
-        api::setToday({});
-        api::setConnection(nullptr);
-        api::setMessageService(previous_);
-        superuserExec(QString::fromUtf8(kCleanUp));
+    ~MealbookWindowTest() override { superuserExec(QString::fromUtf8(kCleanUp)); }
+
+    // Opens the window from its plug-in as the launcher does; the messages it shows while it
+    // opens take the answers scripted before.
+    QWidget& openMealbook() {
+        return openWindow(QStringLiteral("school_001"), QStringLiteral("mealbook"), QStringLiteral("tfrm_mealbook"),
+                          Work::Committed);
     }
 
-    template <class T>
-    T& child(const char* name) {
-        auto* found = window_->findChild<T*>(QString::fromLatin1(name));
-        if (!found) throw std::runtime_error(std::string(name) + " not found");
-        return *found;
-    }
     db::Query& payList() { return child<db::Query>("z_pay_list"); }
     QString docLabel() { return child<QLabel>("lbl_doc_no").text(); }
     int corpus() { return child<api::DbLookupCombo>("food_combo_corpus").keyValue().toInt(); }
@@ -121,11 +111,10 @@ protected:
     // Opens the window as the launcher does, answering its question about the day's document.
     void open(bool createToday) {
         messages->answer(createToday);
-        window_->show();
-        QCoreApplication::processEvents();  // the window reads its data once it is on screen
+        openMealbook();
         messages->clear();
     }
-    void click(const char* button) { testsupport::click(*window_, QString::fromLatin1(button)); }
+    using ModuleWindowTest::choose;
     void choose(QMenu& menu, const char* item) { testsupport::choose(menu, QString::fromLatin1(item)); }
     // "Выполнить" and an item of its menu: "N2" posts, "N3" rolls back.
     void execute(const char* item) {
@@ -145,13 +134,22 @@ protected:
         auto& grid = child<api::DbGrid>("grid_pay_list");
         testsupport::doubleClickCell(grid, grid.currentIndex());
     }
+    // A click on a tab of a tab row.
+    static void clickTab(QTabBar& bar, int index) {
+        ASSERT_TRUE(bar.isVisible()) << bar.objectName().toStdString() << " is not on screen";
+        ASSERT_LT(index, bar.count());
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(index).center());
+    }
+    // Opens a tab of the window: 1 the journal, 2 the account states.
+    void chooseTab(int index) { clickTab(*child<QTabWidget>("accounting_page").tabBar(), index); }
     // Shows the class again (another class tab and back), as a user refreshes the list.
     void showClassAgain() {
         auto& classes = child<QTabBar>("food_page_class");
         ASSERT_GT(classes.count(), 1);
         const int shown = classes.currentIndex();
-        classes.setCurrentIndex(shown == 0 ? 1 : 0);
-        classes.setCurrentIndex(shown);
+        clickTab(classes, shown == 0 ? 1 : 0);
+        clickTab(classes, shown);
+        ASSERT_EQ(classes.currentIndex(), shown);
     }
     // Picks a building in the list, as the list's drop-down does.
     void chooseBuilding(int corpusId) {
@@ -210,24 +208,17 @@ protected:
         return 0;
     }
 
-    std::shared_ptr<api::ScriptedMessages> messages = std::make_shared<api::ScriptedMessages>();
-    QWidget* window_ = nullptr;
     QDate today;
-
-private:
-    std::unique_ptr<db::Connection> connection_;
-    std::shared_ptr<api::MessageService> previous_;
 };
 
 TEST_F(MealbookWindowTest, OpeningCreatesTodaysListWhenAskedAndShowsItsLayout) {
     messages->answer(true);
-    window_->show();
-    QCoreApplication::processEvents();
+    openMealbook();
     ASSERT_EQ(messages->shown().size(), 1);
     EXPECT_EQ(messages->shown()[0].text, QStringLiteral("Нет созданной ведомости на текущую дату. Создать ведомость ? "));
     EXPECT_TRUE(messages->shown()[0].isQuestion);
 
-    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Учет питания"));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Учет питания"));
     EXPECT_EQ(corpus(), 1);
     EXPECT_EQ(date(), today);
     EXPECT_EQ(status(1, today), QStringLiteral("0")) << "today's document was created";
@@ -449,7 +440,7 @@ TEST_F(MealbookWindowTest, JournalListsTheMonthAndOpensADocumentOfAnotherBuildin
     auto& tabs = child<QTabWidget>("accounting_page");
     auto& journalCorpus = child<api::DbLookupCombo>("db_journal_corpus");
     journalCorpus.setKeyValue(2);
-    tabs.setCurrentIndex(1);
+    chooseTab(1);
     db::Query& log = child<db::Query>("z_pay_list_log");
     ASSERT_GT(log.recordCount(), 0);
     EXPECT_EQ(log.field(QStringLiteral("corpus")).asInteger(), 2);
@@ -465,7 +456,7 @@ TEST_F(MealbookWindowTest, JournalListsTheMonthAndOpensADocumentOfAnotherBuildin
     EXPECT_EQ(date(), last);
     EXPECT_TRUE(child<QPushButton>("btn_orders").isEnabled()) << "a kindergarten building";
 
-    tabs.setCurrentIndex(1);
+    chooseTab(1);
     child<QLineEdit>("ed_year").setText(QStringLiteral("  "));
     messages->clear();
     const int rows = log.recordCount();
@@ -477,7 +468,7 @@ TEST_F(MealbookWindowTest, JournalListsTheMonthAndOpensADocumentOfAnotherBuildin
 
 TEST_F(MealbookWindowTest, AccountStatesHideZeroBalancesFilterBySignAndSearchByPrefix) {
     open(false);
-    child<QTabWidget>("accounting_page").setCurrentIndex(2);
+    chooseTab(2);
     db::Query& debts = child<db::Query>("z_debt_school");
     const int all = debts.recordCount();
     ASSERT_GT(all, 0);
@@ -487,14 +478,14 @@ TEST_F(MealbookWindowTest, AccountStatesHideZeroBalancesFilterBySignAndSearchByP
     EXPECT_EQ(all, total.toInt() - zeros.toInt());
     EXPECT_EQ(child<QLabel>("lbl_field").text(), QStringLiteral("Фамилия"));
 
-    child<QRadioButton>("radio_button_belowe").setChecked(true);
+    click("radio_button_belowe");
     const QString debtors = serverText(QStringLiteral(
         "select count(*) from public.calc_current_debt where edu_org = 'school_001' and debt < 0"));
     ASSERT_GT(debtors.toInt(), 0) << "the demo school has debtors";
     ASSERT_EQ(debts.recordCount(), debtors.toInt());
     for (debts.first(); !debts.eof(); debts.next()) EXPECT_LT(debts.field(QStringLiteral("debt")).asFloat(), 0);
 
-    child<QRadioButton>("radio_button_both").setChecked(true);
+    click("radio_button_both");
     debts.first();
     const QString surname = debts.field(QStringLiteral("last_name")).asString();
     // The first letters typed in another case find the surname; its tail finds only

@@ -17,8 +17,9 @@ ModuleWindowTest::~ModuleWindowTest() {
     api::setToday({});
 }
 
-QWidget& ModuleWindowTest::openWindow(const QString& login, const QString& package, const QString& className) {
-    signIn(login);
+QWidget& ModuleWindowTest::openWindow(const QString& login, const QString& package, const QString& className,
+                                      Work work) {
+    signIn(login, work);
     api::load_module(api::packagePath(package));
     window_ = api::createByClassName(className);
     if (!window_) throw std::runtime_error(className.toStdString() + " is not registered by " + package.toStdString());

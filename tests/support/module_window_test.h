@@ -31,7 +31,8 @@ protected:
 
     // Signs in, loads the package from the program folder and opens its window; the
     // messages the window shows while it opens take the answers scripted before.
-    QWidget& openWindow(const QString& login, const QString& package, const QString& className);
+    QWidget& openWindow(const QString& login, const QString& package, const QString& className,
+                        Work work = Work::RolledBack);
     QWidget& window();
 
     template <class T>

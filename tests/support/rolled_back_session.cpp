@@ -9,15 +9,18 @@ namespace testsupport {
 RolledBackSession::RolledBackSession() { previous_ = api::setMessageService(messages); }
 
 RolledBackSession::~RolledBackSession() {
-    if (connection_) connection_->execute(QStringLiteral("rollback"));
+    if (connection_ && rolledBack_) connection_->execute(QStringLiteral("rollback"));
     api::setConnection(nullptr);
     api::setMessageService(previous_);
 }
 
-void RolledBackSession::signIn(const QString& login) {
+void RolledBackSession::signIn(const QString& login, Work work) {
     connection_ = connectAs(login);
-    connection_->setStatementRollback(true);
-    connection_->execute(QStringLiteral("begin"));
+    rolledBack_ = work == Work::RolledBack;
+    if (rolledBack_) {
+        connection_->setStatementRollback(true);
+        connection_->execute(QStringLiteral("begin"));
+    }
     api::setConnection(connection_.get());
 }
 

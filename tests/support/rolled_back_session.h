@@ -18,7 +18,11 @@ public:
     RolledBackSession();
     ~RolledBackSession();
 
-    void signIn(const QString& login);
+    // What the session's work becomes: rolled back at the end (the default), or committed
+    // statement by statement as in the program, for tests that must read the outcome from
+    // other logins (the books, the ledger) and clean up after themselves.
+    enum class Work { RolledBack, Committed };
+    void signIn(const QString& login, Work work = Work::RolledBack);
     db::Connection& connection() { return *connection_; }
 
     // The first column of a statement's rows, as text.
@@ -30,6 +34,7 @@ public:
 private:
     std::shared_ptr<api::MessageService> previous_;
     std::unique_ptr<db::Connection> connection_;
+    bool rolledBack_ = true;
 };
 
 // A dialog created by its registered class name; throws when the class is not registered.

@@ -77,9 +77,6 @@ DocxDocument::~DocxDocument() = default;
 
 DocxDocument DocxDocument::open(const std::string& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        throw Error("Файл шаблона не найден: " + path);
     const std::string notADocument = "Файл не является документом Word: " + path;
     const std::string damaged = "Файл повреждён: " + path;
     auto impl = std::make_unique<Impl>(Package::openFile(path, notADocument));

@@ -3,6 +3,7 @@
 #include "ooxml/error.h"
 #include "ooxml/temp_file.h"
 
+#include <filesystem>
 #include <zip.h>
 
 #include <algorithm>
@@ -155,6 +156,9 @@ Package::~Package() = default;
 
 Package Package::openFile(const std::string& path, const std::string& notAPackage)
 {
+    std::error_code missing;
+    if (!std::filesystem::is_regular_file(path, missing))
+        throw Error("Файл шаблона не найден: " + path);
     if (!looksLikeZip(fileHead(path)))
         throw Error(notAPackage);
     auto impl = std::make_unique<Impl>();

@@ -23,7 +23,8 @@ using PartPiece = std::variant<std::string, std::shared_ptr<TempFile>>;
 
 class Package {
 public:
-    // Open an existing package. `notAPackage` is the message thrown when the bytes are not a zip.
+    // Open an existing package file ("Файл шаблона не найден: <path>" when there is none).
+    // `notAPackage` is the message thrown when the bytes are not a zip.
     static Package openFile(const std::string& path, const std::string& notAPackage);
     static Package openMemory(std::string bytes, const std::string& notAPackage);
     static Package create();

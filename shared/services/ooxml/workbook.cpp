@@ -186,9 +186,6 @@ Workbook::~Workbook() = default;
 
 Workbook Workbook::openTemplate(const std::string& path)
 {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        throw Error("Файл шаблона не найден: " + path);
     const std::string notAWorkbook = "Файл не является книгой Excel: " + path;
     auto impl = std::make_unique<Impl>(Package::openFile(path, notAWorkbook));
     impl->path = path;
