@@ -535,36 +535,50 @@ from (values (104, 'Текущая задолженность', E'\n    and d.de
              (105, 'Текущие остатки', E'\n    and d.debt > 0'),
              (106, 'Текущее состояние', '')) r(id, name, cond);
 
--- A pupil's account detail: the entries that move money (a free meal's entry of 0 only
--- marks the pupil's last meal), with the running balance over every entry, the school by
--- its name and the closing balance as the last row (no number in the first column: the
--- template's totals leave it out).  The pupil, the account, the class and the school are
--- hidden columns for the title block.
+-- A pupil's account detail over a period (report 11): the balance at the start of the
+-- period (every entry before it, free meals' zero entries included), the entries of the period
+-- that move money (a free meal's entry of 0 only marks the pupil's last meal) with the running
+-- balance over every entry, and the closing balance = opening + the period's movements.
+-- Opening and closing rows have no date (the template's totals leave them out).  The
+-- pupil, the class, the school and the period are hidden columns for the title block.
 insert into @schema@.sys_report (report_id, name, template, report_group, sql_text, params, column_list) values
   (11, 'Детализация счета', 'account_detail.xlt', 1,
    $q$with e as (
-  select x_entry_date, x_operation, x_edu_org, x_doc_no, x_income, x_expense, x_balance,
-         row_number() over () as n
+  select x_entry_date, x_operation, x_edu_org, x_doc_no, coalesce(x_income, 0) - coalesce(x_expense, 0) as amount,
+         x_income, x_expense, x_balance, row_number() over () as n
   from public.get_account_detail(cast(:account_id as integer))
+), period as (
+  select cast(:beg_date as date) as beg_date, cast(:end_date as date) as end_date
+), opening as (
+  select coalesce(sum(e.amount), 0) as balance from e, period p where e.x_entry_date < p.beg_date
+), moves as (
+  select e.* from e, period p
+  where e.x_entry_date between p.beg_date and p.end_date and (e.x_income is not null or e.x_expense is not null)
 ), rows as (
-  select 0 as closing, n, x_entry_date as entry_date, x_operation as operation, o.name as edu_org, x_doc_no as doc_no,
-         x_income as income, x_expense as expense, x_balance as balance
-  from e left join public.ref_edu_org o on o.org_id = e.x_edu_org
-  where x_income is not null or x_expense is not null
+  select 0 as part, 0::bigint as n, null::date as entry_date, 'Входящий остаток' as operation, null::text as edu_org,
+         null::integer as doc_no, null::numeric as income, null::numeric as expense, o.balance
+  from opening o
   union all
-  select 1, null, null, 'Исходящий остаток', null, null, null, null, coalesce((select x_balance from e order by n desc limit 1), 0)
+  select 1, n, x_entry_date, x_operation, g.name, x_doc_no, x_income, x_expense, x_balance
+  from moves m left join public.ref_edu_org g on g.org_id = m.x_edu_org
+  union all
+  select 2, 0, null, 'Исходящий остаток', null, null, null, null,
+         o.balance + coalesce((select sum(amount) from moves), 0)
+  from opening o
 )
 select r.entry_date, r.operation, r.edu_org, r.doc_no, r.income, r.expense, r.balance,
        cast(h.last_name || ' ' || h.first_name || ' ' || h.middle_name as text) as pupil,
-       d.class as class_name, o.name as school
+       d.class as class_name, o.name as school,
+       format('с %s по %s', to_char(p.beg_date, 'DD.MM.YYYY'), to_char(p.end_date, 'DD.MM.YYYY')) as period
 from rows r
+cross join period p
 left join public.human h on h.account_id = cast(:account_id as integer)
 left join public.calc_current_debt d on d.account_id = h.account_id
 left join public.ref_edu_org o on o.org_id = d.edu_org
-order by r.closing, r.n$q$,
-   'account_id=Номер лицевого счета',
+order by r.part, r.n$q$,
+   E'account_id=Номер лицевого счета\nbeg_date=Начало периода\nend_date=Конец периода',
    E'entry_date=Дата\noperation=Операция\nedu_org=ОУ\ndoc_no=№ документа\nincome=Поступило, руб.\nexpense=Списано, руб.\nbalance=Остаток, руб.'
-     || E'\npupil=Учащийся\nclass_name=Класс\nschool=Учреждение');
+     || E'\npupil=Учащийся\nclass_name=Класс\nschool=Учреждение\nperiod=Период');
 
 -- Pay-list prints of one document: pupils of a school building (8), of a kindergarten
 -- building (9), staff meals (12).  A line's parts count only for a meal eaten, so every

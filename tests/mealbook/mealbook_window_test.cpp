@@ -721,3 +721,29 @@ TEST_F(MealbookWindowTest, JournalOffersTheNurseryKindergartenSplitOnlyForAKinde
 }
 
 }  // namespace
+
+namespace {
+
+// "Детализация счета" on a pupil's line covers the school year up to the working day: the
+// workbook's period cells hold 1 September and the working day, and its closing balance is the
+// ledger's balance of the account on that day.
+TEST_F(MealbookWindowTest, AccountDetailCoversTheSchoolYearUpToTheWorkingDay) {
+    const auto desktop = std::make_shared<api::RecordingDesktop>();
+    const auto previousDesktop = api::setDesktopService(desktop);
+    open(true);
+    const int pupil = int(payList().field(QStringLiteral("account_id")).asInteger());
+    chooseOnPupil(pupil, "N50");
+    api::setDesktopService(previousDesktop);
+    EXPECT_EQ(messages->texts().join(u'\n').toStdString(), "") << "no error";
+    ASSERT_EQ(desktop->opened.size(), 1);
+    const ooxml::SheetGrid parameters = ooxml::readSheet(desktop->opened.first().toStdString(), "Parametrs");
+    QMap<QString, QString> cells;
+    for (int row = 1; row <= 12; ++row)
+        cells[QString::fromStdString(parameters.sheetCell(row, 1).text)] = QString::fromStdString(parameters.sheetCell(row, 2).text);
+    const QDate yearStart(today.month() >= 9 ? today.year() : today.year() - 1, 9, 1);
+    EXPECT_EQ(cells.value(QStringLiteral("Начало периода")), yearStart.toString(Qt::ISODate));
+    EXPECT_EQ(cells.value(QStringLiteral("Конец периода")), today.toString(Qt::ISODate));
+    EXPECT_EQ(cells.value(QStringLiteral("Номер лицевого счета")), QString::number(pupil));
+}
+
+}  // namespace

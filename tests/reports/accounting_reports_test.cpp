@@ -207,8 +207,8 @@ TEST_F(AccountingReportsTest, PayListPrintsAddUpAndCountWhoAte) {
     }
 }
 
-// The quarantine, balance and account-detail reports: rows, totals against the database,
-// subtotals of those on the roll and those who left, and the closing balance.
+// The quarantine and balance reports: rows, totals against the database, subtotals of those
+// on the roll and those who left.
 TEST_F(AccountingReportsTest, QuarantineBalanceAndAccountReportsAddUp) {
     for (const int id : {21, 22})
         for (const int corpus : {1, 2}) {
@@ -238,20 +238,56 @@ TEST_F(AccountingReportsTest, QuarantineBalanceAndAccountReportsAddUp) {
         const int balance = columnOf(r, "Баланс, руб.");
         EXPECT_NEAR(r.subtotalSum(balance), *r.total(balance), 0.005);
     }
-    const QString account = QString::number(number(QStringLiteral(
-        "select min(d.account_id) from public.calc_current_debt d where d.edu_org = 'school_001' and d.debt <> 0")), 'f', 0);
+}
+
+// The account detail over a period inside the account's history: the opening balance is the
+// ledger's balance the day before the period, then only the period's entries that move money,
+// the totals are the period's, and the closing balance is the ledger's balance at its end.
+TEST_F(AccountingReportsTest, AccountDetailRunsFromOpeningToClosingBalance) {
+    auto staff = testsupport::connectAs(QStringLiteral("dorv"));
+    const auto ledger = [&](const QString& sql) {
+        db::Query q(staff.get());
+        q.setSql(sql);
+        q.open();
+        return q.field(0).value();
+    };
+    // the school's account with the longest history; the period leaves out its first and,
+    // with three days or more, its last day of entries
+    const QString account = ledger(QStringLiteral(
+        "select account_id from dorv.sys_entry "
+        "where account_id in (select account_id from public.calc_current_debt where edu_org = 'school_001') "
+        "group by account_id having count(distinct entry_date) >= 2 "
+        "order by count(distinct entry_date) desc, account_id limit 1")).toString();
+    ASSERT_FALSE(account.isEmpty());
+    const QString days = QStringLiteral("(select array_agg(distinct entry_date order by entry_date) as d from dorv.sys_entry where account_id = %1) x")
+                             .arg(account);
+    const QDate begin = ledger(QStringLiteral("select d[2] from ") + days).toDate();
+    const QDate end = ledger(QStringLiteral("select case when cardinality(d) >= 3 then d[cardinality(d)] - 1 else d[2] end from ") + days).toDate();
+    ASSERT_TRUE(begin.isValid());
+    const QString from = begin.toString(Qt::ISODate), to = end.toString(Qt::ISODate);
+    const QString period = QStringLiteral(" from dorv.sys_entry where account_id = %1 and entry_date between '%2' and '%3'")
+                               .arg(account, from, to);
+    const int moves = int(ledger(QStringLiteral("select count(*)") + period + QStringLiteral(" and ammount <> 0")).toInt());
+    ASSERT_GT(moves, 0);
+
     TemplateReportRequest request;
     request.reportId = 11;
-    request.presets = {{QStringLiteral("account_id"), account}};
+    request.presets = {{QStringLiteral("account_id"), account}, {QStringLiteral("beg_date"), from}, {QStringLiteral("end_date"), to}};
     const int rows = statementRows(11, request.presets);
     const PrintedReport r = built(request, rows);
-    const QString detail = QStringLiteral(" from public.get_account_detail(%1)").arg(account);
-    EXPECT_EQ(rows, 1 + int(number(QStringLiteral("select count(*)") + detail + QStringLiteral(" where x_income <> 0 or x_expense <> 0"))));
-    expectTotal(r, "Поступило, руб.", number(QStringLiteral("select coalesce(sum(x_income), 0)") + detail));
-    expectTotal(r, "Списано, руб.", number(QStringLiteral("select coalesce(sum(x_expense), 0)") + detail));
+    EXPECT_EQ(rows, moves + 2) << "opening balance, the period's movements, closing balance";
+    expectTotal(r, "Поступило, руб.", ledger(QStringLiteral("select coalesce(sum(ammount), 0)") + period + QStringLiteral(" and ammount > 0")).toDouble());
+    expectTotal(r, "Списано, руб.", -ledger(QStringLiteral("select coalesce(sum(ammount), 0)") + period + QStringLiteral(" and ammount < 0")).toDouble());
     const int balance = columnOf(r, "Остаток, руб.");
-    EXPECT_NEAR(r.grid.sheetCell(r.dataRow + r.rows - 1, balance).number,
-                number(QStringLiteral("select debt from public.calc_current_debt where account_id = ") + account), 0.005);
+    const double opening = ledger(QStringLiteral("select coalesce(sum(ammount), 0) from dorv.sys_entry where account_id = %1 and entry_date < '%2'")
+                                      .arg(account, from)).toDouble();
+    const double closing = ledger(QStringLiteral("select coalesce(sum(ammount), 0) from dorv.sys_entry where account_id = %1 and entry_date <= '%2'")
+                                      .arg(account, to)).toDouble();
+    EXPECT_EQ(r.grid.sheetCell(r.dataRow, columnOf(r, "Операция")).text, "Входящий остаток");
+    EXPECT_NEAR(r.grid.sheetCell(r.dataRow, balance).number, opening, 0.005);
+    EXPECT_EQ(r.grid.sheetCell(r.dataRow + r.rows - 1, columnOf(r, "Операция")).text, "Исходящий остаток");
+    EXPECT_NEAR(r.grid.sheetCell(r.dataRow + r.rows - 1, balance).number, closing, 0.005);
+    EXPECT_TRUE(titleHolds(r, QStringLiteral("с %1 по %2").arg(begin.toString(QStringLiteral("dd.MM.yyyy")), end.toString(QStringLiteral("dd.MM.yyyy")))));
 }
 
 // The parameter dialog presets a line by the statement's parameter in the same position, so

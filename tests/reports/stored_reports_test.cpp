@@ -74,7 +74,9 @@ TEST_F(StoredReportsTest, EveryTemplatedReportFillsItsBlockForAMonth) {
                      {QStringLiteral("corpus_id"), QString::number(corpus)},
                      {QStringLiteral("invalid"), QStringLiteral("3")},
                      {QStringLiteral("corpus_note"), QStringLiteral("0")},
-                     {QStringLiteral("account_id"), account}};
+                     {QStringLiteral("account_id"), account},
+                     {QStringLiteral("beg_date"), QDate(month.year(), month.month(), 1).toString(Qt::ISODate)},
+                     {QStringLiteral("end_date"), QDate(month.year(), month.month(), month.daysInMonth()).toString(Qt::ISODate)}};
         r.cells = {{QStringLiteral("Organization_name"), QStringLiteral("Здание %1").arg(corpus)}};
         if (id == 8 || id == 9 || id == 12) {  // the pay-list prints, chosen through the building
             r.source = id == 12 ? TemplateReportRequest::Source::StaffPayList : TemplateReportRequest::Source::PupilsPayList;

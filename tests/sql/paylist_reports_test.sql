@@ -42,7 +42,7 @@ declare
   n bigint;
   args jsonb := jsonb_build_object(
     'year_id', '2030', 'month_id', '3', 'corpus_id', '9', 'invalid', '3', 'corpus_note', '001-Т',
-    'account_id', '990000001',
+    'account_id', '990000001', 'beg_date', '2030-03-01', 'end_date', '2030-03-31',
     'doc_no', (select doc_no::text from pay_list where corpus = 9 and entry_date = '2030-03-04'));
   k text;
 begin
