@@ -367,7 +367,9 @@ $fn$;
 -- month (posted pay lists, meals eaten), a column per day (1 = ate at that price), the
 -- number of days and the sum, which is days x price; rows of one pupil share the number.
 -- Report 36 adds a subtotal row per age group (no number: the template's totals leave it
--- out). The last columns are the title block, hidden in the template: the report's name,
+-- out).  The group reports 33-36 count the children's meals: staff meals (reports 6, 12) are
+-- left out.  Report 41 ("1пп") counts the mobilised families' meals of rations with one
+-- meal of that fund a day, 49 all of them. The last columns are the title block, hidden in the template: the report's name,
 -- the school, the building the report ran for and the filter.
 -- Parameters arrive as text and are cast here; tables are named with the schema so the
 -- staff workstation runs the same text.
@@ -445,16 +447,18 @@ from (values
   (25, 'Отчет о питании за месяц (ОВЗ) Все с 1 по 11', 's.ovz', 1, 11, '', 'payreport_month.xlt'),
   (33, 'Отчет о питании за месяц в группах общеразвивающей направленности',
        '(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam)', 31, 32,
-       E'\n  and c.name !~* ''(туб|сахар|диабет)''', 'payreport_chgard.xlt'),
+       E'\n    and s.staff = 0 and c.name !~* ''(туб|сахар|диабет)''', 'payreport_chgard.xlt'),
   (34, 'Отчет о питании за месяц в группах с туб.интоксикацией',
        '(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam)', 31, 32,
-       E'\n  and c.name ~* ''туб''', 'payreport_chgard.xlt'),
+       E'\n    and s.staff = 0 and c.name ~* ''туб''', 'payreport_chgard.xlt'),
   (35, 'Отчет о питании за месяц в группах с сахарным диабетом',
        '(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam)', 31, 32,
-       E'\n  and c.name ~* ''(сахар|диабет)''', 'payreport_chgard.xlt'),
+       E'\n    and s.staff = 0 and c.name ~* ''(сахар|диабет)''', 'payreport_chgard.xlt'),
   (36, 'Отчет о питании за месяц в разрезе ясли\сад (Все)',
-       '(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam)', 31, 32, '', 'payreport_chgard.xlt'),
-  (41, 'Отчет о питании за месяц (Мобилизация) с 5 по 11 кл 1пп', 's.mob', 5, 11, '', 'payreport_month.xlt'),
+       '(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam)', 31, 32,
+       E'\n    and s.staff = 0', 'payreport_chgard.xlt'),
+  (41, 'Отчет о питании за месяц (Мобилизация) с 5 по 11 кл 1пп', 's.mob', 5, 11,
+       E'\n    and (select count(*) from public.ref_daily_ration_sp rs join public.mealref_type t on t.food_type_id = rs.food_type\n         where rs.daily_ration = s.daily_ration and t.found_mob is not null) = 1', 'payreport_month.xlt'),
   (48, 'Отчет о питании за месяц (Мобилизация) с 1 по 4 кл', 's.mob', 1, 4, '', 'payreport_month.xlt'),
   (49, 'Отчет о питании за месяц (Мобилизация) с 5 по 11 кл', 's.mob', 5, 11, '', 'payreport_month.xlt'),
   (50, 'Отчет о питании за месяц (Многодетные)', 's.fam', 1, 11, '', 'payreport_month.xlt')

@@ -18,7 +18,8 @@ insert into public.mealref_type (food_type_id, name, found_parent, found_dorv, f
   (10, 'Обед ОВЗ', null, null, null, null, 1, null, null, null, null),
   (11, 'Горячий завтрак 1-4 классов', null, 1, null, null, null, null, 1, null, null),
   (12, 'Завтрак (семьи мобилизованных)', null, null, null, null, null, null, null, 1, null),
-  (13, 'Завтрак (многодетные семьи)', null, null, null, null, null, null, null, null, 1);
+  (13, 'Завтрак (многодетные семьи)', null, null, null, null, null, null, null, null, 1),
+  (14, 'Обед (семьи мобилизованных)', null, null, null, null, null, null, null, 1, null);
 
 -- ---------------------------------------------------------------- rations
 insert into public.ref_daily_ration (daily_ration_id, name, disabled) values
@@ -31,12 +32,13 @@ insert into public.ref_daily_ration (daily_ration_id, name, disabled) values
   (10, 'Завтрак (семьи мобилизованных)', 0),
   (11, 'Завтрак (многодетные семьи)', 0),
   (12, 'Полдник (группа продленного дня)', 0),
-  (13, 'Завтрак и обед (до 2023 года)', 1);   -- withdrawn
+  (13, 'Завтрак и обед (до 2023 года)', 1),   -- withdrawn
+  (14, 'Завтрак и обед (мобилизованные)', 0);
 insert into public.ref_daily_ration_sp (daily_ration, food_type) values
   (1, 1), (2, 2), (3, 1), (3, 2), (4, 1), (4, 2), (4, 3),
   (5, 1), (5, 4), (5, 2), (5, 3), (5, 5),
   (6, 6), (7, 7), (7, 8), (8, 9), (8, 10), (9, 11), (10, 12), (11, 13), (12, 3),
-  (13, 1), (13, 2);
+  (13, 1), (13, 2), (14, 12), (14, 14);
 
 -- ---------------------------------------------------------------- prices
 -- 2023/24 school year (lunch went up on 01.01.2024)
@@ -73,7 +75,8 @@ with current_year (food_type, paralel_min, paralel_max, parent, dorv, privilege,
     (10, 31, 32, 0,  0,  0,   0, 225,   0,   0,   0,   0),
     (11, 1, 4,   0, 12,  0,   0,   0,   0, 102,   0,   0),
     (12, 1, 11,  0,  0,  0,   0,   0,   0,   0, 112,   0),
-    (13, 1, 11,  0,  0,  0,   0,   0,   0,   0,   0, 112)
+    (13, 1, 11,  0,  0,  0,   0,   0,   0,   0,   0, 112),
+    (14, 1, 11,  0,  0,  0,   0,   0,   0,   0, 160,   0)
 ), years (actual_date, factor, new_types_only) as (
   values (date '2023-09-01', 0.80, true), (date '2025-09-01', 0.93, false), (date '2026-09-01', 1.00, false)
 )

@@ -137,6 +137,36 @@ select m.node_id, s.end_date, -1
 from demo_span s join school_001.sys_matrix m on m.view = 1 and m.account_id = s.account_id and m.class = s.class
 where s.end_date is not null;
 
+-- staff: a teacher of each kindergarten group eats in the group from the start of the last
+-- school month before the current one (the previous month, or May after the summer) to the
+-- end of the previous month, on the staff's ration (paid from the staff fund: no money moves
+-- on their accounts); the kindergarten building's staff pay list and report 6 list them
+create temporary table demo_staff on commit drop as
+with m as (select (date_trunc('month', current_date) - interval '1 month')::date as b)
+select 100009000 + row_number() over (order by k.class_id)::integer as account_id, k.class_id, k.paralel,
+       case when extract(month from m.b) in (6, 7, 8) then make_date(extract(year from m.b)::integer, 5, 1) else m.b end as beg_date,
+       date_trunc('month', current_date)::date as end_date
+from demo_class k, m where k.corpus = 2;
+insert into public.human (account_id, last_name, first_name, middle_name, birth_day, is_invalid, is_locked)
+select s.account_id, n.l, n.f, n.m, make_date(1970 + (s.account_id % 25)::integer, 1 + (s.account_id % 12)::integer, 10), null, 0
+from demo_staff s
+join (values (1, 'Воронцова', 'Галина', 'Петровна'), (2, 'Кудрявцева', 'Ирина', 'Владимировна'),
+             (3, 'Лаптева', 'Светлана', 'Игоревна'), (4, 'Мартынова', 'Оксана', 'Юрьевна'),
+             (5, 'Нестерова', 'Людмила', 'Ивановна'), (6, 'Одинцова', 'Татьяна', 'Сергеевна'),
+             (7, 'Пахомова', 'Елена', 'Викторовна'), (8, 'Рябова', 'Надежда', 'Андреевна')) n(i, l, f, m)
+  on n.i = s.account_id - 100009000;
+select setval('public.seq_human', (select max(account_id) from public.human));
+insert into school_001.human_available (account_id, attr) select account_id, 0 from demo_staff;
+insert into school_001.sys_matrix (view, account_id, paralel, class)
+select 1, account_id, paralel, class_id from demo_staff;
+insert into school_001.sys_matrix_entry (node_id, entry_date, qty)
+select m.node_id, e.d, e.q
+from demo_staff s join school_001.sys_matrix m on m.view = 1 and m.account_id = s.account_id
+cross join lateral (values (s.beg_date, 1), (s.end_date, -1)) e(d, q);
+insert into school_001.human_food_type (account_id, monday_ration, tuesday_ration, wednesday_ration,
+                                        thursday_ration, friday_ration)
+select account_id, 6, 6, 6, 6, 6 from demo_staff;
+
 -- the roll was written with the triggers off: its presence spans in one pass
 select school_001.refresh_presence(null);
 

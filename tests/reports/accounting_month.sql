@@ -2,10 +2,11 @@
 -- lists of both buildings on 1-3 March and an unposted one on 4 March that no report counts.
 -- Each line's parts are given here (a pay list keeps the parts it was posted at). In the
 -- school building: a pupil whose price changed within the month, free and special-needs
--- meals (one of them not eaten on one day), mobilised and large families, a staff meal, a
--- pupil with a disability. In the kindergarten: every kind of group, parents' payment, free
--- and special-needs meals, a staff meal. Marked with the note 'accounting-month'; removed
--- by accounting_month_drop.sql. Loaded without the posting triggers: no money moves.
+-- meals (one of them not eaten on one day), mobilised families' breakfast and breakfast with
+-- lunch, large families, a staff meal, a pupil with a disability. In the kindergarten: every
+-- kind of group, parents' payment, free and special-needs meals, a staff meal. Marked with
+-- the note 'accounting-month'; removed by accounting_month_drop.sql. Loaded without the
+-- posting triggers: no money moves.
 begin;
 set local session_replication_role = replica;
 
@@ -27,6 +28,7 @@ select * from (values
   ('5А',  1, array[2, 3],    0, 3,  272, 0,  0,  0,   0,   0,   0,   0,   0),
   ('5А',  2, array[1, 2, 3], 0, 10, 0,   0,  0,  0,   0,   0,   0,   112, 0),
   ('5А',  3, array[1],       0, 11, 0,   0,  0,  0,   0,   0,   0,   0,   112),
+  ('5А',  3, array[2, 3],    0, 14, 0,   0,  0,  0,   0,   0,   0,   272, 0),
   ('5А',  4, array[1, 3],    2, 8,  0,   0,  0,  0,   160, 0,   0,   0,   0),
   ('11Г', 1, array[1, 2, 3], 0, 6,  0,   0,  0,  0,   0,   190, 0,   0,   0),
   ('11Г', 2, array[1, 2, 3], 0, 3,  1234.5, 0, 0, 0,  0,   0,   0,   0,   0),

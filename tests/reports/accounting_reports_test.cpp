@@ -36,12 +36,14 @@ const MonthReport kMonthReports[] = {
     {18, "s.ovz", 1, 4, ""}, {19, "s.junior", 1, 4, ""}, {23, "s.subsidy", 31, 32, ""}, {24, "s.ovz", 31, 32, ""},
     {25, "s.ovz", 1, 11, ""},
     {33, "(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam)", 31, 32,
-     " and c.name !~* '(туб|сахар|диабет)'"},
-    {34, "(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam)", 31, 32, " and c.name ~* 'туб'"},
+     " and s.staff = 0 and c.name !~* '(туб|сахар|диабет)'"},
+    {34, "(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam)", 31, 32, " and s.staff = 0 and c.name ~* 'туб'"},
     {35, "(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam)", 31, 32,
-     " and c.name ~* '(сахар|диабет)'"},
-    {36, "(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam)", 31, 32, ""},
-    {41, "s.mob", 5, 11, ""}, {48, "s.mob", 1, 4, ""}, {49, "s.mob", 5, 11, ""}, {50, "s.fam", 1, 11, ""},
+     " and s.staff = 0 and c.name ~* '(сахар|диабет)'"},
+    {36, "(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam)", 31, 32, " and s.staff = 0"},
+    {41, "s.mob", 5, 11,
+     " and (select count(*) from public.ref_daily_ration_sp rs join public.mealref_type t on t.food_type_id = rs.food_type "
+     "where rs.daily_ration = s.daily_ration and t.found_mob is not null) = 1"}, {48, "s.mob", 1, 4, ""}, {49, "s.mob", 5, 11, ""}, {50, "s.fam", 1, 11, ""},
 };
 
 // Month reports (id, building, invalid) the fixture has rows for.

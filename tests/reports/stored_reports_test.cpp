@@ -58,13 +58,14 @@ TEST_F(StoredReportsTest, EveryTemplatedReportFillsItsBlockForAMonth) {
     auto reports = openQuery(QStringLiteral(
         "select report_id, template, sql_text from sys_report where template is not null and report_id < 9000 order by report_id"));
     ASSERT_GT(reports->recordCount(), 20);
-    // Reports the demo month has data for, whatever the demo school's meal plans are.
-    const std::set<int> mustHaveRows = {1, 8, 9, 10, 11, 36, 106};
+    // Reports the demo month has data for, whatever the demo school's meal plans are; staff
+    // meals (6, 12) are the kindergarten building's.
+    const std::set<int> mustHaveRows = {1, 6, 8, 9, 10, 11, 12, 36, 106};
     int built = 0;
     for (reports->first(); !reports->eof(); reports->next()) {
         const int id = int(reports->field(QStringLiteral("report_id")).asInteger());
         const bool kindergarten = reports->field(QStringLiteral("template")).asString().contains(QStringLiteral("chgard")) ||
-                                  id == 12;
+                                  id == 6 || id == 12;
         const int corpus = kindergarten ? 2 : 1;
         SCOPED_TRACE(id);
         TemplateReportRequest r;
