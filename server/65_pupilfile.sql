@@ -85,8 +85,9 @@ alter table @schema@.human_tmp enable row level security;
 -- Flags the rows of the card-file search that have none yet: a namesake found in the
 -- general card file (a row with an account; the full match enters flagged) is a partial
 -- match (2); a row typed by the operator (no account) is 0 when an open pupil of the
--- general card file has its full name and birth date, 2 when only its full name, 1 (new)
--- otherwise.  One statement over the session's rows.
+-- general card file has its full name and birth date (and takes that pupil's account when
+-- there is one such pupil), 2 when only its full name, 1 (new) otherwise.  One statement
+-- over the session's rows.
 create function @schema@.set_flag() returns void
   language sql security definer set search_path = pg_catalog, public, pg_temp
   set enable_hashjoin = off set enable_mergejoin = off as
@@ -101,7 +102,11 @@ $fn$
        when exists (select 1 from public.human h
                      where lower(h.last_name) = lower(t.last_name) and lower(h.first_name) = lower(t.first_name)
                        and lower(h.middle_name) = lower(t.middle_name) and h.is_locked = 0) then 2
-       else 1 end
+       else 1 end,
+         account_id = coalesce(t.account_id,
+           (select case when count(*) = 1 then min(h.account_id) end from public.human h
+             where lower(h.last_name) = lower(t.last_name) and lower(h.first_name) = lower(t.first_name)
+               and lower(h.middle_name) = lower(t.middle_name) and h.birth_day = t.birth_day and h.is_locked = 0))
    where t.session_pid = pg_backend_pid() and t.attr is null
 $fn$;
 

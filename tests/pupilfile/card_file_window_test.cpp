@@ -149,6 +149,21 @@ TEST_F(CardFileWindowTest, SearchByNameAndBirthDateFlagsNewFullAndPartialMatches
               QStringLiteral("new:1,990200001:0,990200001:2,990200002:2,990200002:2"));
 }
 
+TEST_F(CardFileWindowTest, ATypedPupilCorrectedInTheResultGridIsFlaggedAgain) {
+    open();
+    analyse(QStringLiteral("Пробный"), QStringLiteral("Игнат"), QStringLiteral("Иванович"), QStringLiteral("01022015"));
+    ASSERT_EQ(resultRows(), QStringList{QStringLiteral(":1")});
+    auto& grid = child<api::DbGrid>(QStringLiteral("grid_single"));
+    testsupport::typeIntoCell(grid, grid.model()->index(0, grid.columnOf(QStringLiteral("middle_name"))),
+                              QStringLiteral("Петрович"));
+    testsupport::click(child<QWidget>(QStringLiteral("nav_single")), QStringLiteral("nav_post"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(scalar(QStringLiteral("select middle_name || ':' || attr || ':' || account_id from human_tmp")),
+              QStringLiteral("Петрович:0:990200001"))
+        << "the corrected person is in the general card file";
+    EXPECT_EQ(enabledAddButtons(), QStringList{QStringLiteral("btn_double")});
+}
+
 TEST_F(CardFileWindowTest, ANewPupilIsAddedToTheGeneralAndTheSchoolsCardFile) {
     open();
     analyse(QStringLiteral("Новенький"), QStringLiteral("Павел"), QStringLiteral("Павлович"), QStringLiteral("01012016"));

@@ -15,6 +15,7 @@
 
 #include "db/query.h"
 #include "pupil_fixture.h"
+#include "fixtures.h"
 #include "ooxml/workbook.h"
 
 namespace {
@@ -168,6 +169,31 @@ TEST_F(ImportWindowTest, FaultyFilesAreRefusedBeforeAnythingIsLoaded) {
     messages->answerFile(QString());  // the file dialog cancelled
     click(QStringLiteral("btn_import"));
     EXPECT_TRUE(messages->shown().isEmpty());
+}
+
+// A legacy .xls is read by the program's own reader as well; a password-protected one is
+// refused with the reader's message.
+TEST_F(ImportWindowTest, LegacyXlsFilesAreReadAndAProtectedOneIsRefused) {
+    openImport();
+    using ooxml::test::XlsCell;
+    ooxml::test::XlsShape shape;
+    shape.rows = {{XlsCell{std::string("Новиков")}, XlsCell{std::string("Олег")}, XlsCell{std::string("Ильич")},
+                   XlsCell{ymd(2016, 3, 4)}},
+                  {XlsCell{std::string("Импортов")}, XlsCell{std::string("Глеб")}, XlsCell{std::string("Петрович")},
+                   XlsCell{std::string("01.02.2015")}}};
+    QTemporaryDir dir;
+    const QString plain = dir.filePath(QStringLiteral("pupils.xls"));
+    ooxml::test::writeFile(plain.toStdString(), ooxml::test::makeXls(shape));
+    load(plain);
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Импорт завершен")});
+    EXPECT_EQ(flags(), QStringLiteral("1:Новиков:1,2:Импортов:0"));
+
+    shape.obfuscated = true;
+    const QString locked = dir.filePath(QStringLiteral("locked.xls"));
+    ooxml::test::writeFile(locked.toStdString(), ooxml::test::makeXls(shape));
+    messages->clear();
+    load(locked);
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Файл защищён паролем: ") + locked});
 }
 
 TEST_F(ImportWindowTest, TheLoadStopsAtTheFirstEmptyRow) {
