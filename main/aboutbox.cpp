@@ -9,48 +9,34 @@
 #include "desktop.h"
 #include "dm_api.h"
 #include "db/query.h"
-#include "session.h"
+#include "main_db.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace {
 
-QString homepageColumn(const QString& statement, const QString& column) {
-    db::Query query(&api::connection());
-    query.clearSql();
-    query.addSql(statement);
-    query.open();
-    const QString value = query.field(column).asString();
-    query.close();
-    return value;
+QString homepageColumn(const QString& statement) {
+    auto query = mainDb.statement(statement);
+    return mainDb.scalar(*query).toString();
 }
 
 }  // namespace
 
-QString Tfrm_aboutbox::get_homepage_deacr() {
-    return homepageColumn(QStringLiteral("select note from dorv.ref_property p where p.name = 'homepage' "),
-                          QStringLiteral("note"));
-}
+QString Tfrm_aboutbox::get_homepage_deacr() { return homepageColumn(QStringLiteral("get_homepage_deacr")); }
 
-QString Tfrm_aboutbox::get_homepage() {
-    return homepageColumn(
-        QStringLiteral("select p.property_value from dorv.ref_property p where p.name = 'homepage' "),
-        QStringLiteral("property_value"));
-}
+QString Tfrm_aboutbox::get_homepage() { return homepageColumn(QStringLiteral("get_homepage")); }
 
 Tfrm_aboutbox::Tfrm_aboutbox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_aboutbox"));
     setWindowTitle(QStringLiteral("О программе"));
     auto* layout = new QVBoxLayout(this);
-    lbl_product = new QLabel(QStringLiteral("АРМ \"Тавлина\""), this);
-    lbl_product->setObjectName(QStringLiteral("lbl_product"));
+    lbl_product = api::named<QLabel>(QStringLiteral("lbl_product"), QStringLiteral("АРМ \"Тавлина\""), this);
     QFont big = lbl_product->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.4);
     lbl_product->setFont(big);
-    lbl_version = new QLabel(this);
-    lbl_version->setObjectName(QStringLiteral("lbl_version"));
-    lbl_link_descr = new QLabel(this);
-    lbl_link_descr->setObjectName(QStringLiteral("lbl_link_descr"));
+    lbl_version = api::named<QLabel>(QStringLiteral("lbl_version"), this);
+    lbl_link_descr = api::named<QLabel>(QStringLiteral("lbl_link_descr"), this);
     lbl_link_descr->setCursor(Qt::PointingHandCursor);
     lbl_link_descr->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
     lbl_link_descr->installEventFilter(this);

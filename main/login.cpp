@@ -22,10 +22,12 @@
 #include "messages.h"
 #include "module_launcher.h"
 #include "net_f.h"
+#include "main_db.h"
 #include "pg_connect.h"
 #include "db/query.h"
 #include "session.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace {
 
@@ -45,8 +47,7 @@ Tfrm_login::Tfrm_login(Tmain_form* main_form) : QDialog(main_form), main_form_(m
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    pnl_header = new QLabel(QStringLiteral("Для начала работы с программой введите логин и пароль"), this);
-    pnl_header->setObjectName(QStringLiteral("pnl_header"));
+    pnl_header = api::named<QLabel>(QStringLiteral("pnl_header"), QStringLiteral("Для начала работы с программой введите логин и пароль"), this);
     pnl_header->setAlignment(Qt::AlignCenter);
     pnl_header->setFrameShape(QFrame::StyledPanel);
     pnl_header->setMinimumHeight(40);
@@ -62,11 +63,9 @@ Tfrm_login::Tfrm_login(Tmain_form* main_form) : QDialog(main_form), main_form_(m
     ed_passwd->setEchoMode(QLineEdit::Password);
     ed_passwd->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));  // '*'
 
-    btn_connect = new QPushButton(QStringLiteral("Войти"), this);
-    btn_connect->setObjectName(QStringLiteral("btn_connect"));
+    btn_connect = api::named<QPushButton>(QStringLiteral("btn_connect"), QStringLiteral("Войти"), this);
     btn_connect->setAutoDefault(false);
-    btn_close = new QPushButton(QStringLiteral("Закрыть"), this);
-    btn_close->setObjectName(QStringLiteral("btn_close"));
+    btn_close = api::named<QPushButton>(QStringLiteral("btn_close"), QStringLiteral("Закрыть"), this);
     btn_close->setAutoDefault(false);
 
     auto* serverRow = new QHBoxLayout;
@@ -120,13 +119,11 @@ QString Tfrm_login::get_server_name_by_pos(int n) {
 
 void Tfrm_login::write_session_log(const QString& schema_name, const QString& version_client,
                                    const QString& mac_addr) {
-    db::Query query(&api::connection());
-    query.addSql(QStringLiteral("insert into admin.session_log (entry_date, schema_name, version, mac_addr) "
-                                "values (now(), :schema_name, :version_client, :mac_addr); "));
-    query.param(QStringLiteral("schema_name")).setText(schema_name);
-    query.param(QStringLiteral("version_client")).setText(version_client);
-    query.param(QStringLiteral("mac_addr")).setText(mac_addr);
-    query.exec();
+    auto query = mainDb.statement(QStringLiteral("write_session_log"));
+    query->param(QStringLiteral("schema_name")).setText(schema_name);
+    query->param(QStringLiteral("version_client")).setText(version_client);
+    query->param(QStringLiteral("mac_addr")).setText(mac_addr);
+    mainDb.exec(*query);
 }
 
 void Tfrm_login::showEvent(QShowEvent* event) {

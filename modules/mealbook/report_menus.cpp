@@ -13,6 +13,7 @@
 #include "db/query.h"
 #include "report_settings.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace mealbook {
 
@@ -32,8 +33,7 @@ QString buildingName(int corpus) {
 
 PrintMenus::PrintMenus(DocumentsPage& documents, JournalPage& journal, QWidget* owner)
     : QObject(owner), documents_(documents), journal_(journal) {
-    popup_print_pay_list = new QMenu(owner);
-    popup_print_pay_list->setObjectName(QStringLiteral("popup_print_pay_list"));
+    popup_print_pay_list = api::named<QMenu>(QStringLiteral("popup_print_pay_list"), owner);
     QAction* pupils = popup_print_pay_list->addAction(QStringLiteral("Ведомость питания учащихся"));
     api::connectAction(pupils, &QAction::triggered, this, &PrintMenus::children_pay_listClick);
     staff_pay_list = popup_print_pay_list->addAction(QStringLiteral("Ведомость питания сотрудников"));
@@ -69,8 +69,7 @@ PrintMenus::PrintMenus(DocumentsPage& documents, JournalPage& journal, QWidget* 
     }
     api::connectAction(popup_print_pay_list, &QMenu::aboutToShow, this, [this] { popup_print_pay_listPopup(); });
 
-    popup_journal = new QMenu(owner);
-    popup_journal->setObjectName(QStringLiteral("popup_journal"));
+    popup_journal = api::named<QMenu>(QStringLiteral("popup_journal"), owner);
     addMonthReportItems(popup_journal, true);
     QAction* groups = popup_journal->addAction(QStringLiteral("Отчет о питании за месяц в разрезе ясли\\сад (Все)"));
     api::connectAction(groups, &QAction::triggered, this, [this] { runMonthReportFromMenu(36, 3, true, false); });

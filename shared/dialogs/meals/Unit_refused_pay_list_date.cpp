@@ -4,35 +4,25 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-#include "logged_action.h"
 #include "db/query.h"
+#include "meal_dialogs_db.h"
 #include "registry.h"
-#include "session.h"
 #include "widgets/db_grid.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace api {
 
 DORV_REGISTER_CLASS(Tfrm_refused_pay_list_days);
 
-namespace {
-const QString kModule = QStringLiteral("dm_api");
-}
-
 Tfrm_refused_pay_list_days::Tfrm_refused_pay_list_days(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_refused_pay_list_days"));
-    MonthCalendar1 = new QCalendarWidget(this);
-    MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
-    z_refused_days = new db::Query(this);
-    z_refused_days->setObjectName(QStringLiteral("z_refused_days"));
-    grid_refused_paylist_date = new DbGrid(this);
-    grid_refused_paylist_date->setObjectName(QStringLiteral("grid_refused_paylist_date"));
-    grid_refused_paylist_date->setQuery(z_refused_days);
+    MonthCalendar1 = api::named<QCalendarWidget>(QStringLiteral("MonthCalendar1"), this);
+    z_refused_days = new db::Query(QStringLiteral("z_refused_days"), this);
+    grid_refused_paylist_date = new DbGrid(QStringLiteral("grid_refused_paylist_date"), z_refused_days, this);
     grid_refused_paylist_date->setReadOnly(true);
-    btn_go = new QPushButton(QStringLiteral("Сохранить"), this);
-    btn_go->setObjectName(QStringLiteral("btn_go"));
-    Button1 = new QPushButton(QStringLiteral("Удалить"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    btn_go = api::named<QPushButton>(QStringLiteral("btn_go"), QStringLiteral("Сохранить"), this);
+    Button1 = api::named<QPushButton>(QStringLiteral("Button1"), QStringLiteral("Удалить"), this);
     auto* layout = new QGridLayout(this);
     layout->addWidget(MonthCalendar1, 0, 0);
     layout->addWidget(grid_refused_paylist_date, 0, 1);
@@ -43,32 +33,20 @@ Tfrm_refused_pay_list_days::Tfrm_refused_pay_list_days(QWidget* parent) : QDialo
 }
 
 void Tfrm_refused_pay_list_days::get_refused_pay_list_days(db::Query& query) {
-    logged(kModule, [&] {
-        query.setConnection(&connection());
-        query.close();
-        query.clearSql();
-        query.addSql(QStringLiteral("select entry_date from dorv.refused_paylist_date order by entry_date desc"));
-        query.open();
-    });
+    meals::database.open(query, QStringLiteral("get_refused_pay_list_days"));
 }
 
 void Tfrm_refused_pay_list_days::insert_refused_date(const QDate& date, const QString& note) {
-    logged(kModule, [&] {
-        db::Query q(&connection());
-        q.addSql(QStringLiteral("select * from dorv.set_refused_paylist_date(:entry_date, :p_note)"));
-        q.param(QStringLiteral("entry_date")).setDate(date);
-        q.param(QStringLiteral("p_note")).setText(note);
-        q.exec();
-    });
+    auto q = meals::database.statement(QStringLiteral("insert_refused_date"));
+    q->param(QStringLiteral("entry_date")).setDate(date);
+    q->param(QStringLiteral("p_note")).setText(note);
+    meals::database.exec(*q);
 }
 
 void Tfrm_refused_pay_list_days::delete_refused_pay_list_date(const QDate& date) {
-    logged(kModule, [&] {
-        db::Query q(&connection());
-        q.addSql(QStringLiteral("delete from dorv.refused_paylist_date where entry_date = :p_entry_date"));
-        q.param(QStringLiteral("p_entry_date")).setDate(date);
-        q.exec();
-    });
+    auto q = meals::database.statement(QStringLiteral("delete_refused_pay_list_date"));
+    q->param(QStringLiteral("p_entry_date")).setDate(date);
+    meals::database.exec(*q);
 }
 
 void Tfrm_refused_pay_list_days::FormShow() {

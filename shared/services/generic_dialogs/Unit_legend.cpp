@@ -7,7 +7,7 @@
 #include "generic_dialogs/legend_marks.h"
 #include "db/query.h"
 #include "registry.h"
-#include "session.h"
+#include "services_db.h"
 
 namespace api {
 
@@ -39,11 +39,8 @@ private:
 
 Tfrm_legend::Tfrm_legend(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_legend"));
-    z_legend = new db::Query(this);
-    z_legend->setObjectName(QStringLiteral("z_legend"));
-    grid_legend = new DbGrid(this);
-    grid_legend->setObjectName(QStringLiteral("grid_legend"));
-    grid_legend->setQuery(z_legend);
+    z_legend = new db::Query(QStringLiteral("z_legend"), this);
+    grid_legend = new DbGrid(QStringLiteral("grid_legend"), z_legend, this);
     grid_legend->setReadOnly(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_legend);
@@ -51,14 +48,7 @@ Tfrm_legend::Tfrm_legend(QWidget* parent) : QDialog(parent) {
 }
 
 void Tfrm_legend::FormShow() {
-    z_legend->setConnection(&connection());
-    z_legend->close();
-    z_legend->clearSql();
-    z_legend->addSql(QStringLiteral("select 1 as code, cast('Действующая льгота 700 р' as varchar(128)) as name   "));
-    z_legend->addSql(QStringLiteral("union select 2 as code, cast('Срок действия льготы заканчивается в этом месяце' as varchar(128)) as name"));
-    z_legend->addSql(QStringLiteral("union select 3 as code, cast('Учащийся с инвалидностью' as varchar(128)) as name"));
-    z_legend->addSql(QStringLiteral("order by 1 asc"));
-    z_legend->open();
+    servicesDbUnlogged.open(*z_legend, QStringLiteral("Tfrm_legend.FormShow"));
     grid_legend->setColumnHiddenByName(QStringLiteral("code"), true);
     grid_legend->setColumnTitle(QStringLiteral("name"), QStringLiteral("Значение"));
     grid_legend->setColumnWidthByName(QStringLiteral("name"), 280);
