@@ -1,5 +1,6 @@
 #include "report_settings.h"
 
+#include "db/query.h"
 #include "mealbook_db.h"
 
 namespace mealbook {
@@ -13,6 +14,10 @@ const api::TemplateReportSettings& reportSettings() {
         return s;
     }();
     return settings;
+}
+
+QString buildingName(int corpus) {
+    return database.scalar(QStringLiteral("build_month_report.organization_name"), QStringLiteral("aval_corpus"), corpus).toString();
 }
 
 }  // namespace mealbook

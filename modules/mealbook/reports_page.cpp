@@ -67,16 +67,29 @@ void ReportsPage::btn_run_reportClick() {
                        {QStringLiteral("invalid"), QStringLiteral("3")}};
     request.showDialog = true;
     request.cellsTogether = true;
-    const QString name = documents_.currentCorpusName();
-    request.cellsFromParameters = [this, name, corpus](const api::NamedValues& parameters) {
+    // The building the report runs for is the one its parameters name, not the documents
+    // tab's, so the header names the building whose data is printed.
+    const auto chosenCorpus = [corpus](const api::NamedValues& parameters) {
+        for (const auto& [parameter, value] : parameters)
+            if (parameter.compare(QLatin1String("corpus_id"), Qt::CaseInsensitive) == 0 && value.toInt() > 0)
+                return value.toInt();
+        return corpus;
+    };
+    request.cellsFromParameters = [this, chosenCorpus](const api::NamedValues& parameters) {
+        const int building = chosenCorpus(parameters);
+        const QString name = buildingName(building);
         QString docNo;
         for (const auto& [parameter, value] : parameters)
             if (parameter.compare(QLatin1String("doc_no"), Qt::CaseInsensitive) == 0) docNo = value;
-        const QDate onDate = docNo.isEmpty() ? QDate() : documents_.get_pay_list_date_per_number(corpus, docNo.toInt());
+        const QDate onDate = docNo.isEmpty() ? QDate() : documents_.get_pay_list_date_per_number(building, docNo.toInt());
         return api::NamedValues{{QStringLiteral("Organization_name"), name},
-                                     {QStringLiteral("CORPUS_NAME"), name},
-                                     {QStringLiteral("ON_DATE"), api::toShortDate(onDate)}};
+                                {QStringLiteral("CORPUS_NAME"), name},
+                                {QStringLiteral("ON_DATE"), api::toShortDate(onDate)}};
     };
+    if (request.templateName == QLatin1String("payreport_month.xlt"))
+        request.templateFromParameters = [this, chosenCorpus](const api::NamedValues& parameters) {
+            return documents_.is_child_yard(chosenCorpus(parameters)) ? kKindergartenMonthTemplate : QString();
+        };
     api::TemplateReport::run(reportSettings(), request);
 }
 
