@@ -27,6 +27,12 @@ revoke execute on function public.do_calc_all_accounts() from grp_users;   -- th
 revoke execute on function public.get_account_detail(integer) from grp_users;   -- a pupil's ledger: own school, staff
 grant execute on function public.get_account_detail(integer) to grp_schools, dorv;
 grant execute on function public.do_calc_all_accounts() to dorv, admin;
+-- pupils' movement histories: own pupils for a school, everyone's for the staff; the
+-- helpers of the movement functions (other schools' rolls) are the owner's only
+revoke execute on function public.get_history_move_pupil(integer), public.get_global_history_move_pupil(integer),
+  public.pupil_rolls_elsewhere(integer, date, text), public.pupil_documents_sql(integer, text, text) from grp_users;
+grant execute on function public.get_history_move_pupil(integer), public.get_global_history_move_pupil(integer)
+  to grp_schools, dorv;
 -- a school's own day (they refuse the service logins anyway)
 revoke execute on function public.set_multiply_daly_ration(integer, timestamp, integer),
   public.save_chgard_order(text, integer, integer, integer, integer, integer, integer, integer, integer, integer) from grp_users;
