@@ -40,42 +40,38 @@ begin
 end
 $$;
 
--- The statement listing a pupil's movement documents in every school (active ones), for a
--- caller whose card file holds the pupil (the staff: any pupil); p_columns are the selected
--- expressions over d (doc_move), dc (ref_move_doc_class), c (the class), k (its building),
--- o (the school), p_order its order by; the pupil is its parameter $1.
-create function public.pupil_documents_sql(p_account_id integer, p_columns text, p_order text) returns text
-  language plpgsql stable as
+-- The statement listing a pupil's movement documents (active ones) in every school (school_001
+-- always exists); p_columns are the selected expressions over d (doc_move), dc
+-- (ref_move_doc_class), c (the class), k (its building), o (the school), p_order its order
+-- by; the pupil is its parameter $1.
+create function public.pupil_documents_sql(p_columns text, p_order text) returns text
+  language sql stable as
 $$
-begin
-  if not public.caller_may_touch_account(p_account_id) then
-    raise exception 'Учащийся % не состоит в картотеке образовательного учреждения', p_account_id
-      using errcode = '42501';
-  end if;
-  return (select format('select * from (%s) h order by %s', coalesce(string_agg(format(
+  select format('select * from (%s) h order by %s', string_agg(format(
            'select %s from %I.doc_move d '
            'join public.ref_move_doc_class dc on dc.doc_class_id = d.doc_class '
            'left join %I.ref_class c on c.class_id = coalesce(d.class_to, d.class_from) '
            'left join %I.ref_corpus k on k.corpus_id = c.corpus '
            'cross join (select %L::text as org_id, %L::text as name) o '
            'where d.account_id = $1 and d.status = 4',
-           p_columns, o.org_id, o.org_id, o.org_id, o.org_id, o.name), ' union all '),
-           'select ' || p_columns || ' from (select null) z where false'), p_order)
+           p_columns, o.org_id, o.org_id, o.org_id, o.org_id, o.name), ' union all '), p_order)
     from public.ref_edu_org o
-    where exists (select 1 from pg_namespace n where n.nspname = o.org_id));
-end
+    where exists (select 1 from pg_namespace n where n.nspname = o.org_id)
 $$;
 
 -- A pupil's movement documents in every school, for the history from which the signed-in
--- school cancels its own documents.
+-- school cancels its own documents; a school sees those of its card file's pupils only
+-- (no rows for another pupil), the staff everyone's.
 create function public.get_history_move_pupil(p_account_id integer)
   returns table (x_entry_date date, x_edu_org text, x_name_doc_class text, x_parallel text, x_class_name text,
                  x_doc_class integer, x_doc_no integer)
   language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as
 $$
 begin
-  return query execute public.pupil_documents_sql(p_account_id,
-    'd.entry_date, o.name, dc.name, c.paralel::text, c.name, d.doc_class, d.doc_no', '1, 7') using p_account_id;
+  if public.caller_may_touch_account(p_account_id) then
+    return query execute public.pupil_documents_sql(
+      'd.entry_date, o.name, dc.name, c.paralel::text, c.name, d.doc_class, d.doc_no', '1, 7') using p_account_id;
+  end if;
 end
 $$;
 
@@ -85,8 +81,10 @@ create function public.get_global_history_move_pupil(p_account_id integer)
   language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as
 $$
 begin
-  return query execute public.pupil_documents_sql(p_account_id,
-    'd.entry_date, d.doc_no, k.name, c.paralel::text, c.name, dc.name', '1, 2') using p_account_id;
+  if public.caller_may_touch_account(p_account_id) then
+    return query execute public.pupil_documents_sql(
+      'd.entry_date, d.doc_no, k.name, c.paralel::text, c.name, dc.name', '1, 2') using p_account_id;
+  end if;
 end
 $$;
 

@@ -235,14 +235,15 @@ begin
   end if;
 end $$;
 
--- another school asks about school_001's pupil: refused
+-- another school asks about school_001's pupil: nothing
 set session authorization school_002;
 set search_path = school_002, public;
 do $$
 begin
-  perform public.get_history_move_pupil(990000010);
-  raise exception 'school_002 read the history of a pupil of school_001';
-exception when insufficient_privilege then null;
+  if exists (select 1 from public.get_history_move_pupil(990000010))
+     or exists (select 1 from public.get_global_history_move_pupil(990000010)) then
+    raise exception 'school_002 read the history of a pupil of school_001';
+  end if;
 end $$;
 :as_school
 
