@@ -9,33 +9,21 @@
 #include "desktop.h"
 #include "dm_api.h"
 #include "db/query.h"
-#include "session.h"
+#include "main_db.h"
 #include "user_action.h"
 
 namespace {
 
-QString homepageColumn(const QString& statement, const QString& column) {
-    db::Query query(&api::connection());
-    query.clearSql();
-    query.addSql(statement);
-    query.open();
-    const QString value = query.field(column).asString();
-    query.close();
-    return value;
+QString homepageColumn(const QString& statement) {
+    auto query = mainDb.statement(statement);
+    return mainDb.scalar(*query).toString();
 }
 
 }  // namespace
 
-QString Tfrm_aboutbox::get_homepage_deacr() {
-    return homepageColumn(QStringLiteral("select note from dorv.ref_property p where p.name = 'homepage' "),
-                          QStringLiteral("note"));
-}
+QString Tfrm_aboutbox::get_homepage_deacr() { return homepageColumn(QStringLiteral("get_homepage_deacr")); }
 
-QString Tfrm_aboutbox::get_homepage() {
-    return homepageColumn(
-        QStringLiteral("select p.property_value from dorv.ref_property p where p.name = 'homepage' "),
-        QStringLiteral("property_value"));
-}
+QString Tfrm_aboutbox::get_homepage() { return homepageColumn(QStringLiteral("get_homepage")); }
 
 Tfrm_aboutbox::Tfrm_aboutbox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_aboutbox"));

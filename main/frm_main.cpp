@@ -27,6 +27,7 @@
 #include "dialog_tag.h"
 #include "dm_api.h"
 #include "login.h"
+#include "main_db.h"
 #include "logged_action.h"
 #include "messages.h"
 #include "module_launcher.h"
@@ -230,15 +231,11 @@ bool Tmain_form::FormCreate() {
 
 void Tmain_form::show_button() {
     try {
-        db::Query query(&connection);
-        query.addSql(QStringLiteral("select r.module_indx from user_rights r"));
-        query.addSql(QStringLiteral("where r.user_name =:username"));
-        query.addSql(QStringLiteral("and r.value = 1"));
-        query.addSql(QStringLiteral("order by module_indx asc"));
-        query.param(QStringLiteral("username")).setText(connection.user());
-        query.open();
-        for (query.first(); !query.eof(); query.next()) {
-            const int position = int(query.field(QStringLiteral("module_indx")).asInteger());
+        auto query = mainDb.statement(QStringLiteral("show_button"));
+        query->param(QStringLiteral("username")).setText(connection.user());
+        mainDb.open(*query);
+        for (query->first(); !query->eof(); query->next()) {
+            const int position = int(query->field(QStringLiteral("module_indx")).asInteger());
             QAction* button = toolButtonAction(position);
             if (!button) break;
             button->setVisible(true);
@@ -340,13 +337,12 @@ QString Tmain_form::installer_file_name() {
 }
 
 void Tmain_form::readVersionRecord(QString& version, QString& url, QString* sha256) {
-    db::Query query(&connection);
-    query.addSql(QStringLiteral("select * from public.version_info "));
-    query.open();
-    if (query.recordCount() == 0) return;  // nothing announced
-    version = query.field(QStringLiteral("version")).asString();
-    url = query.field(QStringLiteral("url")).asString();
-    if (sha256) *sha256 = query.field(QStringLiteral("sha256")).asString().trimmed().toLower();
+    auto query = mainDb.statement(QStringLiteral("check_updates"));
+    mainDb.open(*query);
+    if (query->recordCount() == 0) return;  // nothing announced
+    version = query->field(QStringLiteral("version")).asString();
+    url = query->field(QStringLiteral("url")).asString();
+    if (sha256) *sha256 = query->field(QStringLiteral("sha256")).asString().trimmed().toLower();
 }
 
 // The installer runs only as published: fetched over HTTPS, complete, and with the SHA-256
@@ -421,24 +417,17 @@ bool Tmain_form::is_soft_updated() {
 void Tmain_form::check_messages() {
     first_run = 0;
     const QString user = api::userName();
-    db::Query query(&connection);
-    if (user == QLatin1String("admin") || user == QLatin1String("dorv"))
-        query.addSql(QStringLiteral(
-            "select x_id_news, cast(x_title_news as varchar(200)) as x_title_news, cast(x_text_news as "
-            "varchar(4000))as x_text_news from admin.get_actual_news_for_user(:x_user_name) where x_attr = 2 "
-            "limit 1"));
-    else
-        query.addSql(QStringLiteral(
-            "select x_id_news, cast(x_title_news as varchar(200)) as x_title_news, cast(x_text_news as "
-            "varchar(4000))as x_text_news from admin.get_actual_news_for_user(:x_user_name) limit 1"));
-    query.param(QStringLiteral("x_user_name")).setText(user);
-    query.open();
-    if (query.recordCount() > 0) {
-        const int id = int(query.field(QStringLiteral("x_id_news")).asInteger());
+    // one statement per login: the administrator and the staff see only the service news
+    // (x_attr = 2), everyone else every news item of theirs
+    auto query = mainDb.statement(QStringLiteral("check_messages"));
+    query->param(QStringLiteral("x_user_name")).setText(user);
+    mainDb.open(*query);
+    if (query->recordCount() > 0) {
+        const int id = int(query->field(QStringLiteral("x_id_news")).asInteger());
         Tfrm_show_actual_news news(this);
         news.setWindowTitle(QStringLiteral("Уважаемый пользователь, у вас имеется непрочитанная новость"));
-        news.lbl_title->setText(query.field(QStringLiteral("x_title_news")).asString());
-        news.memo_text_news->setPlainText(query.field(QStringLiteral("x_text_news")).asString());
+        news.lbl_title->setText(query->field(QStringLiteral("x_title_news")).asString());
+        news.memo_text_news->setPlainText(query->field(QStringLiteral("x_text_news")).asString());
         news.exec();
         if (api::tagOf(news.btn_view) == api::kTagConfirmed) api::Tapi_dm::mark_news_as_readed(id, user);
         if (api::tagOf(news.btn_show_news) == api::kTagConfirmed) {
@@ -447,20 +436,14 @@ void Tmain_form::check_messages() {
             api::show_form_module(QStringLiteral("tfrm_account_messages"));
         }
     }
-    query.close();
+    query->close();
 }
 
 // --- duty administrator --------------------------------------------------------------------------
 
 void Tmain_form::get_desk_admin(db::Query& query) {
-    query.setConnection(&connection);
-    query.close();
-    query.clearSql();
-    query.addSql(QStringLiteral(
-        "select id, cast(full_name as varchar(200)) as full_name, cast(pasport_ser as varchar(50)) as "
-        "pasport_ser, cast(pasport_num as varchar(50)) as pasport_num, date_released, org_released "));
-    query.addSql(QStringLiteral("from dorv.ref_admin_desk_men where is_blocked = 0  order by full_name asc"));
-    query.open();
+    mainDb.prepare(query, QStringLiteral("get_desk_admin"));
+    mainDb.open(query);
 }
 
 void Tmain_form::choose_desk_admin() {

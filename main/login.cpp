@@ -22,6 +22,7 @@
 #include "messages.h"
 #include "module_launcher.h"
 #include "net_f.h"
+#include "main_db.h"
 #include "pg_connect.h"
 #include "db/query.h"
 #include "session.h"
@@ -120,13 +121,11 @@ QString Tfrm_login::get_server_name_by_pos(int n) {
 
 void Tfrm_login::write_session_log(const QString& schema_name, const QString& version_client,
                                    const QString& mac_addr) {
-    db::Query query(&api::connection());
-    query.addSql(QStringLiteral("insert into admin.session_log (entry_date, schema_name, version, mac_addr) "
-                                "values (now(), :schema_name, :version_client, :mac_addr); "));
-    query.param(QStringLiteral("schema_name")).setText(schema_name);
-    query.param(QStringLiteral("version_client")).setText(version_client);
-    query.param(QStringLiteral("mac_addr")).setText(mac_addr);
-    query.exec();
+    auto query = mainDb.statement(QStringLiteral("write_session_log"));
+    query->param(QStringLiteral("schema_name")).setText(schema_name);
+    query->param(QStringLiteral("version_client")).setText(version_client);
+    query->param(QStringLiteral("mac_addr")).setText(mac_addr);
+    mainDb.exec(*query);
 }
 
 void Tfrm_login::showEvent(QShowEvent* event) {

@@ -19,7 +19,7 @@
 #include "messages.h"
 #include "db/query.h"
 #include "registry.h"
-#include "session.h"
+#include "statements.h"
 #include "typed_cell.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
@@ -62,14 +62,10 @@ api::DbNavigator* editingNavigator(QWidget* parent, db::Query* query, const QStr
 // The reference picker of the shared dialogs over the meal types; false when the user
 // closes it without choosing.
 bool pickMealType(QWidget* owner, QVariant& id, QVariant& name) {
-    QPointer<api::Tfrm_ref_sel> dialog =
-        qobject_cast<api::Tfrm_ref_sel*>(api::createByClassName(QStringLiteral("Tfrm_ref_sel"), owner));
-    if (!dialog) throw api::AppError(QStringLiteral("Класс Tfrm_ref_sel не зарегистрирован"));
+    QPointer<api::Tfrm_ref_sel> dialog = api::createRegistered<api::Tfrm_ref_sel>(QStringLiteral("Tfrm_ref_sel"), owner);
     db::Query* z_ref = dialog->z_ref;
     database.bind(*z_ref);
-    dialog->set_query(QStringLiteral(
-        "select ft.food_type_id, ft.name from mealref_type ft where(lower(ft.name) like lower(:par_name) or "
-        "(:par_name_all = 0))"));
+    dialog->set_query(api::statementEntry(database.area(), QStringLiteral("pick_meal_type")).textFor());
     z_ref->param(QStringLiteral("par_name_all")).setInteger(0);
     database.run([&] {
         dialog->run_query(QStringLiteral("Код"), QStringLiteral("Тип рациона"), 50, 150);
@@ -178,7 +174,6 @@ Tfrm_mealref::Tfrm_mealref(QWidget* parent) : QWidget(parent) {
 }
 
 void Tfrm_mealref::FormCreate() {
-    for (db::Query* query : {z_q_main, z_daily_ration_sp, z_date, z_price}) database.bind(*query);
     refresh_root(QStringLiteral("daily_ration_id"));
     refresh_ration();
     eject_date();
@@ -194,11 +189,8 @@ int Tfrm_mealref::currentFoodType() const {
 // ------------------------------------------------------------------ reading
 
 void Tfrm_mealref::refresh_root(const QString& orderField) {
-    z_q_main->close();
-    z_q_main->clearSql();
-    z_q_main->addSql(QStringLiteral("select daily_ration_id, name from ref_daily_ration where  disabled = 0 order by ") +
-                     orderField);
-    database.run([this] { z_q_main->open(); });
+    database.prepare(*z_q_main, QStringLiteral("refresh_root.") + orderField);
+    database.open(*z_q_main);
     DBGrid1->setColumnTitle(QStringLiteral("daily_ration_id"), QStringLiteral("ID"));
     DBGrid1->setColumnWidthByName(QStringLiteral("daily_ration_id"), 50);
     DBGrid1->setColumnTitle(QStringLiteral("name"), QStringLiteral("Наименование"));
@@ -207,14 +199,9 @@ void Tfrm_mealref::refresh_root(const QString& orderField) {
 
 void Tfrm_mealref::refresh_ration() {
     const int ration = currentRation();
-    z_daily_ration_sp->close();
-    z_daily_ration_sp->clearSql();
-    z_daily_ration_sp->addSql(QStringLiteral(
-        "select distinct ft.food_type_id, cast(ft.name as varchar(200)) as name from ref_daily_ration_sp r_sp, "
-        "mealref_type ft where r_sp.food_type = ft.food_type_id"));
-    z_daily_ration_sp->addSql(QStringLiteral("and r_sp.daily_ration =:ration_id"));
+    database.prepare(*z_daily_ration_sp, QStringLiteral("refresh_ration"));
     z_daily_ration_sp->param(QStringLiteral("ration_id")).setInteger(ration);
-    database.run([this] { z_daily_ration_sp->open(); });
+    database.open(*z_daily_ration_sp);
     grid_ration_sp->setColumnTitle(QStringLiteral("food_type_id"), QStringLiteral("Тип питания"));
     grid_ration_sp->setColumnWidthByName(QStringLiteral("food_type_id"), 100);
     grid_ration_sp->setColumnTitle(QStringLiteral("name"), QStringLiteral("Рацион"));
@@ -223,13 +210,9 @@ void Tfrm_mealref::refresh_ration() {
 
 void Tfrm_mealref::eject_date() {
     const int foodType = currentFoodType();
-    z_date->close();
-    z_date->clearSql();
-    z_date->addSql(QStringLiteral(" select distinct p.actual_date from mealref_price p"));
-    z_date->addSql(QStringLiteral("where p.food_type = :food_type"));
-    z_date->addSql(QStringLiteral("order by p.actual_date desc"));
+    database.prepare(*z_date, QStringLiteral("eject_date"));
     z_date->param(QStringLiteral("food_type")).setInteger(foodType);
-    database.run([this] { z_date->open(); });
+    database.open(*z_date);
     lockup_date->clear();
     for (z_date->first(); !z_date->eof(); z_date->next()) {
         const QDate date = z_date->field(QStringLiteral("actual_date")).asDate();
@@ -240,17 +223,10 @@ void Tfrm_mealref::eject_date() {
 
 void Tfrm_mealref::refresh_food_price_spec() {
     const QDate chosen = lockup_date->currentData().toDate();
-    z_price->close();
-    z_price->clearSql();
-    z_price->addSql(QStringLiteral(
-        "select r_fp.actual_date, r_fp.paralel_min as min_paralel, r_fp.paralel_max as max_paralel,"));
-    z_price->addSql(QStringLiteral("r_fp.parent, r_fp.dorv, r_fp.privilege, r_fp.subsidy, r_fp.ovz, r_fp.staff, r_fp.junior"));
-    z_price->addSql(QStringLiteral("from mealref_price r_fp"));
-    z_price->addSql(QStringLiteral("where r_fp.food_type = :food_type"));
-    z_price->addSql(QStringLiteral("and r_fp.actual_date = :act_date"));
+    database.prepare(*z_price, QStringLiteral("refresh_food_price_spec"));
     z_price->param(QStringLiteral("food_type")).setInteger(currentFoodType());
     z_price->param(QStringLiteral("act_date")).setDateTime(chosen.isValid() ? chosen.startOfDay() : QDateTime());
-    database.run([this] { z_price->open(); });
+    database.open(*z_price);
     grid_price->setColumnTitle(QStringLiteral("actual_date"), QStringLiteral("Дата"));
     grid_price->setColumnWidthByName(QStringLiteral("actual_date"), 65);
     grid_price->setColumnTitle(QStringLiteral("min_paralel"), QStringLiteral("Мин параллель"));
@@ -268,28 +244,27 @@ void Tfrm_mealref::refresh_food_price_spec() {
 
 void Tfrm_mealref::z_q_mainBeforePost(db::Query& dataset) {
     const QVariant name = dataset.field(QStringLiteral("name")).value();
-    db::Query statement(&api::connection());
+    std::unique_ptr<db::Query> statement;
     if (dataset.state() == db::Query::State::Insert) {
-        statement.addSql(QStringLiteral("insert into ref_daily_ration (daily_ration_id,name,disabled) values (:id, :name, 0) "));
+        statement = database.statement(QStringLiteral("insert_ration"));
         const QVariant id = dataset.field(QStringLiteral("daily_ration_id")).value();
-        if (id.isNull() || id.toString().trimmed().isEmpty()) statement.param(QStringLiteral("id")).setNull();
-        else statement.param(QStringLiteral("id")).setInteger(mealref::wholeNumber(id, QStringLiteral("ID")));
+        if (id.isNull() || id.toString().trimmed().isEmpty()) statement->param(QStringLiteral("id")).setNull();
+        else statement->param(QStringLiteral("id")).setInteger(mealref::wholeNumber(id, QStringLiteral("ID")));
     } else if (dataset.state() == db::Query::State::Edit) {
-        statement.addSql(QStringLiteral("update ref_daily_ration  set name = :name where daily_ration_id = :id"));
-        statement.param(QStringLiteral("id")).setInteger(currentInteger(dataset, QStringLiteral("daily_ration_id")));
+        statement = database.statement(QStringLiteral("rename_ration"));
+        statement->param(QStringLiteral("id")).setInteger(currentInteger(dataset, QStringLiteral("daily_ration_id")));
     } else {
         return;
     }
-    if (name.isNull()) statement.param(QStringLiteral("name")).setNull();
-    else statement.param(QStringLiteral("name")).setText(name.toString());
-    database.run([&statement] { statement.exec(); });
+    if (name.isNull()) statement->param(QStringLiteral("name")).setNull();
+    else statement->param(QStringLiteral("name")).setText(name.toString());
+    database.exec(*statement);
 }
 
 void Tfrm_mealref::z_q_mainBeforeDelete(db::Query& dataset) {
-    db::Query statement(&api::connection());
-    statement.addSql(QStringLiteral("update ref_daily_ration  set disabled = 1 where daily_ration_id = :id"));
-    statement.param(QStringLiteral("id")).setInteger(currentInteger(dataset, QStringLiteral("daily_ration_id")));
-    database.run([&statement] { statement.exec(); });
+    auto statement = database.statement(QStringLiteral("withdraw_ration"));
+    statement->param(QStringLiteral("id")).setInteger(currentInteger(dataset, QStringLiteral("daily_ration_id")));
+    database.exec(*statement);
 }
 
 // ------------------------------------------------------------------ meal types of a ration
@@ -303,21 +278,19 @@ void Tfrm_mealref::z_daily_ration_spAfterInsert() {
 
 void Tfrm_mealref::z_daily_ration_spBeforePost(db::Query& dataset) {
     if (dataset.state() != db::Query::State::Insert) return;
-    db::Query statement(&api::connection());
-    statement.addSql(QStringLiteral("insert into ref_daily_ration_sp (daily_ration,food_type) values (:id, :food_type) "));
-    statement.param(QStringLiteral("id")).setInteger(currentRation());
+    auto statement = database.statement(QStringLiteral("add_meal_type"));
+    statement->param(QStringLiteral("id")).setInteger(currentRation());
     const QVariant foodType = dataset.field(QStringLiteral("food_type_id")).value();
-    if (foodType.isNull()) statement.param(QStringLiteral("food_type")).setNull();
-    else statement.param(QStringLiteral("food_type")).setInteger(mealref::wholeNumber(foodType, QStringLiteral("Тип питания")));
-    database.run([&statement] { statement.exec(); });
+    if (foodType.isNull()) statement->param(QStringLiteral("food_type")).setNull();
+    else statement->param(QStringLiteral("food_type")).setInteger(mealref::wholeNumber(foodType, QStringLiteral("Тип питания")));
+    database.exec(*statement);
 }
 
 void Tfrm_mealref::z_daily_ration_spBeforeDelete(db::Query& dataset) {
-    db::Query statement(&api::connection());
-    statement.addSql(QStringLiteral("delete from ref_daily_ration_sp where daily_ration = :id and food_type = :food_type  "));
-    statement.param(QStringLiteral("id")).setInteger(currentRation());
-    statement.param(QStringLiteral("food_type")).setInteger(currentInteger(dataset, QStringLiteral("food_type_id")));
-    database.run([&statement] { statement.exec(); });
+    auto statement = database.statement(QStringLiteral("remove_meal_type"));
+    statement->param(QStringLiteral("id")).setInteger(currentRation());
+    statement->param(QStringLiteral("food_type")).setInteger(currentInteger(dataset, QStringLiteral("food_type_id")));
+    database.exec(*statement);
 }
 
 // ------------------------------------------------------------------ prices
@@ -341,55 +314,32 @@ void Tfrm_mealref::z_priceBeforePost(db::Query& dataset) {
     QList<qint64> parts;
     for (const PricePart& part : kPriceParts) parts << mealref::wholeNumber(value(s(part.field)), s(part.title));
 
-    db::Query statement(&api::connection());
-    if (inserting) {
-        statement.addSql(QStringLiteral(
-            "insert into mealref_price (actual_date,food_type,paralel_min,paralel_max,parent,dorv,privilege,subsidy,ovz,"
-            "staff, junior) values (:act_date,:food_type,:min_p,:max_p,:parent,:dorv,:priv,:subsidy,:ovz,:staff,:junior) "));
-        statement.param(QStringLiteral("act_date")).setDate(date);
-    } else {
-        statement.addSql(QStringLiteral("update mealref_price  set"));
-        statement.addSql(QStringLiteral("parent = :parent,"));
-        statement.addSql(QStringLiteral("dorv = :dorv,"));
-        statement.addSql(QStringLiteral("privilege = :priv,"));
-        statement.addSql(QStringLiteral("subsidy = :subsidy,"));
-        statement.addSql(QStringLiteral("ovz = :ovz,"));
-        statement.addSql(QStringLiteral("staff =:staff,"));
-        statement.addSql(QStringLiteral("junior =:junior,"));
-        statement.addSql(QStringLiteral("paralel_min = :min_p,"));
-        statement.addSql(QStringLiteral("paralel_max = :max_p,"));
-        statement.addSql(QStringLiteral("actual_date = :act_date"));
-        statement.addSql(QStringLiteral("where actual_date = :actual_date"));
-        statement.addSql(QStringLiteral("and food_type = :food_type"));
-        statement.addSql(QStringLiteral("and paralel_min = :old_min_p"));
-        statement.addSql(QStringLiteral("and paralel_max = :old_max_p"));
+    auto statement = database.statement(inserting ? QStringLiteral("insert_price") : QStringLiteral("update_price"));
+    statement->param(QStringLiteral("act_date")).setDate(date);
+    if (!inserting) {
         // the row being edited, by its key as read (or last stored), wherever the cursor came from
         const auto old = [&dataset](const QString& field) { return dataset.oldValue(field); };
-        statement.param(QStringLiteral("act_date")).setDate(date);
-        statement.param(QStringLiteral("actual_date")).setDate(mealref::cellDate(old(QStringLiteral("actual_date")), QStringLiteral("Дата")));
-        statement.param(QStringLiteral("old_min_p")).setInteger(mealref::wholeNumber(old(QStringLiteral("min_paralel")), QStringLiteral("Мин параллель")));
-        statement.param(QStringLiteral("old_max_p")).setInteger(mealref::wholeNumber(old(QStringLiteral("max_paralel")), QStringLiteral("Макс параллель")));
+        statement->param(QStringLiteral("actual_date")).setDate(mealref::cellDate(old(QStringLiteral("actual_date")), QStringLiteral("Дата")));
+        statement->param(QStringLiteral("old_min_p")).setInteger(mealref::wholeNumber(old(QStringLiteral("min_paralel")), QStringLiteral("Мин параллель")));
+        statement->param(QStringLiteral("old_max_p")).setInteger(mealref::wholeNumber(old(QStringLiteral("max_paralel")), QStringLiteral("Макс параллель")));
     }
-    statement.param(QStringLiteral("food_type")).setInteger(currentFoodType());
-    statement.param(QStringLiteral("min_p")).setInteger(minParalel);
-    statement.param(QStringLiteral("max_p")).setInteger(maxParalel);
-    for (int i = 0; i < parts.size(); ++i) statement.param(s(kPriceParts[i].param)).setInteger(parts[i]);
-    database.run([&statement] { statement.exec(); });
-    if (!inserting && statement.rowsAffected() == 0)
+    statement->param(QStringLiteral("food_type")).setInteger(currentFoodType());
+    statement->param(QStringLiteral("min_p")).setInteger(minParalel);
+    statement->param(QStringLiteral("max_p")).setInteger(maxParalel);
+    for (int i = 0; i < parts.size(); ++i) statement->param(s(kPriceParts[i].param)).setInteger(parts[i]);
+    database.exec(*statement);
+    if (!inserting && statement->rowsAffected() == 0)
         throw api::AppError(QStringLiteral("Изменяемая строка цены не найдена: обновите список и повторите попытку"));
 }
 
 void Tfrm_mealref::z_priceBeforeDelete(db::Query& dataset) {
     const auto value = [&dataset](const QString& field) { return dataset.field(field).value(); };
-    db::Query statement(&api::connection());
-    statement.addSql(QStringLiteral(
-        "delete from mealref_price where actual_date = :actual_date and food_type = :food_type and paralel_min = :min_p "
-        "and paralel_max = :max_p"));
-    statement.param(QStringLiteral("actual_date")).setDate(mealref::cellDate(value(QStringLiteral("actual_date")), QStringLiteral("Дата")));
-    statement.param(QStringLiteral("food_type")).setInteger(currentFoodType());
-    statement.param(QStringLiteral("min_p")).setInteger(mealref::wholeNumber(value(QStringLiteral("min_paralel")), QStringLiteral("Мин параллель")));
-    statement.param(QStringLiteral("max_p")).setInteger(mealref::wholeNumber(value(QStringLiteral("max_paralel")), QStringLiteral("Макс параллель")));
-    database.run([&statement] { statement.exec(); });
+    auto statement = database.statement(QStringLiteral("delete_price"));
+    statement->param(QStringLiteral("actual_date")).setDate(mealref::cellDate(value(QStringLiteral("actual_date")), QStringLiteral("Дата")));
+    statement->param(QStringLiteral("food_type")).setInteger(currentFoodType());
+    statement->param(QStringLiteral("min_p")).setInteger(mealref::wholeNumber(value(QStringLiteral("min_paralel")), QStringLiteral("Мин параллель")));
+    statement->param(QStringLiteral("max_p")).setInteger(mealref::wholeNumber(value(QStringLiteral("max_paralel")), QStringLiteral("Макс параллель")));
+    database.exec(*statement);
 }
 
 // ------------------------------------------------------------------ navigation

@@ -23,7 +23,8 @@ public:
     explicit Tfrm_mealref(QWidget* parent = nullptr);
 
     void FormCreate();
-    // Re-reads the rations in use ordered by that field.
+    // Re-reads the rations in use ordered by that field (daily_ration_id or name, the two
+    // columns of the grid; the catalogue holds "refresh_root.<field>" for each).
     void refresh_root(const QString& orderField);
     // The meal types of the current ration.
     void refresh_ration();

@@ -5,7 +5,6 @@
 #include "module_db.h"
 #include "db/query.h"
 #include "registry.h"
-#include "session.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
 
@@ -13,11 +12,6 @@ DORV_REGISTER_CLASS(Tfrm_ref_property);
 
 namespace {
 const api::ModuleDb database{QStringLiteral("orgprops"), QStringLiteral("ref_propery")};
-}
-
-QString Tfrm_ref_property::propertyTable() {
-    return api::userName() == QLatin1String("admin") ? QStringLiteral("dorv.ref_property")
-                                                     : QStringLiteral("ref_property");
 }
 
 Tfrm_ref_property::Tfrm_ref_property(QWidget* parent) : QWidget(parent) {
@@ -34,6 +28,7 @@ Tfrm_ref_property::Tfrm_ref_property(QWidget* parent) : QWidget(parent) {
     grid_propery->setQuery(z_property);
 
     navigator = new api::DbNavigator(this);
+    navigator->setObjectName(QStringLiteral("navigator"));
     navigator->setQuery(z_property);
     using N = api::DbNavigator;
     navigator->setVisibleButtons({N::First, N::Prior, N::Next, N::Last, N::Insert, N::Edit, N::Post, N::Cancel});
@@ -48,12 +43,8 @@ Tfrm_ref_property::Tfrm_ref_property(QWidget* parent) : QWidget(parent) {
 
 void Tfrm_ref_property::show_property_info() {
     z_property->setCachedUpdates(true);
-    database.bind(*z_property);
-    z_property->close();
-    z_property->clearSql();
-    z_property->addSql(QStringLiteral("select p.name, p.note, p.property_value from ") + propertyTable() +
-                       QStringLiteral(" p"));
-    database.run([this] { z_property->open(); });
+    database.prepare(*z_property, QStringLiteral("show_property_info"));
+    database.open(*z_property);
     grid_propery->setColumnTitle(QStringLiteral("name"), QStringLiteral("Системное имя"));
     grid_propery->setColumnTitle(QStringLiteral("note"), QStringLiteral("Описание"));
     grid_propery->setColumnWidthByName(QStringLiteral("note"), 200);
@@ -61,26 +52,21 @@ void Tfrm_ref_property::show_property_info() {
     grid_propery->setColumnWidthByName(QStringLiteral("property_value"), 250);
 }
 
+// The administrator posts into the organisation's table, everyone else into the login's own
+// (the catalogue holds one statement per login).
 void Tfrm_ref_property::z_propertyBeforePost(db::Query& dataset) {
     const auto text = [&dataset](const char* name) { return dataset.field(QString::fromLatin1(name)).asString(); };
-    const QString table = propertyTable();
+    std::unique_ptr<db::Query> statement;
     if (dataset.state() == db::Query::State::Insert) {
-        db::Query insert(&api::connection());
-        insert.addSql(QStringLiteral("insert into ") + table +
-                      QStringLiteral(" (name, property_value, note) values (:name_val,:value,:note) "));
-        insert.param(QStringLiteral("name_val")).setText(text("name"));
-        insert.param(QStringLiteral("value")).setText(text("property_value"));
-        insert.param(QStringLiteral("note")).setText(text("note"));
-        database.run([&insert] { insert.exec(); });
+        statement = database.statement(QStringLiteral("insert_property"));
+        statement->param(QStringLiteral("name_val")).setText(text("name"));
     } else if (dataset.state() == db::Query::State::Edit) {
-        db::Query update(&api::connection());
-        update.addSql(QStringLiteral("update ") + table + QStringLiteral("  set"));
-        update.addSql(QStringLiteral("property_value = :value,"));
-        update.addSql(QStringLiteral("note = :note"));
-        update.addSql(QStringLiteral("where name = :name"));
-        update.param(QStringLiteral("name")).setText(text("name"));
-        update.param(QStringLiteral("value")).setText(text("property_value"));
-        update.param(QStringLiteral("note")).setText(text("note"));
-        database.run([&update] { update.exec(); });
+        statement = database.statement(QStringLiteral("update_property"));
+        statement->param(QStringLiteral("name")).setText(text("name"));
+    } else {
+        return;
     }
+    statement->param(QStringLiteral("value")).setText(text("property_value"));
+    statement->param(QStringLiteral("note")).setText(text("note"));
+    database.exec(*statement);
 }

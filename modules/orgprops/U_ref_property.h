@@ -1,6 +1,8 @@
 #pragma once
 // Organisation properties: the named settings of the catering organisation (admin) or of
-// the signed-in school, edited in a grid; every post becomes one statement of its own.
+// the signed-in school, edited in a grid; every post becomes one statement of its own. The
+// administrator's statements name the organisation's table (dorv.ref_property), the other
+// logins' their own ref_property: one catalogue entry per login.
 
 #include <QWidget>
 
@@ -23,7 +25,4 @@ public:
     db::Query* z_property;
     api::DbGrid* grid_propery;
     api::DbNavigator* navigator;
-
-private:    // "dorv.ref_property" for admin, "ref_property" (the user's own) for everyone else.
-    static QString propertyTable();
 };

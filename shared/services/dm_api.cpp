@@ -4,8 +4,8 @@
 #include <QFile>
 
 #include "desktop.h"
-#include "module_db.h"
 #include "db/query.h"
+#include "services_db.h"
 #include "session.h"
 #include "today.h"
 
@@ -13,9 +13,8 @@ namespace api {
 
 namespace {
 
-// The shared routines' statements: some are logged with the tag "dm_api" (run through
-// database.run), the others let the database error through as it is.
-const ModuleDb database{QStringLiteral("services"), QStringLiteral("dm_api")};
+const ModuleDb& database = servicesDb;
+const ModuleDb& unlogged = servicesDbUnlogged;
 
 void setPicker(QDateEdit* picker, const QDate& date) {
     if (picker && date.isValid()) picker->setDate(date);
@@ -26,51 +25,48 @@ void setPicker(QDateEdit* picker, const QDate& date) {
 // --- logging, news, switches ------------------------------------------------------------------
 
 void Tapi_dm::put_log(const QString& schema, const QString& message, const QString& module) {
-    auto t = database.literal({QStringLiteral("insert into admin.message_log (SCHEMA, entry_date, MESSAGE, module_name, attr, view) values (:x_schema, now(), :x_message, :x_module, 1,0); ")});
+    auto t = unlogged.statement(QStringLiteral("put_log"));
     t->param("x_schema").setText(schema);
     t->param("x_message").setText(message);
     t->param("x_module").setText(module);
-    t->exec();
+    unlogged.exec(*t);
 }
 
 void Tapi_dm::mark_news_as_readed(int newsId, const QString& userName) {
     Q_UNUSED(userName);  // the server marks the item for the signed-in user
-    auto t = database.literal({QStringLiteral("select * from admin.mark_news_for_user(:x_id_news, :x_user_name)")});
+    auto t = unlogged.statement(QStringLiteral("mark_news_as_readed"));
     t->param("x_id_news").setInteger(newsId);
     t->param("x_user_name").setText(api::userName());
-    t->exec();
+    unlogged.exec(*t);
 }
 
 bool Tapi_dm::get_acl_list_for_function(const QString& functionName) {
-    auto t = database.literal({QStringLiteral("select a.status from admin.acl_sch_func a"),
-           QStringLiteral("where a.func_name = :func_name")});
+    auto t = unlogged.statement(QStringLiteral("get_acl_list_for_function"));
     t->param("func_name").setText(functionName);
-    t->open();
     // A missing row is "off"; so is any status but 1.
-    return t->recordCount() > 0 && t->field("status").asInteger() == 1;
+    return unlogged.scalar(*t).toLongLong() == 1;
 }
 
 // --- organisation properties ------------------------------------------------------------------
 
 QString Tapi_dm::get_dorv_org_name() {
     // the view of that one property of dorv.ref_property, readable by every login
-    auto t = database.literal({QStringLiteral("select value from public.org_name")});
-    t->open();
-    return t->field("value").asString();
+    auto t = unlogged.statement(QStringLiteral("get_dorv_org_name"));
+    return unlogged.scalar(*t).toString();
 }
 
 QString Tapi_dm::get_menu_link_name() {
-    auto t = database.literal({QStringLiteral("select property_value as value from dorv.ref_property where name = 'menu_link' ")});
-    t->open();
-    return t->field("value").asString();
+    auto t = unlogged.statement(QStringLiteral("get_menu_link_name"));
+    return unlogged.scalar(*t).toString();
 }
 
 void Tapi_dm::get_range_date_in_table(QDateEdit* start, QDateEdit* end) {
-    auto b = database.literal({QStringLiteral("select p.property_value from dorv.ref_property p where p.name = 'beg_date_interval' ")});
-    b->open();
+    // the properties are text: read as dates the way a field reads them
+    auto b = unlogged.statement(QStringLiteral("get_range_date_in_table#1"));
+    unlogged.open(*b);
     setPicker(start, b->field("property_value").asDate());
-    auto e = database.literal({QStringLiteral("select p.property_value from dorv.ref_property p where p.name = 'end_date_interval' ")});
-    e->open();
+    auto e = unlogged.statement(QStringLiteral("get_range_date_in_table#2"));
+    unlogged.open(*e);
     setPicker(end, e->field("property_value").asDate());
 }
 
@@ -89,41 +85,29 @@ int Tapi_dm::get_current_year() { return get_curr_date().year(); }
 int Tapi_dm::get_current_month() { return get_curr_date().month(); }
 
 QDate Tapi_dm::get_last_date(const QDate& onDate) {
-    return database.run([&] {
-        auto t = database.literal({QStringLiteral("select * from public.get_last_date(:on_date) as last_date")});
-        t->param("on_date").setDate(onDate);
-        t->open();
-        return t->field("last_date").asDate();
-    });
+    auto t = database.statement(QStringLiteral("get_last_date"));
+    t->param("on_date").setDate(onDate);
+    return database.scalar(*t).toDate();
 }
 
 QDate Tapi_dm::build_date_from_src(int year, int month) {
-    return database.run([&] {
-        auto t = database.literal({QStringLiteral("select * from public.build_date_from_src(:y,:m) as last_date")});
-        t->param("y").setInteger(year);
-        t->param("m").setInteger(month);
-        t->open();
-        return t->field("last_date").asDate();
-    });
+    auto t = database.statement(QStringLiteral("build_date_from_src"));
+    t->param("y").setInteger(year);
+    t->param("m").setInteger(month);
+    return database.scalar(*t).toDate();
 }
 
 int Tapi_dm::get_number_selected_month(const QDate& entryDate) {
-    return database.run([&] {
-        auto t = database.literal({QStringLiteral("select * from public.get_number_selected_month(:entry_date) ")});
-        t->param("entry_date").setDate(entryDate);
-        t->open();
-        return int(t->field("get_number_selected_month").asInteger());
-    });
+    auto t = database.statement(QStringLiteral("get_number_selected_month"));
+    t->param("entry_date").setDate(entryDate);
+    return database.scalar(*t).toInt();
 }
 
 QString Tapi_dm::get_month_length(int month, int year) {
-    return database.run([&] {
-        auto t = database.literal({QStringLiteral("select substr(to_char(generate_series(cast(p.beg_date as date), cast(p.end_date as date), '1 day' ),'dd.mm.yyyy'),1,2) as interval from public.get_period(:p_month,:p_month,:p_year) p order by 1 desc limit 1")});
-        t->param("p_month").setInteger(month);
-        t->param("p_year").setInteger(year);
-        t->open();
-        return t->field("interval").asString();
-    });
+    auto t = database.statement(QStringLiteral("get_month_length"));
+    t->param("p_month").setInteger(month);
+    t->param("p_year").setInteger(year);
+    return database.scalar(*t).toString();
 }
 
 void Tapi_dm::get_range_date(QDateEdit* start, QDateEdit* end) {
@@ -141,45 +125,40 @@ void Tapi_dm::get_range_date_v2(QDateEdit* start, QDateEdit* end) {
 }
 
 void Tapi_dm::get_range_date_for_current_month(int month, QDateEdit* start, QDateEdit* end) {
-    database.run([&] {
-        auto t = database.literal({QStringLiteral("select x_beg_date, x_end_date from public.get_period_per_month(:x_month)")});
-        t->param("x_month").setInteger(month);
-        t->open();
-        setPicker(start, t->field("x_beg_date").asDate());
-        setPicker(end, t->field("x_end_date").asDate());
-    });
+    auto t = database.statement(QStringLiteral("get_range_date_for_current_month"));
+    t->param("x_month").setInteger(month);
+    database.open(*t);
+    setPicker(start, t->field("x_beg_date").asDate());
+    setPicker(end, t->field("x_end_date").asDate());
 }
 
 QString Tapi_dm::get_max_calc_date(const QString& tableName) {
-    auto t = database.literal({QStringLiteral("select get_descr_for_tbl as descr from public.get_descr_for_tbl(:tbl_name)")});
+    auto t = unlogged.statement(QStringLiteral("get_max_calc_date"));
     t->param("tbl_name").setText(tableName);
-    t->open();
-    return t->field("descr").asString();
+    return unlogged.scalar(*t).toString();
 }
 
 QDate Tapi_dm::get_min_sms_date() {
-    auto t = database.literal({QStringLiteral("select cast(min(sent_date)as date) as min_date from sms.sms_log")});
-    t->open();
-    return t->field("min_date").asDate();
+    auto t = unlogged.statement(QStringLiteral("get_min_sms_date"));
+    return unlogged.scalar(*t).toDate();
 }
 
 // --- persons and schools ------------------------------------------------------------------------
 
 QString Tapi_dm::get_fullname_by_id(int accountId) {
-    return database.run([&] {
-        auto t = database.literal({QStringLiteral("select * from public.get_people_fullname_by_id(:account_id) as fullname")});
-        t->param("account_id").setInteger(accountId);
-        t->open();
-        if (t->recordCount() == 0 || t->field("fullname").isNull())
-            return QStringLiteral("Учащийся с номером счета ") + QString::number(accountId) +
-                   QStringLiteral(" не найден");
-        return t->field("fullname").asString();
-    });
+    auto t = database.statement(QStringLiteral("get_fullname_by_id"));
+    t->param("account_id").setInteger(accountId);
+    const QVariant fullName = database.scalar(*t);
+    if (fullName.isNull())
+        return QStringLiteral("Учащийся с номером счета ") + QString::number(accountId) + QStringLiteral(" не найден");
+    return fullName.toString();
 }
 
+// The schema is spliced into the statement: a name that is not a plain identifier is
+// refused before anything is sent.
 QString Tapi_dm::get_school_corpus_name(const QString& schema, const QString& note) {
     return database.run([&] {
-        auto t = database.literal({QStringLiteral("select o.name from ") + schema + QStringLiteral(". ref_corpus o where o.note = :note ")});
+        auto t = database.statement(QStringLiteral("get_school_corpus_name"), schema);
         t->param("note").setText(note);
         t->open();
         if (t->recordCount() == 0) return QStringLiteral("Название организации не определено");
@@ -190,33 +169,32 @@ QString Tapi_dm::get_school_corpus_name(const QString& schema, const QString& no
 // --- privilege periods and pupil attributes --------------------------------------------------
 
 void Tapi_dm::set_priv_period(int accountId, int action, const QDate& date) {
-    auto t = database.literal({QStringLiteral("select * from dorv.set_priv_period(:p_account_id, :p_beg_date, :p_end_date, :p_action, :p_entry_date)")});
+    auto t = unlogged.statement(QStringLiteral("set_priv_period"));
     t->param("p_account_id").setInteger(accountId);
     t->param("p_beg_date").setDate(date);
     t->param("p_end_date").setDate(date);
     t->param("p_action").setInteger(action);
     t->param("p_entry_date").setDate(date);
-    t->exec();
+    unlogged.exec(*t);
 }
 
 void Tapi_dm::set_priv_period_end_date(int month, int year, int accountId, const QDate& begDate,
                                        const QDate& entryDate) {
-    auto t = database.literal({QStringLiteral("select * from dorv.set_priv_end_date(:p_month,:p_year,:p_account_id, :p_beg_date, :p_entry_date)")});
+    auto t = unlogged.statement(QStringLiteral("set_priv_period_end_date"));
     t->param("p_month").setInteger(month);
     t->param("p_year").setInteger(year);
     t->param("p_account_id").setInteger(accountId);
     t->param("p_beg_date").setDate(begDate);
     t->param("p_entry_date").setDate(entryDate);
-    t->exec();
+    unlogged.exec(*t);
 }
 
+// A zero attribute is stored as null (the second statement).
 void Tapi_dm::set_is_invalid_attr(int attr, int accountId) {
-    auto t = database.literal({attr != 0
-               ? QStringLiteral("update public.human set is_invalid = :attr where account_id = :account_id ")
-               : QStringLiteral("update public.human set is_invalid = null where account_id = :account_id ")});
+    auto t = unlogged.statement(attr != 0 ? QStringLiteral("set_is_invalid_attr#1") : QStringLiteral("set_is_invalid_attr#2"));
     if (attr != 0) t->param("attr").setInteger(attr);
     t->param("account_id").setInteger(accountId);
-    t->exec();
+    unlogged.exec(*t);
 }
 
 // --- environment --------------------------------------------------------------------------------

@@ -19,12 +19,6 @@ void ModuleDb::prepare(db::Query& query, const QString& name, const QString& sch
     query.setSql(text);
 }
 
-std::unique_ptr<db::Query> ModuleDb::literal(const QStringList& lines) const {
-    auto query = std::make_unique<db::Query>(&connection());
-    for (const QString& line : lines) query->addSql(line);
-    return query;
-}
-
 void ModuleDb::bind(db::Query& query) const { query.setConnection(&connection()); }
 
 void ModuleDb::open(db::Query& query) const {

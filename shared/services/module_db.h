@@ -10,7 +10,6 @@
 //   database.open(*q);
 
 #include <QString>
-#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <utility>
@@ -37,8 +36,6 @@ public:
     // Gives a window's own query (a grid's source) the area's statement of that name, bound
     // to the main connection; what it held before is closed and dropped.
     void prepare(db::Query& query, const QString& name, const QString& schema = {}) const;
-    // Statement text written in the code: being moved into the catalogue, then removed.
-    std::unique_ptr<db::Query> literal(const QStringList& lines) const;
     // Binds a window's own query to the main connection (its text is set elsewhere).
     void bind(db::Query& query) const;
 

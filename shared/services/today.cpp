@@ -1,7 +1,6 @@
 #include "today.h"
 
-#include "db/query.h"
-#include "session.h"
+#include "services_db.h"
 
 namespace api {
 
@@ -11,10 +10,8 @@ QDate g_pinned;
 
 QDate today() {
     if (g_pinned.isValid()) return g_pinned;
-    db::Query q(&connection());
-    q.addSql(QStringLiteral("select current_date as curr_date"));
-    q.open();
-    return q.field(QStringLiteral("curr_date")).asDate();
+    auto q = servicesDbUnlogged.statement(QStringLiteral("get_curr_date"));
+    return servicesDbUnlogged.scalar(*q).toDate();
 }
 
 void setToday(const QDate& day) { g_pinned = day; }

@@ -65,7 +65,9 @@ TEST(StatementCatalogueTest, FetchesByNameAndByTheLoginsVariant) {
     EXPECT_THROW(c.entry(QStringLiteral("pupils"), QStringLiteral("no_such"), QStringLiteral("school")), db::DbError);
     EXPECT_THROW(c.entry(QStringLiteral("other"), QStringLiteral("read_pupils"), QStringLiteral("school")), db::DbError);
     EXPECT_EQ(db::loginKind(QStringLiteral("school_017")), QStringLiteral("school"));
-    EXPECT_EQ(db::loginKind(QStringLiteral("dorv")), QStringLiteral("dorv"));
+    EXPECT_EQ(db::loginKind(QStringLiteral("chgard_003")), QStringLiteral("school"));
+    for (const char* service : {"dorv", "dorv_technolog", "admin"})
+        EXPECT_EQ(db::loginKind(QString::fromLatin1(service)), QString::fromLatin1(service));
 }
 
 TEST(StatementCatalogueTest, SplicesOnlyAPlainSchemaName) {

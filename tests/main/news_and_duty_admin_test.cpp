@@ -44,13 +44,18 @@ protected:
     }
 };
 
+// Each login has its own statement of the check; the technologist's is the schools' text
+// (the server gives a service account only service news).
 TEST_F(NewsAlertTest, SchoolSeesSchoolNewsAdminOnlyServiceNews) {
     const struct {
         QString login;
         QString title;
         QString text;
     } cases[] = {{QStringLiteral("school_001"), QStringLiteral("Тест: для школ"), QStringLiteral("Текст для школ")},
-                 {QStringLiteral("admin"), QStringLiteral("Тест: служебная"), QStringLiteral("Текст служебный")}};
+                 {QStringLiteral("chgard_003"), QStringLiteral("Тест: для школ"), QStringLiteral("Текст для школ")},
+                 {QStringLiteral("admin"), QStringLiteral("Тест: служебная"), QStringLiteral("Текст служебный")},
+                 {QStringLiteral("dorv"), QStringLiteral("Тест: служебная"), QStringLiteral("Текст служебный")},
+                 {QStringLiteral("dorv_technolog"), QStringLiteral("Тест: служебная"), QStringLiteral("Текст служебный")}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.login.toStdString());
         Tmain_form main;

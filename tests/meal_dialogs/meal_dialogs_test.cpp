@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSet>
 #include <QTest>
 #include <QTimer>
 
@@ -19,6 +20,7 @@
 #include "meals/U_multiply_set_ft.h"
 #include "meals/Unit_orders.h"
 #include "meals/Unit_people_privelege_period.h"
+#include "meals/Unit_ration_sp_info.h"
 #include "meals/Unit_refused_pay_list_date.h"
 #include "meals/Unit_set_ft.h"
 #include "meals/Unit_stat_report.h"
@@ -99,34 +101,43 @@ TEST_F(MealDialogsTest, ClassRationsAreFilteredByTheFundThatPays) {
     EXPECT_EQ(dialog->z_pay_funds->field(QStringLiteral("pay_fund_id")).asInteger(), 999);
     EXPECT_EQ(dialog->z_pay_funds->field(QStringLiteral("name")).asString(), QStringLiteral("Все типы питания"));
 
-    struct Case { int fund; QString expected; };
-    const QList<Case> cases = {
-        {999, "select r.name from public.ref_daily_ration r, daily_ration_available a where a.daily_ration_id = r.daily_ration_id and a.corpus_id = 1"},
-        {1, "select distinct r.name from public.ref_daily_ration r, daily_ration_available a, public.ref_daily_ration_sp sp, "
-            "public.mealref_type t where a.daily_ration_id = r.daily_ration_id and a.corpus_id = 1 and r.disabled = 0 "
-            "and sp.daily_ration = r.daily_ration_id and t.food_type_id = sp.food_type and t.found_parent is not null"},
-        {666, "select r.name from public.ref_daily_ration r, daily_ration_available a, public.ref_daily_ration_sp sp, "
-              "public.mealref_type t where a.daily_ration_id = r.daily_ration_id and a.corpus_id = 1 and a.attr = 1 "
-              "and sp.daily_ration = r.daily_ration_id and t.food_type_id = sp.food_type and "
-              "num_nonnulls(t.found_parent, t.found_dorv, t.found_privilege, t.found_subsidy, t.found_ovz, t.found_staff, "
-              "t.found_junior, t.found_mob, t.found_fam) >= 2"},
-    };
-    for (const Case& c : cases) {
-        const int row = column(*dialog->z_pay_funds, QStringLiteral("pay_fund_id")).indexOf(QString::number(c.fund));
-        if (row < 0) continue;  // the fund table has no such row
+    // Every fund of the list is clicked: "Все типы питания" lists every ration of the
+    // building, a fund with a meal-type column the rations with a meal type it pays a part of,
+    // the mixed funding the rations with a meal type paid by two or more funds.
+    const QString rations = QStringLiteral(
+        "select distinct r.name from public.ref_daily_ration r, daily_ration_available a, public.ref_daily_ration_sp sp, "
+        "public.mealref_type t where a.daily_ration_id = r.daily_ration_id and a.corpus_id = 1 "
+        "and sp.daily_ration = r.daily_ration_id and t.food_type_id = sp.food_type and ");
+    const QStringList funds = column(*dialog->z_pay_funds, QStringLiteral("pay_fund_id"));
+    const QStringList fundColumns = column(*dialog->z_pay_funds, QStringLiteral("found_name"));
+    EXPECT_EQ(funds.join(u','), QStringLiteral("1,2,3,4,5,6,7,8,9,666,999"));
+    int listed = 0;
+    for (int row = 0; row < funds.size(); ++row) {
+        SCOPED_TRACE(funds[row].toStdString());
         testsupport::clickCell(*dialog->grid_pay_funds,
                                dialog->grid_pay_funds->model()->index(row, dialog->grid_pay_funds->columnOf(QStringLiteral("name"))));
-        ASSERT_EQ(dialog->z_pay_funds->field(QStringLiteral("pay_fund_id")).asInteger(), c.fund);
+        ASSERT_EQ(dialog->z_pay_funds->field(QStringLiteral("pay_fund_id")).asString(), funds[row]);
         QStringList shown = column(*dialog->z_ft_list, QStringLiteral("name"));
-        QStringList expected = column(c.expected);
-        if (c.fund == 666) {  // one row per mixed-funded meal type, and only the integer fund columns count
+        if (funds[row] == QLatin1String("666")) {  // one row per mixed-funded meal type, and only the integer fund columns count
+            const QStringList expected = column(rations + QStringLiteral(
+                "a.attr = 1 and num_nonnulls(t.found_parent, t.found_dorv, t.found_privilege, t.found_subsidy, t.found_ovz, "
+                "t.found_staff, t.found_junior, t.found_mob, t.found_fam) >= 2"));
             for (const QString& name : shown) EXPECT_TRUE(expected.contains(name)) << name.toStdString();
+            EXPECT_EQ(QSet<QString>(shown.begin(), shown.end()), QSet<QString>(expected.begin(), expected.end()));
+            listed += int(shown.size());
             continue;
         }
+        QStringList expected =
+            funds[row] == QLatin1String("999")
+                ? column(QStringLiteral("select r.name from public.ref_daily_ration r, daily_ration_available a "
+                                        "where a.daily_ration_id = r.daily_ration_id and a.corpus_id = 1"))
+                : column(rations + QStringLiteral("r.disabled = 0 and t.%1 is not null").arg(fundColumns[row]));
         shown.sort();
         expected.sort();
-        EXPECT_EQ(shown.join(u'|').toStdString(), expected.join(u'|').toStdString()) << c.fund;
+        EXPECT_EQ(shown.join(u'|').toStdString(), expected.join(u'|').toStdString());
+        listed += int(shown.size());
     }
+    EXPECT_GT(listed, 0);
 }
 
 TEST_F(MealDialogsTest, OrderCountsIgnoreLetters) {
@@ -245,6 +256,50 @@ TEST_F(MealDialogsTest, StatisticsCountMarkedPupilsPerRationAndNothingForAnUnmar
 
     dialog = open(5, 2);  // 5Б has no line in that pay list
     EXPECT_EQ(dialog->z_report->recordCount(), 0);
+}
+
+// The meal types of a ration and the dated prices of the one clicked or reached with the
+// arrow keys.
+TEST_F(MealDialogsTest, RationInfoShowsThePricesOfTheMealTypeChosen) {
+    signIn(QStringLiteral("dorv"));
+    auto dialog = create<api::Tfrm_ration_sp_info>(QStringLiteral("Tfrm_ration_sp_info"));
+    dialog->ration_id = 3;  // "Завтрак и обед"
+    dialog->show();
+    db::Query& types = *dialog->z_ration_sp;
+    const auto stored = [this](qint64 foodType) {
+        QStringList rows = column(QStringLiteral("select actual_date || ' ' || paralel_min || '-' || paralel_max "
+                                                 "from mealref_price where food_type = %1").arg(foodType));
+        rows.sort();
+        return rows;
+    };
+    const auto shown = [&dialog] {
+        QStringList rows;
+        db::Query& prices = *dialog->z_ration_attr;
+        for (prices.first(); !prices.eof(); prices.next())
+            rows << prices.field(QStringLiteral("actual_date")).asDate().toString(Qt::ISODate) + u' ' +
+                        prices.field(QStringLiteral("min_paralel")).asString() + u'-' +
+                        prices.field(QStringLiteral("max_paralel")).asString();
+        rows.sort();
+        return rows;
+    };
+    ASSERT_EQ(types.recordCount(), 2);
+    const qint64 first = types.field(QStringLiteral("food_type_id")).asInteger();
+    EXPECT_FALSE(stored(first).isEmpty());
+    EXPECT_EQ(shown(), stored(first)) << "the first meal type's prices";
+
+    api::DbGrid& grid = *dialog->grid_ration_sp;
+    testsupport::clickCell(grid, grid.model()->index(1, grid.columnOf(QStringLiteral("name"))));
+    const qint64 second = types.field(QStringLiteral("food_type_id")).asInteger();
+    EXPECT_NE(second, first);
+    EXPECT_EQ(shown(), stored(second));
+    QStringList names = column(types, QStringLiteral("name"));
+    names.sort();
+    EXPECT_EQ(names, (QStringList{QStringLiteral("Завтрак"), QStringLiteral("Обед")}));
+
+    testsupport::clickCell(grid, grid.model()->index(1, grid.columnOf(QStringLiteral("name"))));
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(types.field(QStringLiteral("food_type_id")).asInteger(), first);
+    EXPECT_EQ(shown(), stored(first));
 }
 
 TEST_F(MealDialogsTest, RefusedDaysAreAddedWithTheCalendarDateAndRemovedByRow) {

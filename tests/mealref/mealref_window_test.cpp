@@ -26,6 +26,7 @@
 #include "scripted_messages.h"
 #include "session.h"
 #include "test_cluster.h"
+#include "module_window_test.h"
 #include "user_actions.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
@@ -70,7 +71,8 @@ void answerPicker(int foodTypeId) {
     timer->start();
 }
 
-QString serverText(const QString& sql) {
+// What the staff login reads on a connection of its own (what is committed).
+QString committedText(const QString& sql) {
     auto connection = testsupport::connectAs(QStringLiteral("dorv"));
     db::Query query(connection.get());
     query.setSql(sql);
@@ -78,41 +80,41 @@ QString serverText(const QString& sql) {
     return query.recordCount() ? query.field(0).asString() : QStringLiteral("<none>");
 }
 
-QString priceRow(const QString& date, int foodType, int min, int max) {
-    return serverText(QStringLiteral("select concat_ws(' ', parent, dorv, privilege, subsidy, ovz, staff, junior) "
-                                     "from mealref_price where actual_date = '%1' and food_type = %2 "
-                                     "and paralel_min = %3 and paralel_max = %4")
-                          .arg(date).arg(foodType).arg(min).arg(max));
-}
-
-class MealrefWindowTest : public ::testing::Test {
+// The window opened by the staff login on its own test rations. Its work is rolled back when
+// the test ends; the logging test commits it, as the message log is read by the administrator.
+class MealrefWindowTest : public testsupport::ModuleWindowTest {
 protected:
-    MealrefWindowTest() {
-        api::setProgramDir(QStringLiteral(DORV_PROGRAM_DIR));
-        previous_ = api::setMessageService(messages);
-        superuserExec(QString::fromUtf8(kTearDown) + QString::fromUtf8(kSetUp));
-        connection_ = testsupport::connectAs(QStringLiteral("dorv"));
-        api::setConnection(connection_.get());
-        api::load_module(api::packagePath(QStringLiteral("mealref")));
-        window_ = api::createByClassName(QStringLiteral("tfrm_mealref"));
-        if (!window_) throw std::runtime_error("Tfrm_mealref is not registered");
-        window_->show();
-        QCoreApplication::processEvents();
+    explicit MealrefWindowTest(Work work = Work::RolledBack) : committed_(work == Work::Committed) {
+        signIn(QStringLiteral("dorv"), work);
+        if (committed_)
+            superuserExec(QString::fromUtf8(kTearDown) + QString::fromUtf8(kSetUp));
+        else
+            connection().execute(QString::fromUtf8(kSetUp));
+        openWindow(QStringLiteral("mealref"), QStringLiteral("tfrm_mealref"));
     }
     ~MealrefWindowTest() override {
-        delete window_;
-        api::setConnection(nullptr);
-        api::setMessageService(previous_);
-        superuserExec(QString::fromUtf8(kTearDown));
+        if (committed_) superuserExec(QString::fromUtf8(kTearDown));
+    }
+
+    // What the window's session reads ("<none>": no row).
+    QString serverText(const QString& sql) {
+        const QStringList values = column(sql);
+        return values.isEmpty() ? QStringLiteral("<none>") : values.first();
+    }
+    QString priceRow(const QString& date, int foodType, int min, int max) {
+        return serverText(QStringLiteral("select concat_ws(' ', parent, dorv, privilege, subsidy, ovz, staff, junior) "
+                                         "from mealref_price where actual_date = '%1' and food_type = %2 "
+                                         "and paralel_min = %3 and paralel_max = %4")
+                              .arg(date).arg(foodType).arg(min).arg(max));
     }
 
     db::Query& query(const char* name) {
-        auto* q = window_->findChild<db::Query*>(QString::fromLatin1(name));
+        auto* q = window().findChild<db::Query*>(QString::fromLatin1(name));
         if (!q) throw std::runtime_error(std::string(name) + " not found");
         return *q;
     }
     api::DbGrid& grid(const char* name) {
-        auto* g = window_->findChild<api::DbGrid*>(QString::fromLatin1(name));
+        auto* g = window().findChild<api::DbGrid*>(QString::fromLatin1(name));
         if (!g) throw std::runtime_error(std::string(name) + " not found");
         return *g;
     }
@@ -160,14 +162,14 @@ protected:
     }
     // A date picked in the price date list.
     void chooseDate(int index) {
-        auto& dates = testsupport::child<QComboBox>(*window_, QStringLiteral("lockup_date"));
+        auto& dates = child<QComboBox>( QStringLiteral("lockup_date"));
         ASSERT_TRUE(dates.isVisible() && dates.isEnabled());
         dates.setCurrentIndex(index);
         emit dates.activated(index);
     }
     // A button of a grid's navigator: "nav_insert", "nav_post", "nav_edit", "nav_delete", "nav_cancel".
     void navigate(const char* navigator, const char* button) {
-        testsupport::click(testsupport::child<api::DbNavigator>(*window_, QString::fromLatin1(navigator)),
+        testsupport::click(child<api::DbNavigator>( QString::fromLatin1(navigator)),
                            QString::fromLatin1(button));
     }
     // An item of the rations' context menu, opened on the current ration's row.
@@ -175,7 +177,7 @@ protected:
         api::DbGrid& g = grid("DBGrid1");
         const int row = qMax(0, g.currentIndex().row());
         testsupport::contextClick(g, g.model()->index(row, g.columnOf(QStringLiteral("name"))));
-        testsupport::choose(testsupport::child<QMenu>(*window_, QStringLiteral("popup_main_ref")), QString::fromLatin1(item));
+        testsupport::choose(child<QMenu>( QStringLiteral("popup_main_ref")), QString::fromLatin1(item));
     }
     // A click on the title of a column of the rations.
     void clickTitle(int column) {
@@ -191,17 +193,18 @@ protected:
         return text;
     }
 
-    std::shared_ptr<api::ScriptedMessages> messages = std::make_shared<api::ScriptedMessages>();
-    QWidget* window_ = nullptr;
-
 private:
-    std::unique_ptr<db::Connection> connection_;
-    std::shared_ptr<api::MessageService> previous_;
+    bool committed_;
+};
+
+class MealrefLoggingTest : public MealrefWindowTest {
+protected:
+    MealrefLoggingTest() : MealrefWindowTest(Work::Committed) {}
 };
 
 TEST_F(MealrefWindowTest, OpensOnTheFirstRationWithItsMealTypesLatestDateAndPrices) {
-    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Справочник типов питания"));
-    EXPECT_EQ(window_->objectName(), QStringLiteral("frm_mealref"));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Справочник типов питания"));
+    EXPECT_EQ(window().objectName(), QStringLiteral("frm_mealref"));
     EXPECT_EQ(titles("DBGrid1"), (QStringList{QStringLiteral("ID"), QStringLiteral("Наименование")}));
     EXPECT_EQ(grid("DBGrid1").columnWidth(0), 50);
     EXPECT_EQ(grid("DBGrid1").columnWidth(1), 400);
@@ -215,7 +218,7 @@ TEST_F(MealrefWindowTest, OpensOnTheFirstRationWithItsMealTypesLatestDateAndPric
     // the withdrawn "no ration" row 0 is not listed; the first ration in use is current
     EXPECT_EQ(query("z_q_main").field(QStringLiteral("daily_ration_id")).asInteger(), 1);
     EXPECT_EQ(query("z_daily_ration_sp").field(QStringLiteral("name")).asString(), QStringLiteral("Завтрак"));
-    auto* dates = window_->findChild<QComboBox*>(QStringLiteral("lockup_date"));
+    auto* dates = window().findChild<QComboBox*>(QStringLiteral("lockup_date"));
     ASSERT_TRUE(dates);
     EXPECT_EQ(dates->currentText(), QStringLiteral("01.09.2026")) << "the latest date is chosen";
     EXPECT_EQ(query("z_price").recordCount(), 3);
@@ -224,7 +227,7 @@ TEST_F(MealrefWindowTest, OpensOnTheFirstRationWithItsMealTypesLatestDateAndPric
 TEST_F(MealrefWindowTest, NavigationFollowsRationMealTypeAndDate) {
     chooseRation(9100);
     EXPECT_EQ(query("z_daily_ration_sp").recordCount(), 1);
-    auto* dates = window_->findChild<QComboBox*>(QStringLiteral("lockup_date"));
+    auto* dates = window().findChild<QComboBox*>(QStringLiteral("lockup_date"));
     ASSERT_EQ(dates->count(), 5);
     EXPECT_EQ(dates->itemText(0), QStringLiteral("01.09.2031"));
     db::Query& prices = query("z_price");
@@ -342,7 +345,7 @@ TEST_F(MealrefWindowTest, PricesAreStoredAsWholeNumbersAndEditedByTheirOldParall
 
     // a click on the 5-11 row remembers its range; the update finds the row by it, also when
     // the parallel was typed first and the next cell clicked afterwards
-    auto* dates = window_->findChild<QComboBox*>(QStringLiteral("lockup_date"));
+    auto* dates = window().findChild<QComboBox*>(QStringLiteral("lockup_date"));
     chooseRation(9100);
     chooseDate(dates->findText(QStringLiteral("01.09.2031")));
     const int row = rowOf("grid_price", "min_paralel", 5);
@@ -364,8 +367,8 @@ TEST_F(MealrefWindowTest, PricesAreStoredAsWholeNumbersAndEditedByTheirOldParall
 // Two rows of 01.09.2031 edited one after the other, the second reached by the keyboard
 // after the first was posted: each update changes the row being edited and no other.
 TEST_F(MealrefWindowTest, APriceRowReachedByKeyboardAfterAPostIsUpdatedByItsOwnKey) {
-    window_->resize(1200, 800);
-    window_->show();
+    window().resize(1200, 800);
+    window().show();
     api::DbGrid& rations = grid("DBGrid1");
     db::Query& rationRows = query("z_q_main");
     int rationRow = -1;
@@ -379,7 +382,7 @@ TEST_F(MealrefWindowTest, APriceRowReachedByKeyboardAfterAPostIsUpdatedByItsOwnK
     db::Query& prices = query("z_price");
     api::DbGrid& priceGrid = grid("grid_price");
     ASSERT_EQ(prices.recordCount(), 2) << "the prices of 01.09.2031";
-    auto* navigator = window_->findChild<api::DbNavigator*>(QStringLiteral("nav_price"));
+    auto* navigator = window().findChild<api::DbNavigator*>(QStringLiteral("nav_price"));
     ASSERT_NE(navigator, nullptr);
     const auto press = [navigator](const char* button) {
         auto* b = navigator->findChild<QToolButton*>(QString::fromLatin1(button));
@@ -464,7 +467,7 @@ TEST_F(MealrefWindowTest, BadPriceRowsAreRefusedAndNothingIsStored) {
     EXPECT_EQ(priceRow("2031-09-01", 12, 1, 4), QStringLiteral("11.00 1.00 0.00 0.00 0.00 0.00 0.00"));
 }
 
-TEST_F(MealrefWindowTest, FailuresAreLoggedUnderTheModulesName) {
+TEST_F(MealrefLoggingTest, FailuresAreLoggedUnderTheModulesName) {
     auto admin = testsupport::connectAs(QStringLiteral("admin"));
     auto logged = [&admin] {
         db::Query q(admin.get());
@@ -491,7 +494,7 @@ TEST(MealTypeReferenceTest, AMealTypeInUseCannotBeDeleted) {
                   -1)
             << e.what();
     }
-    EXPECT_EQ(serverText("select name from mealref_type where food_type_id = 1"), QStringLiteral("Завтрак"));
+    EXPECT_EQ(committedText("select name from mealref_type where food_type_id = 1"), QStringLiteral("Завтрак"));
 }
 
 }  // namespace

@@ -10,12 +10,12 @@
 #include "app_error.h"
 #include "db/connection.h"
 #include "messages.h"
-#include "module_launcher.h"
 #include "db/query.h"
-#include "registry.h"
 #include "scripted_messages.h"
-#include "session.h"
+#include "module_window_test.h"
 #include "test_cluster.h"
+#include "widgets/db_grid.h"
+#include "widgets/db_navigator.h"
 
 namespace {
 
@@ -31,18 +31,12 @@ QString valueAs(const QString& login, const QString& table, const QString& name,
     return query.recordCount() ? query.field(0).asString() : QStringLiteral("<none>");
 }
 
-class RefPropertyTest : public ::testing::Test {
+// The window's posts are committed as in the program, so what each login then reads from
+// its own view of the property tables is checked from that login's own connection.
+class RefPropertyTest : public testsupport::ModuleWindowTest {
 protected:
-    RefPropertyTest() {
-        api::setProgramDir(QStringLiteral(DORV_PROGRAM_DIR));
-        previous_ = api::setMessageService(messages);
-        setUpRows();
-    }
-    ~RefPropertyTest() override {
-        close();
-        api::setMessageService(previous_);
-        removeRows();
-    }
+    RefPropertyTest() { setUpRows(); }
+    ~RefPropertyTest() override { removeRows(); }
 
     // The test rows of two schools and of the organisation, as each test starts with them.
     static void setUpRows() {
@@ -56,45 +50,48 @@ protected:
                                      "delete from school_002.ref_property where name like 'test_%';"
                                      "delete from dorv.ref_property where name like 'test_%'"));
     }
-    void close() {
-        delete window_;
-        window_ = nullptr;
-        api::setConnection(nullptr);
+
+    // Signs in and opens the window from its plug-in, as the main window's launcher does.
+    void open(const QString& login) {
+        openWindow(login, QStringLiteral("pkg_orgprops"), QStringLiteral("tfrm_ref_property"), Work::Committed);
     }
+    api::DbGrid& grid() { return child<api::DbGrid>(QStringLiteral("grid_propery")); }
+    db::Query& query() { return child<db::Query>(QStringLiteral("z_property")); }
 
-    // Signs in and opens the window the way the main window's launcher does.
-    db::Query& open(const QString& login) {
-        connection_ = testsupport::connectAs(login);
-        api::setConnection(connection_.get());
-        api::load_module(api::packagePath(QStringLiteral("pkg_orgprops")));
-        window_ = api::createByClassName(QStringLiteral("tfrm_ref_property"));
-        if (!window_) throw std::runtime_error("Tfrm_ref_property is not registered");
-        auto* query = window_->findChild<db::Query*>(QStringLiteral("z_property"));
-        if (!query) throw std::runtime_error("z_property not found");
-        return *query;
+    // The grid's row of that property (-1: not listed), read from what the grid shows.
+    int rowOf(const QString& name) {
+        const int column = grid().columnOf(QStringLiteral("name"));
+        for (int row = 0; row < grid().model()->rowCount(); ++row)
+            if (grid().model()->index(row, column).data().toString() == name) return row;
+        return -1;
     }
-
-    static bool seek(db::Query& query, const QString& name) {
-        for (query.first(); !query.eof(); query.next())
-            if (query.field(QStringLiteral("name")).asString() == name) return true;
-        return false;
+    QString shown(const QString& name, const char* field) {
+        const int row = rowOf(name);
+        if (row < 0) return QStringLiteral("<none>");
+        return grid().model()->index(row, grid().columnOf(QString::fromLatin1(field))).data().toString();
     }
-
-    std::shared_ptr<api::ScriptedMessages> messages = std::make_shared<api::ScriptedMessages>();
-    QWidget* window_ = nullptr;
-
-private:
-    std::unique_ptr<db::Connection> connection_;
-    std::shared_ptr<api::MessageService> previous_;
+    // Types into a cell of the current row.
+    void type(const char* field, const QString& text) {
+        api::DbGrid& g = grid();
+        testsupport::typeIntoCell(g, g.model()->index(g.currentIndex().row(), g.columnOf(QString::fromLatin1(field))), text);
+    }
+    // Makes the property's row current with a click on its name.
+    void chooseRow(const QString& name) {
+        const int row = rowOf(name);
+        ASSERT_GE(row, 0) << name.toStdString() << " is not listed";
+        testsupport::clickCell(grid(), grid().model()->index(row, grid().columnOf(QStringLiteral("name"))));
+    }
+    // A button of the navigator under the grid: "nav_insert", "nav_post", "nav_cancel", ...
+    void navigate(const char* button) {
+        testsupport::click(child<api::DbNavigator>(QStringLiteral("navigator")), QString::fromLatin1(button));
+    }
 };
 
 TEST_F(RefPropertyTest, WindowListsTheSchoolsOwnPropertiesWithTitledColumns) {
-    db::Query& query = open(QStringLiteral("school_001"));
-    EXPECT_EQ(window_->windowTitle(), QStringLiteral("Свойства ОУ"));
-    EXPECT_TRUE(seek(query, QStringLiteral("test_a")));
-    EXPECT_EQ(query.field(QStringLiteral("note")).asString(), QStringLiteral("Описание А")) << "not another school's row";
-    auto* grid = window_->findChild<QTableView*>(QStringLiteral("grid_propery"));
-    ASSERT_TRUE(grid);
+    open(QStringLiteral("school_001"));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Свойства ОУ"));
+    EXPECT_EQ(shown(QStringLiteral("test_a"), "note"), QStringLiteral("Описание А")) << "not another school's row";
+    api::DbGrid* grid = &this->grid();
     const QStringList titles = {QStringLiteral("Системное имя"), QStringLiteral("Описание"), QStringLiteral("Значение")};
     for (int column = 0; column < 3; ++column)
         EXPECT_EQ(grid->model()->headerData(column, Qt::Horizontal).toString(), titles[column]);
@@ -146,36 +143,36 @@ TEST_F(RefPropertyTest, PostingARowStoresExactlyThatRowInTheLoginsTable) {
     };
     for (const PostCase& c : cases) {
         SCOPED_TRACE(c.what);
-        db::Query& query = open(QString::fromLatin1(c.login));
+        open(QString::fromLatin1(c.login));
         if (c.row) {
-            ASSERT_TRUE(seek(query, QString::fromLatin1(c.row)));
-            query.edit();
+            chooseRow(QString::fromLatin1(c.row));
         } else {
-            query.insert();
+            navigate("nav_insert");
         }
-        for (const auto& [field, value] : c.fields) query.field(QString::fromLatin1(field)).setValue(value);
-        query.post();
-        EXPECT_EQ(query.state(), db::Query::State::Browse);
+        for (const auto& [field, value] : c.fields) type(field, value);
+        navigate("nav_post");
+        EXPECT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();
+        EXPECT_EQ(query().state(), db::Query::State::Browse);
         for (const Held& h : c.held)
             EXPECT_EQ(valueAs(QString::fromLatin1(h.login), QString::fromLatin1(h.table), QString::fromLatin1(h.name),
                               QString::fromLatin1(h.column)),
                       h.value)
                 << h.login << " " << h.table << " " << h.name << " " << h.column;
-        close();
         removeRows();
         setUpRows();
     }
 }
 
 TEST_F(RefPropertyTest, CancelSendsNothing) {
-    db::Query& query = open(QStringLiteral("school_001"));
-    query.insert();
-    query.field(QStringLiteral("name")).setValue(QStringLiteral("test_cancelled"));
-    query.cancel();
-    ASSERT_TRUE(seek(query, QStringLiteral("test_b")));
-    query.edit();
-    query.field(QStringLiteral("note")).setValue(QStringLiteral("не сохранять"));
-    query.cancel();
+    open(QStringLiteral("school_001"));
+    navigate("nav_insert");
+    type("name", QStringLiteral("test_cancelled"));
+    navigate("nav_cancel");
+    chooseRow(QStringLiteral("test_b"));
+    type("note", QStringLiteral("не сохранять"));
+    navigate("nav_cancel");
+    EXPECT_EQ(shown(QStringLiteral("test_b"), "note"), QStringLiteral("Описание Б"));
+    EXPECT_EQ(rowOf(QStringLiteral("test_cancelled")), -1);
     EXPECT_EQ(valueAs(QStringLiteral("school_001"), QStringLiteral("ref_property"), QStringLiteral("test_cancelled"),
                       QStringLiteral("name")),
               QStringLiteral("<none>"));
@@ -185,7 +182,7 @@ TEST_F(RefPropertyTest, CancelSendsNothing) {
 }
 
 TEST_F(RefPropertyTest, FailingPostIsLoggedRaisedAndKeepsTheRowBeingEdited) {
-    db::Query& query = open(QStringLiteral("school_001"));
+    open(QStringLiteral("school_001"));
     auto admin = testsupport::connectAs(QStringLiteral("admin"));
     auto count = [&admin] {
         db::Query q(admin.get());
@@ -196,13 +193,16 @@ TEST_F(RefPropertyTest, FailingPostIsLoggedRaisedAndKeepsTheRowBeingEdited) {
     };
     const auto before = count();
 
-    query.insert();
-    query.field(QStringLiteral("name")).setValue(QStringLiteral("test_a"));  // the name is taken
-    query.field(QStringLiteral("property_value")).setValue(QStringLiteral("дубль"));
-    EXPECT_THROW(query.post(), api::AppError);
+    navigate("nav_insert");
+    type("name", QStringLiteral("test_a"));  // the name is taken
+    type("property_value", QStringLiteral("дубль"));
+    navigate("nav_post");
 
-    EXPECT_EQ(query.state(), db::Query::State::Insert);
-    EXPECT_EQ(query.field(QStringLiteral("property_value")).asString(), QStringLiteral("дубль"));
+    // the server's refusal is shown and the row stays as typed, to be mended or cancelled
+    ASSERT_EQ(messages->shown().size(), 1);
+    EXPECT_EQ(messages->shown()[0].icon, api::MessageIcon::Error);
+    EXPECT_EQ(query().state(), db::Query::State::Insert);
+    EXPECT_EQ(query().field(QStringLiteral("property_value")).asString(), QStringLiteral("дубль"));
     EXPECT_EQ(count(), before + 1);
     EXPECT_EQ(valueAs(QStringLiteral("school_001"), QStringLiteral("ref_property"), QStringLiteral("test_a"),
                       QStringLiteral("property_value")),

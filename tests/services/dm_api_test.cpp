@@ -85,6 +85,26 @@ TEST_F(TapiDmTest, FullNameOfAMissingAccountIsASentence) {
     EXPECT_FALSE(api::Tapi_dm::get_fullname_by_id(id.toInt()).contains(QStringLiteral("не найден")));
 }
 
+// The school's schema is spliced into the statement: only a plain lower-case name reaches the
+// server. Anything else is refused with the client's own message before a statement is sent
+// (the first would have read the login's name in place of the building's).
+TEST_F(TapiDmTest, SchoolCorpusNameSplicesOnlyAPlainSchemaName) {
+    EXPECT_EQ(api::Tapi_dm::get_school_corpus_name(QStringLiteral("school_001"), QStringLiteral("001-1")),
+              QStringLiteral("МБОУ СОШ № 1, основное здание"));
+    EXPECT_EQ(api::Tapi_dm::get_school_corpus_name(QStringLiteral("school_001"), QStringLiteral("нет такого")),
+              QStringLiteral("Название организации не определено"));
+    for (const char* schema : {"school_001.ref_corpus o where false union select current_user as name from school_001",
+                               "School_001", "school_001;", "\"school_001\"", "1school"}) {
+        SCOPED_TRACE(schema);
+        try {
+            api::Tapi_dm::get_school_corpus_name(QString::fromUtf8(schema), QStringLiteral("001-1"));
+            ADD_FAILURE() << "the schema was accepted";
+        } catch (const api::AppError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Недопустимое имя схемы"))) << e.message().toStdString();
+        }
+    }
+}
+
 TEST_F(TapiDmTest, InvalidAttributeZeroIsStoredAsNull) {
     const int id = scalar(QStringLiteral("select min(h.account_id) from human h join human_available a using (account_id)")).toInt();
     ASSERT_GT(id, 0);

@@ -20,6 +20,10 @@ ModuleWindowTest::~ModuleWindowTest() {
 QWidget& ModuleWindowTest::openWindow(const QString& login, const QString& package, const QString& className,
                                       Work work) {
     signIn(login, work);
+    return openWindow(package, className);
+}
+
+QWidget& ModuleWindowTest::openWindow(const QString& package, const QString& className) {
     api::load_module(api::packagePath(package));
     window_ = api::createByClassName(className);
     if (!window_) throw std::runtime_error(className.toStdString() + " is not registered by " + package.toStdString());

@@ -33,6 +33,8 @@ protected:
     // messages the window shows while it opens take the answers scripted before.
     QWidget& openWindow(const QString& login, const QString& package, const QString& className,
                         Work work = Work::RolledBack);
+    // The same for a login signed in before (to prepare its rows first, on its own session).
+    QWidget& openWindow(const QString& package, const QString& className);
     QWidget& window();
 
     template <class T>

@@ -9,12 +9,11 @@
 #include "generic_dialogs/Unit_select_period.h"
 #include "widgets/db_lookup_combo.h"
 #include "dm_api.h"
-#include "logged_action.h"
 #include "lookups/dm_api_lookups.h"
 #include "messages.h"
 #include "db/query.h"
+#include "meal_dialogs_db.h"
 #include "registry.h"
-#include "session.h"
 #include "widgets/db_grid.h"
 #include "user_action.h"
 
@@ -54,30 +53,22 @@ Tfrm_account_privelege_period::Tfrm_account_privelege_period(QWidget* parent) : 
 }
 
 void Tfrm_account_privelege_period::get_list_priv(db::Query& query, int account) {
-    logged(QStringLiteral("dm_api"), [&] {
-        query.setConnection(&connection());
-        query.close();
-        query.clearSql();
-        query.addSql(QStringLiteral("select pd.account_id, pd.date_beg, pd.date_end from public.human_privilege_period pd where pd.account_id = :x_account_id order by 2,3 desc "));
-        query.param(QStringLiteral("x_account_id")).setInteger(account);
-        query.open();
-        if (&query != z_priv) return;
-        grid_priv->setColumnHiddenByName(QStringLiteral("account_id"), true);
-        grid_priv->setColumnTitle(QStringLiteral("date_beg"), QStringLiteral("Начальная дата"));
-        grid_priv->setColumnWidthByName(QStringLiteral("date_beg"), 95);
-        grid_priv->setColumnTitle(QStringLiteral("date_end"), QStringLiteral("Конечная дата"));
-        grid_priv->setColumnWidthByName(QStringLiteral("date_end"), 95);
-    });
+    meals::database.prepare(query, QStringLiteral("get_list_priv"));
+    query.param(QStringLiteral("x_account_id")).setInteger(account);
+    meals::database.open(query);
+    if (&query != z_priv) return;
+    grid_priv->setColumnHiddenByName(QStringLiteral("account_id"), true);
+    grid_priv->setColumnTitle(QStringLiteral("date_beg"), QStringLiteral("Начальная дата"));
+    grid_priv->setColumnWidthByName(QStringLiteral("date_beg"), 95);
+    grid_priv->setColumnTitle(QStringLiteral("date_end"), QStringLiteral("Конечная дата"));
+    grid_priv->setColumnWidthByName(QStringLiteral("date_end"), 95);
 }
 
 void Tfrm_account_privelege_period::delete_priv_period_human() {
-    logged(QStringLiteral("dm_api"), [this] {
-        db::Query q(&connection());
-        q.addSql(QStringLiteral("select * from dorv.del_priv_period_human(:p_account_id, :p_beg_date)"));
-        q.param(QStringLiteral("p_account_id")).setInteger(account_id);
-        q.param(QStringLiteral("p_beg_date")).setDate(z_priv->field(QStringLiteral("date_beg")).asDate());
-        q.exec();
-    });
+    auto q = meals::database.statement(QStringLiteral("delete_priv_period_human"));
+    q->param(QStringLiteral("p_account_id")).setInteger(account_id);
+    q->param(QStringLiteral("p_beg_date")).setDate(z_priv->field(QStringLiteral("date_beg")).asDate());
+    meals::database.exec(*q);
 }
 
 void Tfrm_account_privelege_period::N1Click() {
@@ -93,9 +84,7 @@ void Tfrm_account_privelege_period::N1Click() {
 
 void Tfrm_account_privelege_period::N2Click() {
     if (z_priv->recordCount() == 0) return;
-    QPointer<Tfrm_select_period> dialog =
-        qobject_cast<Tfrm_select_period*>(createByClassName(QStringLiteral("Tfrm_select_period"), this));
-    if (!dialog) return;
+    QPointer<Tfrm_select_period> dialog = createRegistered<Tfrm_select_period>(QStringLiteral("Tfrm_select_period"), this);
     Tapi_dm_lookups::get_list_months(dialog->ed_year, *dialog->z_months);
     dialog->db_months->setKeyValue(Tapi_dm::get_number_selected_month(entry_date));
     dialog->entry_date = entry_date;

@@ -3,13 +3,11 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "logged_action.h"
 #include "db/query.h"
+#include "meal_dialogs_db.h"
 #include "registry.h"
-#include "session.h"
 #include "widgets/db_grid.h"
 #include "user_action.h"
-#include "statement.h"
 
 namespace api {
 
@@ -50,9 +48,7 @@ Tfrm_ration_sp_info::Tfrm_ration_sp_info(QWidget* parent) : QDialog(parent) {
 }
 
 void Tfrm_ration_sp_info::get_ration_sp(db::Query& query) {
-    prepare(query, {QStringLiteral("select distinct ft.food_type_id, cast(ft.name as varchar(200)) as name"),
-                    QStringLiteral("from ref_daily_ration_sp r_sp, mealref_type ft where r_sp.food_type = ft.food_type_id"),
-                    QStringLiteral("and r_sp.daily_ration =:ration_id")});
+    meals::database.prepare(query, QStringLiteral("get_ration_sp"));
     query.param(QStringLiteral("ration_id")).setInteger(ration_id);
     query.open();
     grid_ration_sp->setColumnTitle(QStringLiteral("food_type_id"), QStringLiteral("ID"));
@@ -60,11 +56,7 @@ void Tfrm_ration_sp_info::get_ration_sp(db::Query& query) {
 }
 
 void Tfrm_ration_sp_info::get_ration_attr(db::Query& query) {
-    prepare(query, {QStringLiteral("select r_fp.actual_date, r_fp.paralel_min as min_paralel, r_fp.paralel_max as max_paralel,"),
-                    QStringLiteral("r_fp.parent, r_fp.dorv, r_fp.privilege, r_fp.subsidy, r_fp.ovz, r_fp.staff, r_fp.junior"),
-                    QStringLiteral("from mealref_price r_fp"),
-                    QStringLiteral("where r_fp.food_type = :ft"),
-                    QStringLiteral("order by r_fp.actual_date asc")});
+    meals::database.prepare(query, QStringLiteral("get_ration_attr"));
     if (z_ration_sp->recordCount() > 0)
         query.param(QStringLiteral("ft")).setInteger(z_ration_sp->field(QStringLiteral("food_type_id")).asInteger());
     query.open();
@@ -73,7 +65,7 @@ void Tfrm_ration_sp_info::get_ration_attr(db::Query& query) {
 }
 
 void Tfrm_ration_sp_info::FormShow() {
-    logged(QStringLiteral("dm_api"), [this] {
+    meals::database.run([this] {
         get_ration_sp(*z_ration_sp);
         z_ration_sp->first();
         get_ration_attr(*z_ration_attr);
@@ -81,7 +73,7 @@ void Tfrm_ration_sp_info::FormShow() {
 }
 
 void Tfrm_ration_sp_info::grid_ration_spCellClick() {
-    logged(QStringLiteral("dm_api"), [this] { get_ration_attr(*z_ration_attr); });
+    meals::database.run([this] { get_ration_attr(*z_ration_attr); });
 }
 
 void Tfrm_ration_sp_info::grid_ration_spKeyUp(int key) {

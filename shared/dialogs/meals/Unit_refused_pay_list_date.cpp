@@ -4,20 +4,15 @@
 #include <QGridLayout>
 #include <QPushButton>
 
-#include "logged_action.h"
 #include "db/query.h"
+#include "meal_dialogs_db.h"
 #include "registry.h"
-#include "session.h"
 #include "widgets/db_grid.h"
 #include "user_action.h"
 
 namespace api {
 
 DORV_REGISTER_CLASS(Tfrm_refused_pay_list_days);
-
-namespace {
-const QString kModule = QStringLiteral("dm_api");
-}
 
 Tfrm_refused_pay_list_days::Tfrm_refused_pay_list_days(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_refused_pay_list_days"));
@@ -43,32 +38,21 @@ Tfrm_refused_pay_list_days::Tfrm_refused_pay_list_days(QWidget* parent) : QDialo
 }
 
 void Tfrm_refused_pay_list_days::get_refused_pay_list_days(db::Query& query) {
-    logged(kModule, [&] {
-        query.setConnection(&connection());
-        query.close();
-        query.clearSql();
-        query.addSql(QStringLiteral("select entry_date from dorv.refused_paylist_date order by entry_date desc"));
-        query.open();
-    });
+    meals::database.prepare(query, QStringLiteral("get_refused_pay_list_days"));
+    meals::database.open(query);
 }
 
 void Tfrm_refused_pay_list_days::insert_refused_date(const QDate& date, const QString& note) {
-    logged(kModule, [&] {
-        db::Query q(&connection());
-        q.addSql(QStringLiteral("select * from dorv.set_refused_paylist_date(:entry_date, :p_note)"));
-        q.param(QStringLiteral("entry_date")).setDate(date);
-        q.param(QStringLiteral("p_note")).setText(note);
-        q.exec();
-    });
+    auto q = meals::database.statement(QStringLiteral("insert_refused_date"));
+    q->param(QStringLiteral("entry_date")).setDate(date);
+    q->param(QStringLiteral("p_note")).setText(note);
+    meals::database.exec(*q);
 }
 
 void Tfrm_refused_pay_list_days::delete_refused_pay_list_date(const QDate& date) {
-    logged(kModule, [&] {
-        db::Query q(&connection());
-        q.addSql(QStringLiteral("delete from dorv.refused_paylist_date where entry_date = :p_entry_date"));
-        q.param(QStringLiteral("p_entry_date")).setDate(date);
-        q.exec();
-    });
+    auto q = meals::database.statement(QStringLiteral("delete_refused_pay_list_date"));
+    q->param(QStringLiteral("p_entry_date")).setDate(date);
+    meals::database.exec(*q);
 }
 
 void Tfrm_refused_pay_list_days::FormShow() {

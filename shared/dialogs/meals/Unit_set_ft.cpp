@@ -5,10 +5,9 @@
 
 #include "dialog_tag.h"
 #include "widgets/db_lookup_combo.h"
-#include "logged_action.h"
 #include "db/query.h"
+#include "meal_dialogs_db.h"
 #include "registry.h"
-#include "session.h"
 #include "user_action.h"
 
 namespace api {
@@ -44,20 +43,13 @@ Tfrm_set_food_type::Tfrm_set_food_type(QWidget* parent) : QDialog(parent) {
 }
 
 void Tfrm_set_food_type::get_list_food_type(db::Query& query) {
-    query.setConnection(&connection());
-    query.close();
-    query.clearSql();
-    query.addSql(QStringLiteral("select rd.daily_ration_id, rd.name"));
-    query.addSql(QStringLiteral("from public.ref_daily_ration rd, daily_ration_available da"));
-    query.addSql(QStringLiteral("where da.daily_ration_id = rd.daily_ration_id"));
-    query.addSql(QStringLiteral("and da.corpus_id = :corpus and da.attr = 1"));
-    query.addSql(QStringLiteral("order by rd.daily_ration_id asc"));
+    meals::database.prepare(query, QStringLiteral("get_list_food_type"));
     query.param(QStringLiteral("corpus")).setInteger(selected_corpus);
     query.open();
 }
 
 void Tfrm_set_food_type::FormShow() {
-    logged(QStringLiteral("dm_api"), [this] {
+    meals::database.run([this] {
         for (int day = 0; day < 7; ++day) {
             get_list_food_type(*ZQuery[day]);
             DBLookupComboBox[day]->setQuery(ZQuery[day], QStringLiteral("daily_ration_id"), QStringLiteral("name"));
@@ -65,11 +57,7 @@ void Tfrm_set_food_type::FormShow() {
             DBLookupComboBox[day]->setKeyValue(ZQuery[day]->eof() ? QVariant()
                                                                    : ZQuery[day]->field(QStringLiteral("daily_ration_id")).value());
         }
-        z_schedule->setConnection(&connection());
-        z_schedule->close();
-        z_schedule->clearSql();
-        z_schedule->addSql(QStringLiteral("select * from human_food_type ft"));
-        z_schedule->addSql(QStringLiteral("where ft.account_id = :account_id"));
+        meals::database.prepare(*z_schedule, QStringLiteral("get_food_type_schedule"));
         z_schedule->param(QStringLiteral("account_id")).setInteger(selected_account);
         z_schedule->open();
         if (z_schedule->recordCount() == 0) return;

@@ -3,10 +3,9 @@
 #include <QVBoxLayout>
 
 #include "dates.h"
-#include "logged_action.h"
 #include "db/query.h"
+#include "meal_dialogs_db.h"
 #include "registry.h"
-#include "session.h"
 #include "widgets/db_grid.h"
 
 namespace api {
@@ -27,13 +26,8 @@ Tfrm_stat_report::Tfrm_stat_report(QWidget* parent) : QDialog(parent) {
 }
 
 void Tfrm_stat_report::FormShow() {
-    logged(QStringLiteral("dm_api"), [this] {
-        z_report->setConnection(&connection());
-        z_report->close();
-        z_report->clearSql();
-        z_report->addSql(QStringLiteral("select cast(dr.\"name\" as varchar(120)) as r_name , cast(count(t3.account_id) as varchar(120)) as r_count from sys_matrix t1, pay_list_sp t3, public.ref_daily_ration dr "));
-        z_report->addSql(QStringLiteral("where view = 1 and get_node_saldo(t1.node_id, :on_date, 0) <> 0 and t1.account_id = t3.account_id and dr.daily_ration_id  = t3.daily_ration and t3.attr = 1 and t1.paralel = :paralel_id "));
-        z_report->addSql(QStringLiteral("\tand t1.class = :class_id and t3.doc_no = :doc_no group by dr.\"name\" order by dr.\"name\" asc "));
+    meals::database.run([this] {
+        meals::database.prepare(*z_report, QStringLiteral("get_stat_report"));
         z_report->param(QStringLiteral("on_date")).setText(toShortDate(on_date));
         z_report->param(QStringLiteral("paralel_id")).setInteger(paralel_id);
         z_report->param(QStringLiteral("class_id")).setInteger(class_id);

@@ -23,8 +23,9 @@ bool isPlainIdentifier(const QString& name) {
 }
 
 QString loginKind(const QString& user) {
-    if (user.startsWith(QLatin1String("school_"))) return QStringLiteral("school");
-    return user;
+    if (user == QLatin1String("dorv") || user == QLatin1String("dorv_technolog") || user == QLatin1String("admin"))
+        return user;
+    return QStringLiteral("school");  // a school's or a kindergarten's own login
 }
 
 QString CatalogueEntry::textFor(const QString& schema) const {

@@ -44,7 +44,8 @@ struct API_EXPORT CatalogueEntry {
     QString textFor(const QString& schema = {}) const;
 };
 
-// "school" for a school's login (school_001, ...), else the login itself.
+// The service logins (dorv, dorv_technolog, admin) are their own kind; every other login is
+// an educational organisation's own (school_001, chgard_003, ...): "school".
 API_EXPORT QString loginKind(const QString& user);
 
 // True for a name that may be spliced into a statement as a schema: lower-case Latin

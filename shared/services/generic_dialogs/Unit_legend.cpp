@@ -7,7 +7,7 @@
 #include "generic_dialogs/legend_marks.h"
 #include "db/query.h"
 #include "registry.h"
-#include "session.h"
+#include "services_db.h"
 
 namespace api {
 
@@ -51,14 +51,8 @@ Tfrm_legend::Tfrm_legend(QWidget* parent) : QDialog(parent) {
 }
 
 void Tfrm_legend::FormShow() {
-    z_legend->setConnection(&connection());
-    z_legend->close();
-    z_legend->clearSql();
-    z_legend->addSql(QStringLiteral("select 1 as code, cast('Действующая льгота 700 р' as varchar(128)) as name   "));
-    z_legend->addSql(QStringLiteral("union select 2 as code, cast('Срок действия льготы заканчивается в этом месяце' as varchar(128)) as name"));
-    z_legend->addSql(QStringLiteral("union select 3 as code, cast('Учащийся с инвалидностью' as varchar(128)) as name"));
-    z_legend->addSql(QStringLiteral("order by 1 asc"));
-    z_legend->open();
+    servicesDbUnlogged.prepare(*z_legend, QStringLiteral("Tfrm_legend.FormShow"));
+    servicesDbUnlogged.open(*z_legend);
     grid_legend->setColumnHiddenByName(QStringLiteral("code"), true);
     grid_legend->setColumnTitle(QStringLiteral("name"), QStringLiteral("Значение"));
     grid_legend->setColumnWidthByName(QStringLiteral("name"), 280);

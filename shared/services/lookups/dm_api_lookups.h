@@ -1,8 +1,8 @@
 #pragma once
 // The shared look-up lists: each routine fills a query the caller owns (usually shown in a
-// grid or a drop-down list). It binds the query to the main connection, closes it, replaces
-// its text with the statement's lines, binds the parameters and opens it; the caller then
-// reads the named columns.
+// grid or a drop-down list). It binds the query to the main connection, closes it, gives it
+// the routine's statement of services.sql, binds the parameters and opens it; the caller
+// then reads the named columns.
 //
 // Routines marked "logged" write a failure to admin.message_log (module "dm_api") and raise
 // api::AppError with the same text; the others let db::DbError through.
