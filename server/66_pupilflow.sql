@@ -108,6 +108,25 @@ create trigger sys_matrix_presence_pupil before insert on @schema@.sys_matrix_pr
 -- also while bulk loads run with session_replication_role = replica
 alter table @schema@.sys_matrix_presence enable always trigger sys_matrix_presence_pupil;
 
+-- The stored report of the movement window's reports page (group 2): the school's movement
+-- documents of a month, without a template.
+insert into @schema@.sys_report (report_id, name, template, report_group, sql_text, params, column_list) values
+(60, 'Движение учащихся за месяц', null, 2,
+$q$select d.doc_no, d.entry_date, dc.name as doc_name, d.account_id,
+       cast(h.last_name || ' ' || h.first_name || coalesce(' ' || h.middle_name, '') as varchar(300)) as fio,
+       cf.paralel || ' ' || cf.name as class_from, ct.paralel || ' ' || ct.name as class_to
+from @schema@.doc_move d
+join public.ref_move_doc_class dc on dc.doc_class_id = d.doc_class
+left join public.human h on h.account_id = d.account_id
+left join @schema@.ref_class cf on cf.class_id = d.class_from
+left join @schema@.ref_class ct on ct.class_id = d.class_to
+where d.status = 4 and d.doc_class between 1 and 5
+  and d.entry_date between make_date(cast(:year_id as integer), cast(:month_id as integer), 1)
+                       and public.get_last_date(make_date(cast(:year_id as integer), cast(:month_id as integer), 1))
+order by d.entry_date, d.doc_no$q$,
+ E'year_id=Год\nmonth_id=Месяц',
+ E'doc_no=№ документа\nentry_date=Дата\ndoc_name=Документ\naccount_id=№ счета\nfio=Ф.И.О.\nclass_from=Из класса\nclass_to=В класс');
+
 -- the class-roll document a formed class gets, tied to its movement document
 alter table @schema@.doc_class_in add column move_doc integer references @schema@.doc_move;
 

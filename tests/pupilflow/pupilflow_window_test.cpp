@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QFileInfo>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -23,6 +25,9 @@
 #include <vector>
 
 #include "db/query.h"
+#include "desktop.h"
+#include "generic_dialogs/Paramedit.h"
+#include "recording_desktop.h"
 #include "generic_dialogs/Unit_input_dialog.h"
 #include "module_db.h"
 #include "module_launcher.h"
@@ -379,6 +384,101 @@ TEST_F(PupilflowWindowTest, TheSearchNarrowsTheLeftListAndAnEmptyListEnrolsNobod
     QCoreApplication::sendEvent(viewport, &event);
     choose(QStringLiteral("popup_add_people"), QStringLiteral("P1"));
     EXPECT_EQ(messages->lastText(), QStringLiteral("Нельзя зачислить из пустого списка."));
+}
+
+}  // namespace
+
+namespace {
+
+// "Не отслеживать" asks first; "Нет" changes nothing, "Да" marks the pupil untracked and the
+// left list no longer holds her.
+TEST_F(PupilflowWindowTest, StopTrackingAsksAndTakesThePupilOffTheLeftList) {
+    open();
+    messages->answer(false);
+    onPupil(peopleGrid(), people(), 100000006, "popup_add_people", "Y1");
+    ASSERT_EQ(messages->shown().size(), 1);
+    EXPECT_TRUE(messages->shown().first().isQuestion);
+    EXPECT_EQ(messages->lastText(),
+              QStringLiteral("Вы действительно хотите прекратить отслеживание ученика \nЭйсмонт Алиса Игоревна"));
+    EXPECT_GE(rowOf(people(), QStringLiteral("account_id"), 100000006), 0);
+    messages->answer(true);
+    onPupil(peopleGrid(), people(), 100000006, "popup_add_people", "Y1");
+    EXPECT_LT(rowOf(people(), QStringLiteral("account_id"), 100000006), 0);
+    EXPECT_EQ(scalar(QStringLiteral("select attr from human_available where account_id = 100000006")), QStringLiteral("1"));
+}
+
+// The documents page, whose tab no user sees (shown here to drive it): the month's documents
+// newest first, and the roll-back to a chosen document cancels every later one.
+TEST_F(PupilflowWindowTest, TheHiddenDocumentsPageListsAMonthAndRollsBackToADocument) {
+    open();
+    chooseClass(QStringLiteral("5"), kClass5B);
+    formClass(QStringLiteral("5Ю"), QStringLiteral("03032031"));
+    formClass(QStringLiteral("5Я"), QStringLiteral("04032031"));
+    auto& pages = child<QTabWidget>("page_main");
+    pages.setTabVisible(2, true);
+    pages.setCurrentIndex(2);
+    EXPECT_EQ(child<QLineEdit>("ed_year").text(), QStringLiteral("2031"));
+    click(QStringLiteral("btn_show_docs"));
+    db::Query& docs = child<db::Query>("z_move_docs");
+    ASSERT_EQ(docs.recordCount(), 2);
+    const auto cell = [&docs](int row, const char* field) {
+        return docs.fieldAt(row, docs.fieldIndex(QString::fromLatin1(field))).asString();
+    };
+    EXPECT_EQ(cell(0, "x_class_to"), QStringLiteral("5 5Я"));
+    EXPECT_EQ(cell(0, "x_entry_date"), QStringLiteral("04.03.2031"));
+    EXPECT_EQ(cell(0, "x_doc_name"), QStringLiteral("Открытие класса"));
+    EXPECT_EQ(cell(1, "x_class_to"), QStringLiteral("5 5Ю"));
+
+    auto& grid = child<api::DbGrid>("grid_move_docs");
+    testsupport::clickCell(grid, grid.model()->index(1, 0));
+    messages->clear();
+    messages->answer(true);
+    click(QStringLiteral("btn_return_to_doc"));
+    ASSERT_EQ(messages->shown().size(), 1);
+    EXPECT_EQ(messages->lastText(), QStringLiteral("Отменить все документы движения после документа № ") + cell(1, "x_doc_no") +
+                                        QStringLiteral("?"));
+    EXPECT_EQ(cell(0, "x_status"), QStringLiteral("Отменен"));
+    EXPECT_EQ(cell(1, "x_status"), QStringLiteral("Проведен"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from sys_matrix m join ref_class c on c.class_id = m.class "
+                                    "where m.view = 3 and c.name = '5Я' and get_node_saldo(m.node_id, '05.03.2031', 0) <> 0")),
+              QStringLiteral("0"));
+}
+
+}  // namespace
+
+namespace {
+
+// The reports page lists the stored reports of group 2; "Построить отчет" runs the chosen one
+// after its parameter dialog (the working day's year and month) and opens the workbook.
+TEST_F(PupilflowWindowTest, TheReportsPageRunsAReportOfItsGroup) {
+    const auto desktop = std::make_shared<api::RecordingDesktop>();
+    const auto previousDesktop = api::setDesktopService(desktop);
+    struct Restore {
+        std::shared_ptr<api::DesktopService> previous;
+        ~Restore() { api::setDesktopService(previous); }
+    } restore{previousDesktop};
+    open();
+    auto& pages = child<QTabWidget>("page_main");
+    clickTab(*pages.findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly), 1);
+    db::Query& reports = child<db::Query>("z_group_people_report");
+    const int row = rowOf(reports, QStringLiteral("report_id"), 60);
+    ASSERT_GE(row, 0) << "the movement report of group 2";
+    EXPECT_LT(rowOf(reports, QStringLiteral("report_id"), 8), 0) << "no report of another group";
+    auto& grid = child<api::DbGrid>("grid_template_people_report");
+    testsupport::clickCell(grid, grid.model()->index(row, grid.columnOf(QStringLiteral("name"))));
+    QStringList parameters;
+    ModalScript script;
+    script.then<api::TParamEditForm>([&](api::TParamEditForm& d) {
+        for (int r = 0; r < d.StringGrid->rowCount(); ++r)
+            parameters << d.cell(1, r);
+        testsupport::click(d, QStringLiteral("OkButton"));
+    });
+    click(QStringLiteral("btn_run_report"));
+    ASSERT_EQ(script.done(), 1u);
+    EXPECT_TRUE(parameters.contains(QStringLiteral("2031"))) << parameters.join(u',').toStdString();
+    EXPECT_EQ(messages->texts().join(u'\n').toStdString(), "") << "no error";
+    ASSERT_EQ(desktop->opened.size(), 1);
+    EXPECT_TRUE(QFileInfo::exists(desktop->opened.first()));
 }
 
 }  // namespace
