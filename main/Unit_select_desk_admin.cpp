@@ -7,19 +7,16 @@
 #include "db/query.h"
 #include "widgets/db_grid.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 Tfrm_desk_men::Tfrm_desk_men(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_desk_men"));
     setWindowTitle(QStringLiteral("Выбор дежурного администратора"));
-    z_adm_list = new db::Query(this);
-    z_adm_list->setObjectName(QStringLiteral("z_adm_list"));
-    grid_adm_list = new api::DbGrid(this);
-    grid_adm_list->setObjectName(QStringLiteral("grid_adm_list"));
-    grid_adm_list->setQuery(z_adm_list);
+    z_adm_list = new db::Query(QStringLiteral("z_adm_list"), this);
+    grid_adm_list = new api::DbGrid(QStringLiteral("grid_adm_list"), z_adm_list, this);
     grid_adm_list->setReadOnly(true);
     grid_adm_list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    btn_select_adm = new QPushButton(QStringLiteral("Выбрать"), this);
-    btn_select_adm->setObjectName(QStringLiteral("btn_select_adm"));
+    btn_select_adm = api::named<QPushButton>(QStringLiteral("btn_select_adm"), QStringLiteral("Выбрать"), this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_adm_list, 1);
     layout->addWidget(btn_select_adm, 0, Qt::AlignRight);

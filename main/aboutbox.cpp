@@ -11,6 +11,7 @@
 #include "db/query.h"
 #include "main_db.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace {
 
@@ -29,16 +30,13 @@ Tfrm_aboutbox::Tfrm_aboutbox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_aboutbox"));
     setWindowTitle(QStringLiteral("О программе"));
     auto* layout = new QVBoxLayout(this);
-    lbl_product = new QLabel(QStringLiteral("АРМ \"Тавлина\""), this);
-    lbl_product->setObjectName(QStringLiteral("lbl_product"));
+    lbl_product = api::named<QLabel>(QStringLiteral("lbl_product"), QStringLiteral("АРМ \"Тавлина\""), this);
     QFont big = lbl_product->font();
     big.setBold(true);
     big.setPointSizeF(big.pointSizeF() * 1.4);
     lbl_product->setFont(big);
-    lbl_version = new QLabel(this);
-    lbl_version->setObjectName(QStringLiteral("lbl_version"));
-    lbl_link_descr = new QLabel(this);
-    lbl_link_descr->setObjectName(QStringLiteral("lbl_link_descr"));
+    lbl_version = api::named<QLabel>(QStringLiteral("lbl_version"), this);
+    lbl_link_descr = api::named<QLabel>(QStringLiteral("lbl_link_descr"), this);
     lbl_link_descr->setCursor(Qt::PointingHandCursor);
     lbl_link_descr->setStyleSheet(QStringLiteral("color: blue; text-decoration: underline;"));
     lbl_link_descr->installEventFilter(this);

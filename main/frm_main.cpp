@@ -38,6 +38,7 @@
 #include "unit_view_actual_news.h"
 #include "version_check.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 // The build stamps the program's version into its file; GetFileVersion reads it back.
 [[maybe_unused]] static const char kFileVersion[] __attribute__((used)) =
@@ -102,15 +103,12 @@ QString localVersion() { return api::Tapi_dm::GetFileVersion(programFile()); }
 Tmain_form::Tmain_form(QWidget* parent) : QMainWindow(parent) {
     setObjectName(QStringLiteral("main_form"));
     setWindowTitle(QStringLiteral("main_form"));
-    mdi_area = new QMdiArea(this);
-    mdi_area->setObjectName(QStringLiteral("mdi_area"));
+    mdi_area = api::named<QMdiArea>(QStringLiteral("mdi_area"), this);
     mdi_area->setBackground(palette().brush(QPalette::Dark));
     setCentralWidget(mdi_area);
 
-    auto* st_bar = new QStatusBar(this);
-    st_bar->setObjectName(QStringLiteral("st_bar"));
-    st_bar_panel0 = new QLabel(st_bar);
-    st_bar_panel0->setObjectName(QStringLiteral("st_bar_panel0"));
+    auto* st_bar = api::named<QStatusBar>(QStringLiteral("st_bar"), this);
+    st_bar_panel0 = api::named<QLabel>(QStringLiteral("st_bar_panel0"), st_bar);
     st_bar_panel0->setMinimumWidth(50);
     st_bar->addWidget(st_bar_panel0, 1);
     setStatusBar(st_bar);
@@ -442,8 +440,7 @@ void Tmain_form::check_messages() {
 // --- duty administrator --------------------------------------------------------------------------
 
 void Tmain_form::get_desk_admin(db::Query& query) {
-    mainDb.prepare(query, QStringLiteral("get_desk_admin"));
-    mainDb.open(query);
+    mainDb.open(query, QStringLiteral("get_desk_admin"));
 }
 
 void Tmain_form::choose_desk_admin() {

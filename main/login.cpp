@@ -27,6 +27,7 @@
 #include "db/query.h"
 #include "session.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ Tfrm_login::Tfrm_login(Tmain_form* main_form) : QDialog(main_form), main_form_(m
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
 
-    pnl_header = new QLabel(QStringLiteral("Для начала работы с программой введите логин и пароль"), this);
-    pnl_header->setObjectName(QStringLiteral("pnl_header"));
+    pnl_header = api::named<QLabel>(QStringLiteral("pnl_header"), QStringLiteral("Для начала работы с программой введите логин и пароль"), this);
     pnl_header->setAlignment(Qt::AlignCenter);
     pnl_header->setFrameShape(QFrame::StyledPanel);
     pnl_header->setMinimumHeight(40);
@@ -63,11 +63,9 @@ Tfrm_login::Tfrm_login(Tmain_form* main_form) : QDialog(main_form), main_form_(m
     ed_passwd->setEchoMode(QLineEdit::Password);
     ed_passwd->setStyleSheet(QStringLiteral("QLineEdit { lineedit-password-character: 42; }"));  // '*'
 
-    btn_connect = new QPushButton(QStringLiteral("Войти"), this);
-    btn_connect->setObjectName(QStringLiteral("btn_connect"));
+    btn_connect = api::named<QPushButton>(QStringLiteral("btn_connect"), QStringLiteral("Войти"), this);
     btn_connect->setAutoDefault(false);
-    btn_close = new QPushButton(QStringLiteral("Закрыть"), this);
-    btn_close->setObjectName(QStringLiteral("btn_close"));
+    btn_close = api::named<QPushButton>(QStringLiteral("btn_close"), QStringLiteral("Закрыть"), this);
     btn_close->setAutoDefault(false);
 
     auto* serverRow = new QHBoxLayout;

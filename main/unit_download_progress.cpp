@@ -14,27 +14,25 @@
 
 #include "app_error.h"
 #include "pg_connect.h"
+#include "widgets/named.h"
 
 Tfrm_download_alert::Tfrm_download_alert(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_download_alert"));
     setWindowTitle(QStringLiteral("Индикатор загрузки обновления"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint);
     auto* layout = new QVBoxLayout(this);
-    Label1 = new QLabel(QStringLiteral("Идет процесс загрузки обновления на ваш компьютер."), this);
-    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1 = api::named<QLabel>(QStringLiteral("Label1"), QStringLiteral("Идет процесс загрузки обновления на ваш компьютер."), this);
     Label2 = new QLabel(QStringLiteral("Пожалуйста не прерывайте процесс пока обновление не будет "
                                        "готово к установке"),
                         this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1 = api::named<QProgressBar>(QStringLiteral("ProgressBar1"), this);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     layout->addWidget(Label1);
     layout->addWidget(Label2);
     layout->addWidget(ProgressBar1);
-    IdHTTP1 = new QNetworkAccessManager(this);
-    IdHTTP1->setObjectName(QStringLiteral("IdHTTP1"));
+    IdHTTP1 = api::named<QNetworkAccessManager>(QStringLiteral("IdHTTP1"), this);
     setFixedSize(sizeHint().expandedTo(QSize(460, 0)));
 }
 

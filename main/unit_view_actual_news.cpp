@@ -8,27 +8,23 @@
 
 #include "dialog_tag.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 Tfrm_show_actual_news::Tfrm_show_actual_news(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_show_actual_news"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     auto* layout = new QVBoxLayout(this);
-    lbl_title = new QLabel(this);
-    lbl_title->setObjectName(QStringLiteral("lbl_title"));
+    lbl_title = api::named<QLabel>(QStringLiteral("lbl_title"), this);
     QFont bold = lbl_title->font();
     bold.setBold(true);
     lbl_title->setFont(bold);
     lbl_title->setWordWrap(true);
-    memo_text_news = new QPlainTextEdit(this);
-    memo_text_news->setObjectName(QStringLiteral("memo_text_news"));
+    memo_text_news = api::named<QPlainTextEdit>(QStringLiteral("memo_text_news"), this);
     memo_text_news->setReadOnly(true);
     memo_text_news->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    btn_view = new QPushButton(QStringLiteral("Ознакомлен"), this);
-    btn_view->setObjectName(QStringLiteral("btn_view"));
-    btn_close = new QPushButton(QStringLiteral("Закрыть"), this);
-    btn_close->setObjectName(QStringLiteral("btn_close"));
-    btn_show_news = new QPushButton(QStringLiteral("Список новостей"), this);
-    btn_show_news->setObjectName(QStringLiteral("btn_show_news"));
+    btn_view = api::named<QPushButton>(QStringLiteral("btn_view"), QStringLiteral("Ознакомлен"), this);
+    btn_close = api::named<QPushButton>(QStringLiteral("btn_close"), QStringLiteral("Закрыть"), this);
+    btn_show_news = api::named<QPushButton>(QStringLiteral("btn_show_news"), QStringLiteral("Список новостей"), this);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btn_show_news);
     buttons->addStretch();

@@ -363,38 +363,72 @@ $fn$
 $fn$;
 
 -- ---------------------------------------------------------------- stored reports
--- Month reports: one row per pupil who ate at the report's part in the building in the
--- month (posted pay lists), a column per day (1 = ate), the number of days and the sum.
+-- Month reports: one row per pupil and price of the report's part in the building in the
+-- month (posted pay lists, meals eaten), a column per day (1 = ate at that price), the
+-- number of days and the sum, which is days x price; rows of one pupil share the number.
+-- Report 36 adds a subtotal row per age group (no number: the template's totals leave it
+-- out). The last columns are the title block, hidden in the template: the report's name,
+-- the school, the building the report ran for and the filter.
 -- Parameters arrive as text and are cast here; tables are named with the schema so the
 -- staff workstation runs the same text.
 insert into @schema@.sys_report (report_id, name, template, report_group, sql_text, params, column_list)
 select r.id, r.name, r.tpl, 1,
-       format($q$select row_number() over (order by min(s.paralel), c.name, h.last_name, h.first_name, h.middle_name) as npp,
-       c.name as class_name, h.account_id,
-       cast(h.last_name || ' ' || h.first_name || ' ' || h.middle_name as varchar(300)) as fio,
-       case when h.is_invalid = 1 then 'да' else '' end as invalid_mark,
+       format($q$with m as (
+  select min(s.paralel) as paralel, c.name as class_name, h.account_id, h.last_name, h.first_name, h.middle_name,
+         case when h.is_invalid = 1 then 'да' else '' end as invalid_mark, %2$s as price,
 %1$s,
-       count(*) as days_count, sum(%2$s) as price_sum
-from @schema@.pay_list p
-join @schema@.pay_list_sp s on s.doc_no = p.doc_no
-join @schema@.ref_class c on c.class_id = s.class
-join public.human h on h.account_id = s.account_id
-where p.entry_date between make_date(cast(:year_id as integer), cast(:month_id as integer), 1)
-                       and public.get_last_date(make_date(cast(:year_id as integer), cast(:month_id as integer), 1))
-  and p.corpus = cast(:corpus_id as integer)
-  and (cast(:invalid as integer) = 3 or (cast(:invalid as integer) = 1 and h.is_invalid = 1)
-       or (cast(:invalid as integer) = 2 and h.is_invalid is distinct from 1))
-  and p.status = 4 and s.attr = 1 and %2$s > 0
-  and s.paralel between %3$s and %4$s%5$s
-group by c.name, h.account_id, h.last_name, h.first_name, h.middle_name, h.is_invalid
-order by npp$q$,
-         (select string_agg(format('       count(*) filter (where extract(day from p.entry_date) = %s) as d%s', g, g), E',\n' order by g)
+         count(*) as days_count, sum(%2$s) as price_sum
+  from @schema@.pay_list p
+  join @schema@.pay_list_sp s on s.doc_no = p.doc_no
+  join @schema@.ref_class c on c.class_id = s.class
+  join public.human h on h.account_id = s.account_id
+  where p.entry_date between make_date(cast(:year_id as integer), cast(:month_id as integer), 1)
+                         and public.get_last_date(make_date(cast(:year_id as integer), cast(:month_id as integer), 1))
+    and p.corpus = cast(:corpus_id as integer)
+    and (cast(:invalid as integer) = 3 or (cast(:invalid as integer) = 1 and h.is_invalid = 1)
+         or (cast(:invalid as integer) = 2 and h.is_invalid is distinct from 1))
+    and p.status = 4 and s.attr = 1 and %2$s > 0
+    and s.paralel between %3$s and %4$s%5$s
+  group by c.name, h.account_id, h.last_name, h.first_name, h.middle_name, h.is_invalid, %2$s
+), pupil as (
+  select m.*, min(paralel) over (partition by class_name, account_id) as pupil_paralel from m
+), rows as (
+  select 0 as subtotal, paralel, class_name, account_id, price,
+         dense_rank() over (order by pupil_paralel, class_name, last_name, first_name, middle_name, account_id) as npp,
+         cast(last_name || ' ' || first_name || ' ' || middle_name as varchar(300)) as fio, invalid_mark,
+%6$s,
+         days_count, price_sum
+  from pupil%7$s
+)
+select npp, class_name, account_id, fio, invalid_mark, price,
+%8$s,
+       days_count, price_sum,
+       cast(%9$L as text) as report_title,
+       (select o.name from public.ref_edu_org o where o.org_id = '@schema@') as school,
+       (select k.name from @schema@.ref_corpus k where k.corpus_id = cast(:corpus_id as integer)) as building,
+       concat_ws('; ', %10$L,
+                 case cast(:invalid as integer) when 1 then 'только дети с инвалидностью'
+                                                when 2 then 'без детей с инвалидностью' end) as filter
+from rows
+order by paralel, subtotal, npp, price$q$,
+         (select string_agg(format('         count(*) filter (where extract(day from p.entry_date) = %s) as d%s', g, g), E',\n' order by g)
           from generate_series(1, 31) g),
-         r.part, r.pmin, r.pmax, r.extra),
+         r.part, r.pmin, r.pmax, r.extra,
+         (select string_agg(format('d%s', g), ', ' order by g) from generate_series(1, 31) g),
+         case when r.id = 36 then format(E'\n  union all\n  select 1, m.paralel, null, null, null, null, %s || a.name, null,\n%s,\n         sum(days_count), sum(price_sum)\n  from m join public.ref_paralel a on a.paralel_id = m.paralel\n  group by m.paralel, a.name',
+                                         quote_literal('Итого: '),
+                                         (select string_agg(format('         sum(d%s)', g), E',\n' order by g) from generate_series(1, 31) g))
+              else '' end,
+         (select string_agg(format('d%s', g), ', ' order by g) from generate_series(1, 31) g),
+         r.name,
+         case when r.pmin = 31 then 'дошкольные группы'
+              when r.pmin = 1 and r.pmax = 32 then 'все классы'
+              else format('классы с %s по %s', r.pmin, r.pmax) end),
        E'year_id=Год\nmonth_id=Месяц\ncorpus_id=Корпус\ninvalid=Инвалидность (1 - да, 2 - нет, 3 - все)',
-       E'npp=№ п/п\nclass_name=Класс\naccount_id=№ счета\nfio=Ф.И.О.\ninvalid_mark=Инвалидность\n'
+       E'npp=№ п/п\nclass_name=Класс\naccount_id=№ счета\nfio=Ф.И.О.\ninvalid_mark=Инвалидность\nprice=Цена, руб.\n'
          || (select string_agg(format('d%s=%s', g, g), E'\n' order by g) from generate_series(1, 31) g)
          || E'\ndays_count=Дней питания\nprice_sum=Сумма, руб.'
+         || E'\nreport_title=Отчет\nschool=Учреждение\nbuilding=Здание\nfilter=Отбор'
 from (values
   (1,  'Отчет о питании за месяц (Родительская часть)', 's.parent', 1, 32, '', 'payreport_month.xlt'),
   (2,  'Отчет о питании за месяц (КШП)', 's.dorv', 1, 32, '', 'payreport_month.xlt'),
@@ -428,78 +462,161 @@ from (values
 
 -- Quarantine reports: pupils entitled to the part (a ration with that part) who did not
 -- eat on the days of the report's month (posted pay lists), with the days and the sum of
--- the food packages.
+-- the food packages.  The report's name, the school and the building it ran for are hidden
+-- columns for the title block (after the parameters' first use: the dialog presets them by
+-- their order in the text).
 insert into @schema@.sys_report (report_id, name, template, report_group, sql_text, params, column_list)
 select r.id, r.name, 'payreport_quarantine.xlt', null,
-       format($q$select row_number() over (order by min(s.paralel), c.name, h.last_name, h.first_name) as npp,
-       c.name as class_name, h.account_id,
-       cast(h.last_name || ' ' || h.first_name || ' ' || h.middle_name as varchar(300)) as fio,
-       min(p.entry_date) as first_day, max(p.entry_date) as last_day,
-       count(*) as days_count, sum(%1$s) as price_sum
-from @schema@.pay_list p
-join @schema@.pay_list_sp s on s.doc_no = p.doc_no
-join @schema@.ref_class c on c.class_id = s.class
-join public.human h on h.account_id = s.account_id
-where p.entry_date between make_date(cast(:year_id as integer), cast(:month_id as integer), 1)
-                       and public.get_last_date(make_date(cast(:year_id as integer), cast(:month_id as integer), 1))
-  and p.corpus = cast(:corpus_id as integer)
-  and p.status = 4 and s.attr = 0 and %1$s > 0
-group by c.name, h.account_id, h.last_name, h.first_name, h.middle_name
-order by npp$q$, r.part),
+       format($q$with q as (
+  select row_number() over (order by min(s.paralel), c.name, h.last_name, h.first_name) as npp,
+         c.name as class_name, h.account_id,
+         cast(h.last_name || ' ' || h.first_name || ' ' || h.middle_name as varchar(300)) as fio,
+         min(p.entry_date) as first_day, max(p.entry_date) as last_day,
+         count(*) as days_count, sum(%1$s) as price_sum
+  from @schema@.pay_list p
+  join @schema@.pay_list_sp s on s.doc_no = p.doc_no
+  join @schema@.ref_class c on c.class_id = s.class
+  join public.human h on h.account_id = s.account_id
+  where date_trunc('month', p.entry_date) = make_date(cast(:year_id as integer), cast(:month_id as integer), 1)
+    and p.corpus = cast(:corpus_id as integer) and p.status = 4 and s.attr = 0 and %1$s > 0
+  group by c.name, h.account_id, h.last_name, h.first_name, h.middle_name
+)
+select q.*, cast(%2$L as text) as report_title,
+       (select o.name from public.ref_edu_org o where o.org_id = '@schema@') as school,
+       (select k.name from @schema@.ref_corpus k where k.corpus_id = cast(:corpus_id as integer)) as building
+from q
+order by npp$q$, r.part, r.name),
        E'year_id=Год\nmonth_id=Месяц\ncorpus_id=Корпус',
        E'npp=№ п/п\nclass_name=Класс\naccount_id=№ счета\nfio=Ф.И.О.\nfirst_day=С\nlast_day=По\ndays_count=Дней\nprice_sum=Сумма, руб.'
+         || E'\nreport_title=Отчет\nschool=Учреждение\nbuilding=Здание'
 from (values (21, 'Отчет о питании за карантин (Бесплатное питание)', 's.subsidy'),
              (22, 'Отчет о питании за карантин (ОВЗ)', 's.ovz')) r(id, name, part);
 
--- Balances of the school's pupils (building note '0' = all buildings).
+-- Balances of the school's pupils (building note '0' = all buildings): those on the roll
+-- today first, then those who left (no place in a class today; their last class kept),
+-- each part with its subtotal row (no number: the template's totals leave it out).  The
+-- building by its name; the report's name, the school and the building chosen are hidden
+-- columns for the title block.
 insert into @schema@.sys_report (report_id, name, template, report_group, sql_text, params, column_list)
 select r.id, r.name, 'debtreport.xlt', null,
-       format($q$select row_number() over (order by d.corpus, d.paralel, d.class, d.last_name, d.first_name) as npp,
-       d.corpus, d.paralel, d.class, d.account_id,
-       cast(d.last_name || ' ' || d.first_name || ' ' || d.middle_name as varchar(300)) as fio,
-       d.last_date, d.debt
-from public.calc_current_debt d
-where d.edu_org = '@schema@' and (d.corpus = :corpus_note or :corpus_note = '0')%s
-order by npp$q$, r.cond),
+       format($q$with d as (
+  select d.*, k.name as corpus_name,
+         case when exists (select 1 from @schema@.sys_matrix sm
+                           join @schema@.sys_matrix_presence pr on pr.node_id = sm.node_id
+                           where sm.account_id = d.account_id and sm.view = 1 and pr.days @> current_date)
+              then 0 else 1 end as left_school
+  from public.calc_current_debt d
+  left join @schema@.ref_corpus k on k.note = d.corpus
+  where d.edu_org = '@schema@' and (d.corpus = :corpus_note or :corpus_note = '0')%s
+), rows as (
+  select 0 as subtotal, left_school,
+         row_number() over (order by left_school, corpus, paralel, class, last_name, first_name, account_id) as npp,
+         corpus_name, paralel, class, account_id,
+         cast(last_name || ' ' || first_name || ' ' || middle_name as text) as fio,
+         case when left_school = 1 then 'выбыл' else '' end as left_mark, last_date, debt
+  from d
+  union all
+  select 1, left_school, null, null, null, null, null,
+         case when left_school = 1 then 'Итого по выбывшим' else 'Итого по учащимся на учете' end,
+         cast(count(*) as text) || ' сч.', null, sum(debt)
+  from d
+  group by left_school
+)
+select npp, corpus_name, paralel, class, account_id, fio, left_mark, last_date, debt,
+       cast(%L as text) as report_title,
+       (select o.name from public.ref_edu_org o where o.org_id = '@schema@') as school,
+       coalesce((select k.name from @schema@.ref_corpus k where k.note = :corpus_note), 'все здания') as building
+from rows
+order by left_school, subtotal, npp$q$, r.cond, r.name),
        'corpus_note=Корпус',
-       E'npp=№ п/п\ncorpus=Корпус\nparalel=Параллель\nclass=Класс\naccount_id=№ счета\nfio=Ф.И.О.\nlast_date=Дата последнего питания\ndebt=Баланс, руб.'
-from (values (104, 'Текущая задолженность', E'\n  and d.debt < 0'),
-             (105, 'Текущие остатки', E'\n  and d.debt > 0'),
+       E'npp=№ п/п\ncorpus_name=Здание\nparalel=Параллель\nclass=Класс\naccount_id=№ счета\nfio=Ф.И.О.\nleft_mark=Выбыл\nlast_date=Дата последнего питания\ndebt=Баланс, руб.'
+         || E'\nreport_title=Отчет\nschool=Учреждение\nbuilding=Здание'
+from (values (104, 'Текущая задолженность', E'\n    and d.debt < 0'),
+             (105, 'Текущие остатки', E'\n    and d.debt > 0'),
              (106, 'Текущее состояние', '')) r(id, name, cond);
 
+-- A pupil's account detail: the entries that move money (a free meal's entry of 0 only
+-- marks the pupil's last meal), with the running balance over every entry, the school by
+-- its name and the closing balance as the last row (no number in the first column: the
+-- template's totals leave it out).  The pupil, the account, the class and the school are
+-- hidden columns for the title block.
 insert into @schema@.sys_report (report_id, name, template, report_group, sql_text, params, column_list) values
   (11, 'Детализация счета', 'account_detail.xlt', 1,
-   $q$select x_entry_date as entry_date, x_operation as operation, x_edu_org as edu_org, x_doc_no as doc_no,
-       x_income as income, x_expense as expense, x_balance as balance
-from public.get_account_detail(cast(:account_id as integer))$q$,
+   $q$with e as (
+  select x_entry_date, x_operation, x_edu_org, x_doc_no, x_income, x_expense, x_balance,
+         row_number() over () as n
+  from public.get_account_detail(cast(:account_id as integer))
+), rows as (
+  select 0 as closing, n, x_entry_date as entry_date, x_operation as operation, o.name as edu_org, x_doc_no as doc_no,
+         x_income as income, x_expense as expense, x_balance as balance
+  from e left join public.ref_edu_org o on o.org_id = e.x_edu_org
+  where x_income is not null or x_expense is not null
+  union all
+  select 1, null, null, 'Исходящий остаток', null, null, null, null, coalesce((select x_balance from e order by n desc limit 1), 0)
+)
+select r.entry_date, r.operation, r.edu_org, r.doc_no, r.income, r.expense, r.balance,
+       cast(h.last_name || ' ' || h.first_name || ' ' || h.middle_name as text) as pupil,
+       d.class as class_name, o.name as school
+from rows r
+left join public.human h on h.account_id = cast(:account_id as integer)
+left join public.calc_current_debt d on d.account_id = h.account_id
+left join public.ref_edu_org o on o.org_id = d.edu_org
+order by r.closing, r.n$q$,
    'account_id=Номер лицевого счета',
-   E'entry_date=Дата\noperation=Операция\nedu_org=ОУ\ndoc_no=№ документа\nincome=Поступило, руб.\nexpense=Списано, руб.\nbalance=Остаток, руб.');
+   E'entry_date=Дата\noperation=Операция\nedu_org=ОУ\ndoc_no=№ документа\nincome=Поступило, руб.\nexpense=Списано, руб.\nbalance=Остаток, руб.'
+     || E'\npupil=Учащийся\nclass_name=Класс\nschool=Учреждение');
 
 -- Pay-list prints of one document: pupils of a school building (8), of a kindergarten
 -- building (9), staff meals (12).  A line's parts count only for a meal eaten, so every
--- payer's column adds up with the others to "Итого".
+-- payer's column adds up with the others to "Итого"; "Питался" is 1 for a meal eaten, so
+-- its total is the number who ate.  Each class ends with a subtotal row (no number: the
+-- template's totals leave it out).  The last columns are hidden in the template: the
+-- school, the document's building, its number, date and state, and how many of its lines ate.
 insert into @schema@.sys_report (report_id, name, template, report_group, sql_text, params, column_list)
 select r.id, r.name, r.tpl, null,
-       format($q$select row_number() over (order by s.paralel, c.name, h.last_name, h.first_name, h.middle_name) as npp,
-       c.name as class_name, h.account_id,
-       cast(h.last_name || ' ' || h.first_name || ' ' || h.middle_name as varchar(300)) as fio,
-       rd.name as ration, case when s.attr = 1 then '+' else '' end as ate,
-       e.parent, e.dorv, e.privilege, e.subsidy, e.ovz, e.staff, e.junior, e.mob, e.fam,
-       e.parent + e.dorv + e.privilege + e.subsidy + e.ovz + e.staff + e.junior + e.mob + e.fam as total
-from @schema@.pay_list_sp s
-cross join lateral (select s.attr * s.parent as parent, s.attr * s.dorv as dorv, s.attr * s.privilege as privilege,
-                           s.attr * s.subsidy as subsidy, s.attr * s.ovz as ovz, s.attr * s.staff as staff,
-                           s.attr * s.junior as junior, s.attr * s.mob as mob, s.attr * s.fam as fam) e
-join @schema@.ref_class c on c.class_id = s.class
-join public.human h on h.account_id = s.account_id
-join public.ref_daily_ration rd on rd.daily_ration_id = s.daily_ration
-where s.doc_no = cast(:doc_no as integer)%s
-order by npp$q$, r.cond),
+       format($q$with l as (
+  select s.paralel, c.name as class_name, h.account_id, h.last_name, h.first_name, h.middle_name,
+         rd.name as ration, s.attr as ate,
+         e.parent, e.dorv, e.privilege, e.subsidy, e.ovz, e.staff, e.junior, e.mob, e.fam,
+         e.parent + e.dorv + e.privilege + e.subsidy + e.ovz + e.staff + e.junior + e.mob + e.fam as total,
+         format('Питались %%s из %%s', sum(s.attr) over (), count(*) over ()) as summary
+  from @schema@.pay_list_sp s
+  cross join lateral (select s.attr * s.parent as parent, s.attr * s.dorv as dorv, s.attr * s.privilege as privilege,
+                             s.attr * s.subsidy as subsidy, s.attr * s.ovz as ovz, s.attr * s.staff as staff,
+                             s.attr * s.junior as junior, s.attr * s.mob as mob, s.attr * s.fam as fam) e
+  join @schema@.ref_class c on c.class_id = s.class
+  join public.human h on h.account_id = s.account_id
+  join public.ref_daily_ration rd on rd.daily_ration_id = s.daily_ration
+  where s.doc_no = cast(:doc_no as integer)%s
+), rows as (
+  select 0 as subtotal, paralel, class_name,
+         row_number() over (order by paralel, class_name, last_name, first_name, middle_name, account_id) as npp,
+         account_id, cast(last_name || ' ' || first_name || ' ' || middle_name as text) as fio, ration, ate,
+         parent, dorv, privilege, subsidy, ovz, staff, junior, mob, fam, total, summary
+  from l
+  union all
+  select 1, min(paralel), class_name, null, null, %2$L, null, sum(ate),
+         sum(parent), sum(dorv), sum(privilege), sum(subsidy), sum(ovz), sum(staff), sum(junior), sum(mob), sum(fam),
+         sum(total), null
+  from l
+  group by class_name
+)
+select w.npp, w.class_name, w.account_id, w.fio, w.ration, w.ate,
+       w.parent, w.dorv, w.privilege, w.subsidy, w.ovz, w.staff, w.junior, w.mob, w.fam, w.total,
+       (select o.name from public.ref_edu_org o where o.org_id = '@schema@') as school,
+       k.name as building, format('Ведомость № %%s от %%s, %%s', p.doc_no, to_char(p.entry_date, 'DD.MM.YYYY'), lower(st.name)) as document,
+       max(w.summary) over () as summary
+from rows w
+join @schema@.pay_list p on p.doc_no = cast(:doc_no as integer)
+join @schema@.ref_corpus k on k.corpus_id = p.corpus
+join public.ref_status st on st.status_id = p.status
+order by w.paralel, w.class_name, w.subtotal, w.npp$q$, r.cond, r.subtotal),
        'doc_no=Номер ведомости',
        E'npp=№ п/п\nclass_name=Класс\naccount_id=№ счета\nfio=Ф.И.О.\nration=Рацион\nate=Питался\nparent=СЗП\ndorv=КШП\nprivilege=Л\nsubsidy=Б\novz=ОВЗ\nstaff=ПС\njunior=ПМК\nmob=Моб\nfam=Мдет\ntotal=Итого'
-from (values (8, 'Ведомость питания учащихся', 'paylist_school.xlt', E'\n  and s.staff = 0'),
-             (9, 'Ведомость питания воспитанников', 'paylist_chgard.xlt', E'\n  and s.staff = 0'),
-             (12, 'Ведомость питания сотрудников', 'paylist_staff.xlt', E'\n  and s.staff > 0')) r(id, name, tpl, cond);
+         || E'\nschool=Учреждение\nbuilding=Здание\ndocument=Ведомость\nsummary=Питались'
+from (values (8, 'Ведомость питания учащихся', 'paylist_school.xlt', E'\n    and s.staff = 0', 'Итого по классу'),
+             (9, 'Ведомость питания воспитанников', 'paylist_chgard.xlt', E'\n    and s.staff = 0', 'Итого по группе'),
+             (12, 'Ведомость питания сотрудников', 'paylist_staff.xlt', E'\n    and s.staff > 0', 'Итого')) r(id, name, tpl, cond, subtotal);
 $ddl$,
 $grants$
 grant select on @schema@.human_ration_plan to @schema@, dorv;

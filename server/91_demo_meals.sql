@@ -48,7 +48,8 @@ insert into public.mealref_price (actual_date, food_type, paralel_min, paralel_m
   ('2024-01-01', 2, 1, 11, 130, 0, 0, 0, 0, 0, 0);
 
 -- Prices of the current school year (from 01.09.2026); the previous year (from 01.09.2025)
--- cost 7 % less, and the meal types added in 2023 started at 80 % of today's price.
+-- cost 7 % less, and the meal types added in 2023 started at 80 % of today's price.  The
+-- kindergarten's free meals are paid from the subsidy, its special-needs meals as such.
 with current_year (food_type, paralel_min, paralel_max, parent, dorv, privilege, subsidy, ovz, staff, junior, mob, fam) as (
   values
     (1, 1, 4,    0, 12,  0, 102,   0,   0,   0,   0,   0),
@@ -66,6 +67,10 @@ with current_year (food_type, paralel_min, paralel_max, parent, dorv, privilege,
     (8, 1, 11,   0,  0, 75,  85,   0,   0,   0,   0,   0),
     (9, 1, 11,   0,  0,  0,   0, 112,   0,   0,   0,   0),
     (10, 1, 11,  0,  0,  0,   0, 160,   0,   0,   0,   0),
+    (7, 31, 32,  0,  0,  0, 150,   0,   0,   0,   0,   0),
+    (8, 31, 32,  0,  0,  0, 225,   0,   0,   0,   0,   0),
+    (9, 31, 32,  0,  0,  0,   0, 150,   0,   0,   0,   0),
+    (10, 31, 32, 0,  0,  0,   0, 225,   0,   0,   0,   0),
     (11, 1, 4,   0, 12,  0,   0,   0,   0, 102,   0,   0),
     (12, 1, 11,  0,  0,  0,   0,   0,   0,   0, 112,   0),
     (13, 1, 11,  0,  0,  0,   0,   0,   0,   0,   0, 112)
@@ -86,7 +91,7 @@ order by 1, 2, 3;
 -- attr 1 = may be chosen in the building, 0 = listed but not offered
 insert into school_001.daily_ration_available (daily_ration_id, corpus_id, attr) values
   (1, 1, 1), (2, 1, 1), (3, 1, 1), (6, 1, 1), (7, 1, 1), (8, 1, 1), (9, 1, 1), (10, 1, 1), (11, 1, 1), (12, 1, 1),
-  (4, 2, 1), (5, 2, 1), (6, 2, 1);
+  (4, 2, 1), (5, 2, 1), (6, 2, 1), (7, 2, 1), (8, 2, 1);
 insert into school_002.daily_ration_available (daily_ration_id, corpus_id, attr) values
   (1, 1, 1), (2, 1, 1), (3, 1, 1), (6, 1, 1), (7, 1, 1), (8, 1, 1), (9, 1, 0);
 insert into chgard_003.daily_ration_available (daily_ration_id, corpus_id, attr) values

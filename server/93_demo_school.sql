@@ -143,12 +143,15 @@ select school_001.refresh_presence(null);
 -- ---------------------------------------------------------------- rations and allowances
 -- weekday rations: primary school the free hot breakfast (some also a paid lunch),
 -- older pupils breakfast and/or lunch paid by parents, special needs, privileged,
--- mobilised and large families, kindergarten five meals; a few have none
+-- mobilised and large families, kindergarten five meals (free or special-needs meals for
+-- some children); a few have none
 insert into school_001.human_food_type (account_id, monday_ration, tuesday_ration, wednesday_ration,
                                         thursday_ration, friday_ration)
 select d.account_id, r, r, r, r, case when r = 3 and pg_temp.pick(d.account_id::bigint * 29, 3) = 0 then 1 else r end
 from demo_pupil d join public.human h on h.account_id = d.account_id
 cross join lateral (select case
+    when d.kg_class is not null and h.is_invalid = 1 then 8
+    when d.kg_class is not null and pg_temp.pick(d.account_id::bigint * 23, 100) < 10 then 7
     when d.kg_class is not null then 5
     when h.is_invalid = 1 then 8
     when pg_temp.pick(d.account_id::bigint * 23, 100) < 4 then null

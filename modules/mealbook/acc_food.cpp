@@ -12,6 +12,7 @@
 #include "report_menus.h"
 #include "reports_page.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 DORV_REGISTER_CLASS(Tfrm_mealbook);
 
@@ -21,8 +22,7 @@ Tfrm_mealbook::Tfrm_mealbook(QWidget* parent) : QWidget(parent) {
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
 
-    accounting_page = new QTabWidget(this);
-    accounting_page->setObjectName(QStringLiteral("accounting_page"));
+    accounting_page = api::named<QTabWidget>(QStringLiteral("accounting_page"), this);
     documents_ = new mealbook::DocumentsPage;
     journal_ = new mealbook::JournalPage;
     accountStates_ = new mealbook::AccountStatesPage;

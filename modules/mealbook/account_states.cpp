@@ -30,6 +30,7 @@
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace {
 
@@ -77,47 +78,35 @@ namespace mealbook {
 AccountStatesPage::AccountStatesPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("page_account_states"));
 
-    z_corpus_debt = new db::Query(this);
-    z_corpus_debt->setObjectName(QStringLiteral("z_corpus_debt"));
-    db_corpus_debt = new api::DbLookupCombo(this);
-    db_corpus_debt->setObjectName(QStringLiteral("db_corpus_debt"));
+    z_corpus_debt = new db::Query(QStringLiteral("z_corpus_debt"), this);
+    db_corpus_debt = api::named<api::DbLookupCombo>(QStringLiteral("db_corpus_debt"), this);
     db_corpus_debt->setQuery(z_corpus_debt, QStringLiteral("note"), QStringLiteral("name"));
     db_corpus_debt->setMinimumWidth(280);
     api::connectAction(db_corpus_debt, &QComboBox::activated, this, &AccountStatesPage::db_corpus_debtCloseUp);
 
-    lbl_field = new QLabel(QStringLiteral("Фамилия"), this);
-    lbl_field->setObjectName(QStringLiteral("lbl_field"));
-    ed_school_debt = new QLineEdit(this);
-    ed_school_debt->setObjectName(QStringLiteral("ed_school_debt"));
+    lbl_field = api::named<QLabel>(QStringLiteral("lbl_field"), QStringLiteral("Фамилия"), this);
+    ed_school_debt = api::named<QLineEdit>(QStringLiteral("ed_school_debt"), this);
     api::RussianLayoutOnClick::install(ed_school_debt);
-    btn_filter_go = new QPushButton(QStringLiteral("Установить"), this);
-    btn_filter_go->setObjectName(QStringLiteral("btn_filter_go"));
-    btn_filert_undo = new QPushButton(QStringLiteral("Снять"), this);
-    btn_filert_undo->setObjectName(QStringLiteral("btn_filert_undo"));
+    btn_filter_go = api::named<QPushButton>(QStringLiteral("btn_filter_go"), QStringLiteral("Установить"), this);
+    btn_filert_undo = api::named<QPushButton>(QStringLiteral("btn_filert_undo"), QStringLiteral("Снять"), this);
     api::connectAction(btn_filter_go, &QPushButton::clicked, this, &AccountStatesPage::btn_filter_goClick);
     api::connectAction(btn_filert_undo, &QPushButton::clicked, this, &AccountStatesPage::btn_filert_undoClick);
 
-    radio_button_above = new QRadioButton(QStringLiteral("Положительные"), this);
-    radio_button_above->setObjectName(QStringLiteral("radio_button_above"));
-    radio_button_belowe = new QRadioButton(QStringLiteral("Отрицательные"), this);
-    radio_button_belowe->setObjectName(QStringLiteral("radio_button_belowe"));
-    radio_button_both = new QRadioButton(QStringLiteral("Все"), this);
-    radio_button_both->setObjectName(QStringLiteral("radio_button_both"));
+    radio_button_above = api::named<QRadioButton>(QStringLiteral("radio_button_above"), QStringLiteral("Положительные"), this);
+    radio_button_belowe = api::named<QRadioButton>(QStringLiteral("radio_button_belowe"), QStringLiteral("Отрицательные"), this);
+    radio_button_both = api::named<QRadioButton>(QStringLiteral("radio_button_both"), QStringLiteral("Все"), this);
     radio_button_both->setChecked(true);
     api::connectAction(radio_button_above, &QRadioButton::toggled, this, [this](bool on) { if (on) radio_button_aboveClick(); });
     api::connectAction(radio_button_belowe, &QRadioButton::toggled, this, [this](bool on) { if (on) radio_button_beloweClick(); });
     api::connectAction(radio_button_both, &QRadioButton::toggled, this, [this](bool on) { if (on) radio_button_bothClick(); });
 
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1 = api::named<QToolButton>(QStringLiteral("SpeedButton1"), this);
     SpeedButton1->setText(QStringLiteral("Excel"));
     SpeedButton1->setToolTip(QStringLiteral("Импорт в Excel"));
     api::connectAction(SpeedButton1, &QToolButton::clicked, this, &AccountStatesPage::SpeedButton1Click);
-    lbl_max_calc_date = new QLabel(this);
-    lbl_max_calc_date->setObjectName(QStringLiteral("lbl_max_calc_date"));
+    lbl_max_calc_date = api::named<QLabel>(QStringLiteral("lbl_max_calc_date"), this);
 
-    z_debt_school = new db::Query(this);
-    z_debt_school->setObjectName(QStringLiteral("z_debt_school"));
+    z_debt_school = new db::Query(QStringLiteral("z_debt_school"), this);
     // A row is shown when its balance passes the chosen sign and its search column begins
     // with the search text, in any letter case.
     z_debt_school->setFilter([this](const db::Query& q) {
@@ -126,21 +115,18 @@ AccountStatesPage::AccountStatesPage(QWidget* parent) : QWidget(parent) {
         if (text.isEmpty()) return true;
         return q.field(searchField_).asString().toUpper().startsWith(text);
     });
-    debt_school = new api::DbGrid(this);
-    debt_school->setObjectName(QStringLiteral("debt_school"));
+    debt_school = api::named<api::DbGrid>(QStringLiteral("debt_school"), this);
     debt_school->setHorizontalHeader(new SearchTitleHeader(debt_school));
     debt_school->setQuery(z_debt_school);
     debt_school->setReadOnly(true);
     debt_school->setEditTriggers(QAbstractItemView::NoEditTriggers);
     api::connectAction(debt_school->horizontalHeader(), &QHeaderView::sectionClicked, this, &AccountStatesPage::debt_schoolTitleClick);
-    nav_debt_school = new api::DbNavigator(this);
-    nav_debt_school->setObjectName(QStringLiteral("nav_debt_school"));
+    nav_debt_school = api::named<api::DbNavigator>(QStringLiteral("nav_debt_school"), this);
     nav_debt_school->setQuery(z_debt_school);
     using N = api::DbNavigator;
     nav_debt_school->setVisibleButtons({N::First, N::Prior, N::Next, N::Last});
 
-    popup_filter = new QMenu(this);
-    popup_filter->setObjectName(QStringLiteral("popup_filter"));
+    popup_filter = api::named<QMenu>(QStringLiteral("popup_filter"), this);
     QMenu* filter = popup_filter->addMenu(QStringLiteral("Фильтр"));
     N6 = filter->addAction(QStringLiteral("Установить"));
     N6->setObjectName(QStringLiteral("N6"));
@@ -179,8 +165,7 @@ AccountStatesPage::AccountStatesPage(QWidget* parent) : QWidget(parent) {
 void AccountStatesPage::refresh() {
     radio_button_both->setChecked(true);
     db_corpus_debt->setEnabled(true);
-    database.prepare(*z_corpus_debt, QStringLiteral("corpus_debt_list"));
-    database.open(*z_corpus_debt);
+    database.open(*z_corpus_debt, QStringLiteral("corpus_debt_list"));
     db_corpus_debt->setCurrentIndex(0);
     debtFilter_ = QStringLiteral("both");
     apply_debt_filter(debtFilter_);

@@ -20,48 +20,38 @@
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace mealbook {
 
 JournalPage::JournalPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("page_journal"));
 
-    z_journal_corpus = new db::Query(this);
-    z_journal_corpus->setObjectName(QStringLiteral("z_journal_corpus"));
-    db_journal_corpus = new api::DbLookupCombo(this);
-    db_journal_corpus->setObjectName(QStringLiteral("db_journal_corpus"));
+    z_journal_corpus = new db::Query(QStringLiteral("z_journal_corpus"), this);
+    db_journal_corpus = api::named<api::DbLookupCombo>(QStringLiteral("db_journal_corpus"), this);
     db_journal_corpus->setQuery(z_journal_corpus, QStringLiteral("corpus_id"), QStringLiteral("name"));
     db_journal_corpus->setMinimumWidth(280);
 
-    z_months = new db::Query(this);
-    z_months->setObjectName(QStringLiteral("z_months"));
-    db_months = new api::DbLookupCombo(this);
-    db_months->setObjectName(QStringLiteral("db_months"));
+    z_months = new db::Query(QStringLiteral("z_months"), this);
+    db_months = api::named<api::DbLookupCombo>(QStringLiteral("db_months"), this);
     db_months->setQuery(z_months, QStringLiteral("num_month"), QStringLiteral("month_name"));
 
-    ed_year = new QLineEdit(this);
-    ed_year->setObjectName(QStringLiteral("ed_year"));
+    ed_year = api::named<QLineEdit>(QStringLiteral("ed_year"), this);
     ed_year->setMaximumWidth(60);
     api::DigitKeyFilter::install(ed_year);
 
-    Button2 = new QPushButton(QStringLiteral("Обновить"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2 = api::named<QPushButton>(QStringLiteral("Button2"), QStringLiteral("Обновить"), this);
     Button2->setToolTip(QStringLiteral("Обновить информацию"));
     api::connectAction(Button2, &QPushButton::clicked, this, &JournalPage::Button2Click);
-    bnt_print_journal = new QPushButton(QStringLiteral("Печать"), this);
-    bnt_print_journal->setObjectName(QStringLiteral("bnt_print_journal"));
+    bnt_print_journal = api::named<QPushButton>(QStringLiteral("bnt_print_journal"), QStringLiteral("Печать"), this);
     api::connectAction(bnt_print_journal, &QPushButton::clicked, this, &JournalPage::bnt_print_journalMouseUp);
 
-    z_pay_list_log = new db::Query(this);
-    z_pay_list_log->setObjectName(QStringLiteral("z_pay_list_log"));
-    grid_pay_list_log = new api::DbGrid(this);
-    grid_pay_list_log->setObjectName(QStringLiteral("grid_pay_list_log"));
-    grid_pay_list_log->setQuery(z_pay_list_log);
+    z_pay_list_log = new db::Query(QStringLiteral("z_pay_list_log"), this);
+    grid_pay_list_log = new api::DbGrid(QStringLiteral("grid_pay_list_log"), z_pay_list_log, this);
     grid_pay_list_log->setReadOnly(true);
     grid_pay_list_log->setEditTriggers(QAbstractItemView::NoEditTriggers);
     api::connectAction(grid_pay_list_log, &QAbstractItemView::doubleClicked, this, [this] { grid_pay_list_logDblClick(); });
-    nav_pay_list_log = new api::DbNavigator(this);
-    nav_pay_list_log->setObjectName(QStringLiteral("nav_pay_list_log"));
+    nav_pay_list_log = api::named<api::DbNavigator>(QStringLiteral("nav_pay_list_log"), this);
     nav_pay_list_log->setQuery(z_pay_list_log);
     using N = api::DbNavigator;
     nav_pay_list_log->setVisibleButtons({N::First, N::Prior, N::Next, N::Last});

@@ -26,22 +26,20 @@
 #include "widgets/db_grid.h"
 #include "today.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace mealbook {
 
 DocumentsPage::DocumentsPage(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("page_documents"));
 
-    z_corpus = new db::Query(this);
-    z_corpus->setObjectName(QStringLiteral("z_corpus"));
-    food_combo_corpus = new api::DbLookupCombo(this);
-    food_combo_corpus->setObjectName(QStringLiteral("food_combo_corpus"));
+    z_corpus = new db::Query(QStringLiteral("z_corpus"), this);
+    food_combo_corpus = api::named<api::DbLookupCombo>(QStringLiteral("food_combo_corpus"), this);
     food_combo_corpus->setQuery(z_corpus, QStringLiteral("corpus_id"), QStringLiteral("name"));
     food_combo_corpus->setMinimumWidth(280);
     api::connectAction(food_combo_corpus, &QComboBox::activated, this, [this] { food_combo_corpusCloseUp(); });
 
-    food_calendar = new QDateEdit(this);
-    food_calendar->setObjectName(QStringLiteral("food_calendar"));
+    food_calendar = api::named<QDateEdit>(QStringLiteral("food_calendar"), this);
     food_calendar->setCalendarPopup(true);
     food_calendar->setDisplayFormat(api::shortDateFormat());
     api::connectAction(food_calendar->calendarWidget(), &QCalendarWidget::clicked, this, [this] {
@@ -51,29 +49,22 @@ DocumentsPage::DocumentsPage(QWidget* parent) : QWidget(parent) {
         if (food_calendar->date() != lastGoodDate_) food_calendarCloseUp();
     });
 
-    food_page_class = new QTabBar(this);
-    food_page_class->setObjectName(QStringLiteral("food_page_class"));
+    food_page_class = api::named<QTabBar>(QStringLiteral("food_page_class"), this);
     food_page_class->setExpanding(false);
     api::connectAction(food_page_class, &QTabBar::currentChanged, this, [this] { food_page_classChange(); });
-    food_page_class_liter = new QTabBar(this);
-    food_page_class_liter->setObjectName(QStringLiteral("food_page_class_liter"));
+    food_page_class_liter = api::named<QTabBar>(QStringLiteral("food_page_class_liter"), this);
     food_page_class_liter->setExpanding(false);
     api::connectAction(food_page_class_liter, &QTabBar::currentChanged, this, [this] { food_page_class_literChange(); });
 
     auto* docCaption = new QLabel(QStringLiteral("Документ №"), this);
-    lbl_doc_no = new QLabel(this);
-    lbl_doc_no->setObjectName(QStringLiteral("lbl_doc_no"));
-    lbl_statistic = new QLabel(this);
-    lbl_statistic->setObjectName(QStringLiteral("lbl_statistic"));
+    lbl_doc_no = api::named<QLabel>(QStringLiteral("lbl_doc_no"), this);
+    lbl_statistic = api::named<QLabel>(QStringLiteral("lbl_statistic"), this);
 
-    z_pay_list = new db::Query(this);
-    z_pay_list->setObjectName(QStringLiteral("z_pay_list"));
+    z_pay_list = new db::Query(QStringLiteral("z_pay_list"), this);
     z_pay_list->setCachedUpdates(true);
     // The list is never edited as a table: a new row is cancelled at once.
     z_pay_list->beforeInsert = [](db::Query&) { api::abortSilently(); };
-    grid_pay_list = new api::DbGrid(this);
-    grid_pay_list->setObjectName(QStringLiteral("grid_pay_list"));
-    grid_pay_list->setQuery(z_pay_list);
+    grid_pay_list = new api::DbGrid(QStringLiteral("grid_pay_list"), z_pay_list, this);
     grid_pay_list->setReadOnly(true);
     grid_pay_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_pay_list->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -83,8 +74,7 @@ DocumentsPage::DocumentsPage(QWidget* parent) : QWidget(parent) {
         showPupilMenu(grid_pay_list->viewport()->mapToGlobal(pos));
     });
 
-    note_memo = new QPlainTextEdit(this);
-    note_memo->setObjectName(QStringLiteral("note_memo"));
+    note_memo = api::named<QPlainTextEdit>(QStringLiteral("note_memo"), this);
     note_memo->setMaximumHeight(60);
     const auto makeButton = [this](const QString& name, const QString& caption, const QString& hint) {
         auto* button = new QPushButton(caption, this);
@@ -133,8 +123,7 @@ DocumentsPage::DocumentsPage(QWidget* parent) : QWidget(parent) {
     layout->addWidget(lbl_statistic);
     layout->addLayout(noteRow);
 
-    popup_change_status = new QMenu(this);
-    popup_change_status->setObjectName(QStringLiteral("popup_change_status"));
+    popup_change_status = api::named<QMenu>(QStringLiteral("popup_change_status"), this);
     N2 = api::addMenuAction(popup_change_status, QStringLiteral("Провести документ"), this, &DocumentsPage::N2Click);
     N2->setObjectName(QStringLiteral("N2"));
     N3 = api::addMenuAction(popup_change_status, QStringLiteral("Откатить проводки"), this, &DocumentsPage::N3Click);

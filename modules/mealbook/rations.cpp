@@ -23,6 +23,7 @@
 #include "report_menus.h"
 #include "session.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace mealbook {
 
@@ -39,8 +40,7 @@ void bindKey(db::Param& param, const QVariant& key) {
 }  // namespace
 
 RationsMenu::RationsMenu(DocumentsPage& page) : QObject(&page), page_(page) {
-    popup_food = new QMenu(&page);
-    popup_food->setObjectName(QStringLiteral("popup_food"));
+    popup_food = api::named<QMenu>(QStringLiteral("popup_food"), &page);
     const auto item = [this](QMenu* menu, const char* name, const QString& caption, void (RationsMenu::*handler)()) {
         QAction* action = menu->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));

@@ -13,27 +13,17 @@
 #include "db/query.h"
 #include "report_settings.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace mealbook {
 
 using ReportRequest = api::TemplateReportRequest;
 
-namespace {
-
-QString buildingName(int corpus) {
-    auto q = database.statement(QStringLiteral("build_month_report.organization_name"));
-    q->param(QStringLiteral("aval_corpus")).setInteger(corpus);
-    return database.scalar(*q).toString();
-}
-
-}  // namespace
-
 // --- the members of the protocol this window runs ---------------------------------------------
 
 PrintMenus::PrintMenus(DocumentsPage& documents, JournalPage& journal, QWidget* owner)
     : QObject(owner), documents_(documents), journal_(journal) {
-    popup_print_pay_list = new QMenu(owner);
-    popup_print_pay_list->setObjectName(QStringLiteral("popup_print_pay_list"));
+    popup_print_pay_list = api::named<QMenu>(QStringLiteral("popup_print_pay_list"), owner);
     QAction* pupils = popup_print_pay_list->addAction(QStringLiteral("Ведомость питания учащихся"));
     api::connectAction(pupils, &QAction::triggered, this, &PrintMenus::children_pay_listClick);
     staff_pay_list = popup_print_pay_list->addAction(QStringLiteral("Ведомость питания сотрудников"));
@@ -69,11 +59,11 @@ PrintMenus::PrintMenus(DocumentsPage& documents, JournalPage& journal, QWidget* 
     }
     api::connectAction(popup_print_pay_list, &QMenu::aboutToShow, this, [this] { popup_print_pay_listPopup(); });
 
-    popup_journal = new QMenu(owner);
-    popup_journal->setObjectName(QStringLiteral("popup_journal"));
+    popup_journal = api::named<QMenu>(QStringLiteral("popup_journal"), owner);
     addMonthReportItems(popup_journal, true);
-    QAction* groups = popup_journal->addAction(QStringLiteral("Отчет о питании за месяц в разрезе ясли\\сад (Все)"));
-    api::connectAction(groups, &QAction::triggered, this, [this] { runMonthReportFromMenu(36, 3, true, false); });
+    journal_groups_item = popup_journal->addAction(QStringLiteral("Отчет о питании за месяц в разрезе ясли\\сад (Все)"));
+    journal_groups_item->setObjectName(QStringLiteral("journal_groups_item"));
+    api::connectAction(journal_groups_item, &QAction::triggered, this, [this] { runMonthReportFromMenu(36, 3, true, false); });
     popup_journal->addSeparator();
     for (const auto& [caption, report] : {std::pair{"Текущая задолженность", 104}, std::pair{"Текущие остатки", 105},
                                           std::pair{"Текущее состояние", 106}}) {
@@ -91,6 +81,7 @@ void PrintMenus::build_month_report(int corpus, int month, int year, int report_
                        {QStringLiteral("corpus_id"), QString::number(corpus)},
                        {QStringLiteral("invalid"), QString::number(invalid)}};
     request.cells = {{QStringLiteral("Organization_name"), buildingName(corpus)}};
+    if (documents_.is_child_yard(corpus)) request.templateName = kKindergartenMonthTemplate;
     api::TemplateReport::run(reportSettings(), request);
 }
 
@@ -184,6 +175,8 @@ void PrintMenus::addMonthReportItems(QMenu* menu, bool journal) {
 
 void PrintMenus::popupJournalMenu() {
     journal_ovz_all_item->setVisible(api::Tapi_dm::get_acl_list_for_function(QStringLiteral("ovz_report_gamma_all")));
+    // the nursery/kindergarten split has rows only for a kindergarten's building
+    journal_groups_item->setVisible(documents_.is_child_yard(journal_.corpus()));
     popup_journal->popup(QCursor::pos());
 }
 

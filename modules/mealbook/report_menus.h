@@ -49,6 +49,7 @@ private:
     QList<QAction*> child_yard_items;
     QAction* ovz_all_item = nullptr;
     QAction* journal_ovz_all_item = nullptr;
+    QAction* journal_groups_item = nullptr;  // report 36 of the journal, for a kindergarten only
     QList<QAction*> quarantine_items;
     QMenu* popup_journal = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "report_settings.h"
 
+#include "db/query.h"
 #include "mealbook_db.h"
 
 namespace mealbook {
@@ -13,6 +14,12 @@ const api::TemplateReportSettings& reportSettings() {
         return s;
     }();
     return settings;
+}
+
+QString buildingName(int corpus) {
+    auto q = database.statement(QStringLiteral("build_month_report.organization_name"));
+    q->param(QStringLiteral("aval_corpus")).setInteger(corpus);
+    return database.scalar(*q).toString();
 }
 
 }  // namespace mealbook

@@ -17,6 +17,7 @@
 #include "today.h"
 #include "widgets/db_grid.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace mealbook {
 
@@ -24,19 +25,14 @@ using ReportRequest = api::TemplateReportRequest;
 
 ReportsPage::ReportsPage(DocumentsPage& documents, QWidget* parent) : QWidget(parent), documents_(documents) {
     setObjectName(QStringLiteral("page_reports"));
-    z_template_report = new db::Query(this);
-    z_template_report->setObjectName(QStringLiteral("z_template_report"));
-    grid_template_report = new api::DbGrid(this);
-    grid_template_report->setObjectName(QStringLiteral("grid_template_report"));
-    grid_template_report->setQuery(z_template_report);
+    z_template_report = new db::Query(QStringLiteral("z_template_report"), this);
+    grid_template_report = new api::DbGrid(QStringLiteral("grid_template_report"), z_template_report, this);
     grid_template_report->setReadOnly(true);
     grid_template_report->setEditTriggers(QAbstractItemView::NoEditTriggers);
     api::connectAction(grid_template_report, &QAbstractItemView::doubleClicked, this, [this] { btn_run_reportClick(); });
-    btn_run_report = new QPushButton(QStringLiteral("Построить отчет"), this);
-    btn_run_report->setObjectName(QStringLiteral("btn_run_report"));
+    btn_run_report = api::named<QPushButton>(QStringLiteral("btn_run_report"), QStringLiteral("Построить отчет"), this);
     api::connectAction(btn_run_report, &QPushButton::clicked, this, &ReportsPage::btn_run_reportClick);
-    popup_template_report = new QMenu(this);
-    popup_template_report->setObjectName(QStringLiteral("popup_template_report"));
+    popup_template_report = api::named<QMenu>(QStringLiteral("popup_template_report"), this);
     N69 = popup_template_report->addAction(QStringLiteral("Отладка отчета"));
     N69->setObjectName(QStringLiteral("N69"));
     api::connectAction(N69, &QAction::triggered, this, &ReportsPage::N69Click);
@@ -71,16 +67,29 @@ void ReportsPage::btn_run_reportClick() {
                        {QStringLiteral("invalid"), QStringLiteral("3")}};
     request.showDialog = true;
     request.cellsTogether = true;
-    const QString name = documents_.currentCorpusName();
-    request.cellsFromParameters = [this, name, corpus](const api::NamedValues& parameters) {
+    // The building the report runs for is the one its parameters name, not the documents
+    // tab's, so the header names the building whose data is printed.
+    const auto chosenCorpus = [corpus](const api::NamedValues& parameters) {
+        for (const auto& [parameter, value] : parameters)
+            if (parameter.compare(QLatin1String("corpus_id"), Qt::CaseInsensitive) == 0 && value.toInt() > 0)
+                return value.toInt();
+        return corpus;
+    };
+    request.cellsFromParameters = [this, chosenCorpus](const api::NamedValues& parameters) {
+        const int building = chosenCorpus(parameters);
+        const QString name = buildingName(building);
         QString docNo;
         for (const auto& [parameter, value] : parameters)
             if (parameter.compare(QLatin1String("doc_no"), Qt::CaseInsensitive) == 0) docNo = value;
-        const QDate onDate = docNo.isEmpty() ? QDate() : documents_.get_pay_list_date_per_number(corpus, docNo.toInt());
+        const QDate onDate = docNo.isEmpty() ? QDate() : documents_.get_pay_list_date_per_number(building, docNo.toInt());
         return api::NamedValues{{QStringLiteral("Organization_name"), name},
-                                     {QStringLiteral("CORPUS_NAME"), name},
-                                     {QStringLiteral("ON_DATE"), api::toShortDate(onDate)}};
+                                {QStringLiteral("CORPUS_NAME"), name},
+                                {QStringLiteral("ON_DATE"), api::toShortDate(onDate)}};
     };
+    if (request.templateName == QLatin1String("payreport_month.xlt"))
+        request.templateFromParameters = [this, chosenCorpus](const api::NamedValues& parameters) {
+            return documents_.is_child_yard(chosenCorpus(parameters)) ? kKindergartenMonthTemplate : QString();
+        };
     api::TemplateReport::run(reportSettings(), request);
 }
 

@@ -24,6 +24,7 @@
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 DORV_REGISTER_CLASS(Tfrm_mealref);
 
@@ -88,15 +89,10 @@ Tfrm_mealref::Tfrm_mealref(QWidget* parent) : QWidget(parent) {
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);  // freed when closed
 
-    const auto makeQuery = [this](const QString& name) {
-        auto* query = new db::Query(this);
-        query->setObjectName(name);
-        return query;
-    };
-    z_q_main = makeQuery(QStringLiteral("z_q_main"));
-    z_daily_ration_sp = makeQuery(QStringLiteral("z_daily_ration_sp"));
-    z_date = makeQuery(QStringLiteral("z_date"));
-    z_price = makeQuery(QStringLiteral("z_price"));
+    z_q_main = new db::Query(QStringLiteral("z_q_main"), this);
+    z_daily_ration_sp = new db::Query(QStringLiteral("z_daily_ration_sp"), this);
+    z_date = new db::Query(QStringLiteral("z_date"), this);
+    z_price = new db::Query(QStringLiteral("z_price"), this);
     for (db::Query* editable : {z_q_main, z_daily_ration_sp, z_price}) editable->setCachedUpdates(true);
 
     z_q_main->beforePost = [this](db::Query& q) { z_q_mainBeforePost(q); };
@@ -108,26 +104,17 @@ Tfrm_mealref::Tfrm_mealref(QWidget* parent) : QWidget(parent) {
     z_price->beforePost = [this](db::Query& q) { z_priceBeforePost(q); };
     z_price->beforeDelete = [this](db::Query& q) { z_priceBeforeDelete(q); };
 
-    const auto makeGrid = [this](const QString& name, db::Query* query) {
-        auto* grid = new api::DbGrid(this);
-        grid->setObjectName(name);
-        grid->setQuery(query);
-        return grid;
-    };
-    DBGrid1 = makeGrid(QStringLiteral("DBGrid1"), z_q_main);
-    grid_ration_sp = makeGrid(QStringLiteral("grid_ration_sp"), z_daily_ration_sp);
-    grid_price = makeGrid(QStringLiteral("grid_price"), z_price);
+    DBGrid1 = new api::DbGrid(QStringLiteral("DBGrid1"), z_q_main, this);
+    grid_ration_sp = new api::DbGrid(QStringLiteral("grid_ration_sp"), z_daily_ration_sp, this);
+    grid_price = new api::DbGrid(QStringLiteral("grid_price"), z_price, this);
     nav_main = editingNavigator(this, z_q_main, QStringLiteral("nav_main"));
     nav_ration_sp = editingNavigator(this, z_daily_ration_sp, QStringLiteral("nav_ration_sp"));
     nav_price = editingNavigator(this, z_price, QStringLiteral("nav_price"));
 
-    lbl_date = new QLabel(QStringLiteral("Фильтр по дате"), this);
-    lbl_date->setObjectName(QStringLiteral("lbl_date"));
-    lockup_date = new QComboBox(this);
-    lockup_date->setObjectName(QStringLiteral("lockup_date"));
+    lbl_date = api::named<QLabel>(QStringLiteral("lbl_date"), QStringLiteral("Фильтр по дате"), this);
+    lockup_date = api::named<QComboBox>(QStringLiteral("lockup_date"), this);
 
-    popup_main_ref = new QMenu(this);
-    popup_main_ref->setObjectName(QStringLiteral("popup_main_ref"));
+    popup_main_ref = api::named<QMenu>(QStringLiteral("popup_main_ref"), this);
     L1 = api::addMenuAction(popup_main_ref, QStringLiteral("Добавить"), this, &Tfrm_mealref::L1Click);
     N1 = api::addMenuAction(popup_main_ref, QStringLiteral("Изменить"), this, &Tfrm_mealref::N1Click);
     N2 = api::addMenuAction(popup_main_ref, QStringLiteral("Удалить"), this, &Tfrm_mealref::N2Click);
@@ -189,8 +176,7 @@ int Tfrm_mealref::currentFoodType() const {
 // ------------------------------------------------------------------ reading
 
 void Tfrm_mealref::refresh_root(const QString& orderField) {
-    database.prepare(*z_q_main, QStringLiteral("refresh_root.") + orderField);
-    database.open(*z_q_main);
+    database.open(*z_q_main, QStringLiteral("refresh_root.") + orderField);
     DBGrid1->setColumnTitle(QStringLiteral("daily_ration_id"), QStringLiteral("ID"));
     DBGrid1->setColumnWidthByName(QStringLiteral("daily_ration_id"), 50);
     DBGrid1->setColumnTitle(QStringLiteral("name"), QStringLiteral("Наименование"));

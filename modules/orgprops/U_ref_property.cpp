@@ -7,6 +7,7 @@
 #include "registry.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
+#include "widgets/named.h"
 
 DORV_REGISTER_CLASS(Tfrm_ref_property);
 
@@ -19,16 +20,12 @@ Tfrm_ref_property::Tfrm_ref_property(QWidget* parent) : QWidget(parent) {
     setWindowTitle(QStringLiteral("Свойства ОУ"));
     setAttribute(Qt::WA_DeleteOnClose);  // freed when closed
 
-    z_property = new db::Query(this);
-    z_property->setObjectName(QStringLiteral("z_property"));
+    z_property = new db::Query(QStringLiteral("z_property"), this);
     z_property->beforePost = [this](db::Query& dataset) { z_propertyBeforePost(dataset); };
 
-    grid_propery = new api::DbGrid(this);
-    grid_propery->setObjectName(QStringLiteral("grid_propery"));
-    grid_propery->setQuery(z_property);
+    grid_propery = new api::DbGrid(QStringLiteral("grid_propery"), z_property, this);
 
-    navigator = new api::DbNavigator(this);
-    navigator->setObjectName(QStringLiteral("navigator"));
+    navigator = api::named<api::DbNavigator>(QStringLiteral("navigator"), this);
     navigator->setQuery(z_property);
     using N = api::DbNavigator;
     navigator->setVisibleButtons({N::First, N::Prior, N::Next, N::Last, N::Insert, N::Edit, N::Post, N::Cancel});
@@ -43,8 +40,7 @@ Tfrm_ref_property::Tfrm_ref_property(QWidget* parent) : QWidget(parent) {
 
 void Tfrm_ref_property::show_property_info() {
     z_property->setCachedUpdates(true);
-    database.prepare(*z_property, QStringLiteral("show_property_info"));
-    database.open(*z_property);
+    database.open(*z_property, QStringLiteral("show_property_info"));
     grid_propery->setColumnTitle(QStringLiteral("name"), QStringLiteral("Системное имя"));
     grid_propery->setColumnTitle(QStringLiteral("note"), QStringLiteral("Описание"));
     grid_propery->setColumnWidthByName(QStringLiteral("note"), 200);

@@ -25,6 +25,11 @@ void ModuleDb::open(db::Query& query) const {
     run([&] { query.open(); });
 }
 
+void ModuleDb::open(db::Query& query, const QString& name, const QString& schema) const {
+    prepare(query, name, schema);
+    open(query);
+}
+
 void ModuleDb::exec(db::Query& query) const {
     run([&] { query.exec(); });
 }

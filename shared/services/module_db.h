@@ -40,6 +40,8 @@ public:
     void bind(db::Query& query) const;
 
     void open(db::Query& query) const;
+    // prepare(query, name, schema), then open(query): a look-up list filled in one step.
+    void open(db::Query& query, const QString& name, const QString& schema = {}) const;
     void exec(db::Query& query) const;
     // Opens the query and gives the first column of its first row; null without rows.
     QVariant scalar(db::Query& query) const;

@@ -47,6 +47,8 @@ std::vector<std::string> words(const std::string& line, const std::string& where
 
 Format formatOf(const std::string& word, const std::string& where)
 {
+    if (word == "mark") return Format::Mark;
+    if (word == "amount") return Format::Amount;
     if (word == "text") return Format::Text;
     if (word == "int") return Format::Int;
     if (word == "num") return Format::Num;
@@ -80,6 +82,17 @@ void expect(const std::vector<std::string>& w, std::size_t count, const std::str
 {
     if (w.size() != count)
         throw std::runtime_error(where + ": \"" + w[0] + "\" takes " + std::to_string(count - 1) + " arguments");
+}
+
+Column column(const std::string& width, const std::string& format, const std::string& total,
+              const std::string& caption, const std::string& where)
+{
+    Column c;
+    c.width = number(width, where);
+    c.format = formatOf(format, where);
+    c.total = totalOf(total, where);
+    c.caption = caption;
+    return c;
 }
 
 }  // namespace
@@ -129,7 +142,7 @@ Description parseDescription(const std::string& text, const std::string& source)
             d.params.push_back({w[1], w[2]});
         } else if (verb == "column") {
             expect(w, 5, where);
-            d.columns.push_back({number(w[1], where), formatOf(w[2], where), totalOf(w[3], where), w[4]});
+            d.columns.push_back(column(w[1], w[2], w[3], w[4], where));
         } else if (verb == "columns") {
             expect(w, 6, where);
             const int count = static_cast<int>(number(w[1], where));
@@ -138,14 +151,33 @@ Description parseDescription(const std::string& text, const std::string& source)
                 const auto at = caption.find("%d");
                 if (at != std::string::npos)
                     caption.replace(at, 2, std::to_string(i));
-                d.columns.push_back({number(w[2], where), formatOf(w[3], where), totalOf(w[4], where), caption});
+                d.columns.push_back(column(w[2], w[3], w[4], caption, where));
             }
+        } else if (verb == "hidden") {
+            expect(w, 2, where);
+            Column hidden;
+            hidden.hidden = true;
+            hidden.name = w[1];
+            d.columns.push_back(hidden);
+        } else if (verb == "monthdays") {
+            expect(w, 3, where);
+            d.yearParam = w[1];
+            d.monthParam = w[2];
+        } else if (verb == "subtotals") {
+            expect(w, 1, where);
+            d.subtotals = true;
         } else {
             throw std::runtime_error(where + ": unknown directive \"" + verb + "\"");
         }
     }
     if (d.columns.empty())
         throw std::runtime_error(source + ": no columns");
+    bool hiddenSeen = false;
+    for (const Column& column : d.columns) {
+        if (hiddenSeen && !column.hidden)
+            throw std::runtime_error(source + ": hidden columns come after the printed ones");
+        hiddenSeen = hiddenSeen || column.hidden;
+    }
     for (const Param& param : d.params)
         if (param.name == "DataBeg" || param.name == "DataTotals")
             throw std::runtime_error(source + ": " + param.name + " is not a parameter");

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <algorithm>
 #include <map>
 #include <stdexcept>
 
@@ -33,8 +34,45 @@ std::string quoted(const std::string& text)
     return out + "\"";
 }
 
+// A cell of the first data row ("Data!$AK$5") by the name of its hidden column.
+using HiddenCells = std::map<std::string, std::string>;
+
+// One {...} of a line: {Param} the Parametrs cell; {Param:month} a month number's name; {#column} the hidden column's value of the
+// first data row; {#column|Param} or {#column|'text'} that value, or the fallback when it is
+// empty (a report without rows).
+std::string placeholder(const std::string& name, const std::map<std::string, int>& paramRows, const HiddenCells& hidden)
+{
+    auto parameter = [&](const std::string& param) {
+        const auto row = paramRows.find(param);
+        if (row == paramRows.end())
+            throw std::runtime_error("{" + param + "} is not a parameter of the template");
+        return "Parametrs!$B$" + std::to_string(row->second);
+    };
+    const std::string monthSuffix = ":month";
+    if (name.size() > monthSuffix.size() && name.compare(name.size() - monthSuffix.size(), monthSuffix.size(), monthSuffix) == 0) {
+        const std::string cell = parameter(name.substr(0, name.size() - monthSuffix.size()));
+        return "IFERROR(CHOOSE(VALUE(" + cell + "),\"январь\",\"февраль\",\"март\",\"апрель\",\"май\",\"июнь\","
+               "\"июль\",\"август\",\"сентябрь\",\"октябрь\",\"ноябрь\",\"декабрь\")," + cell + ")";
+    }
+    if (name.empty() || name[0] != '#')
+        return parameter(name);
+    const auto bar = name.find('|');
+    const std::string column = name.substr(1, bar == std::string::npos ? std::string::npos : bar - 1);
+    const auto cell = hidden.find(column);
+    if (cell == hidden.end())
+        throw std::runtime_error("{#" + column + "} is not a hidden column of the template");
+    if (bar == std::string::npos)
+        return cell->second + "&\"\"";
+    const std::string fallback = name.substr(bar + 1);
+    const std::string other = fallback.size() >= 2 && fallback.front() == '\'' && fallback.back() == '\''
+                                  ? quoted(fallback.substr(1, fallback.size() - 2))
+                                  : parameter(fallback);
+    return "IF(" + cell->second + "=\"\"," + other + "," + cell->second + ")";
+}
+
 // "Здание: {Organization_name}" -> ="Здание: "&Parametrs!$B$4. Plain text stays text.
-std::string lineFormula(const std::string& text, const std::map<std::string, int>& paramRows, bool& isFormula)
+std::string lineFormula(const std::string& text, const std::map<std::string, int>& paramRows,
+                        const HiddenCells& hidden, bool& isFormula)
 {
     std::string formula;
     std::size_t at = 0;
@@ -47,16 +85,42 @@ std::string lineFormula(const std::string& text, const std::map<std::string, int
             break;
         }
         const std::string name = text.substr(open + 1, close - open - 1);
-        const auto row = paramRows.find(name);
-        if (row == paramRows.end())
-            throw std::runtime_error("{" + name + "} is not a parameter of the template");
-        if (open > at || formula.empty())
+        if (open > at)
             formula += (formula.empty() ? "" : "&") + quoted(text.substr(at, open - at));
-        formula += "&Parametrs!$B$" + std::to_string(row->second);
+        formula += (formula.empty() ? "" : "&") + placeholder(name, paramRows, hidden);
         isFormula = true;
         at = close + 1;
     }
+    // A line of one cell alone: an empty cell shows as "", not as 0.
+    if (isFormula && formula.find('&') == std::string::npos && formula.find('"') == std::string::npos)
+        formula += "&\"\"";
     return isFormula ? "=" + formula : text;
+}
+
+// Lines a header caption takes when wrapped at spaces in a column of that width.
+int captionLines(const std::string& caption, double width)
+{
+    int lines = 1;
+    double used = 0;
+    std::size_t at = 0;
+    while (at <= caption.size()) {
+        auto end = caption.find(' ', at);
+        if (end == std::string::npos)
+            end = caption.size();
+        // Cyrillic letters take two bytes; a bold header letter is about 1.1 digits wide.
+        double length = 0;
+        for (std::size_t i = at; i < end; ++i)
+            if ((static_cast<unsigned char>(caption[i]) & 0xC0) != 0x80)
+                length += 1.1;
+        if (used > 0 && used + 1 + length > width - 1) {
+            ++lines;
+            used = length;
+        } else {
+            used += (used > 0 ? 1 : 0) + length;
+        }
+        at = end + 1;
+    }
+    return lines;
 }
 
 class Writer {
@@ -106,6 +170,11 @@ void applyFormat(lxw_format* f, Format format)
         format_set_align(f, LXW_ALIGN_CENTER);
         break;
     case Format::Center: format_set_align(f, LXW_ALIGN_CENTER); break;
+    case Format::Amount: format_set_num_format(f, "#,##0.00;-#,##0.00;;@"); break;
+    case Format::Mark:
+        format_set_num_format(f, "0;-0;;@");
+        format_set_align(f, LXW_ALIGN_CENTER);
+        break;
     }
 }
 
@@ -179,6 +248,13 @@ void writeTemplate(const Description& d, const std::string& path)
     // --- Data ------------------------------------------------------------------------------
     lxw_worksheet* data = workbook_add_worksheet(book, "Data");
     const int lastColumn = int(d.columns.size()) - 1;  // 0-based
+    int lastPrinted = lastColumn;
+    HiddenCells hidden;
+    for (int c = 0; c <= lastColumn; ++c)
+        if (d.columns[std::size_t(c)].hidden) {
+            hidden[d.columns[std::size_t(c)].name] = "Data!$" + columnLetters(c) + "$" + std::to_string(d.dataRow());
+            lastPrinted = std::min(lastPrinted, c - 1);
+        }
     lxw_format* title = w.format(true);
     format_set_font_size(title, 14);
     format_set_align(title, LXW_ALIGN_CENTER);
@@ -191,9 +267,9 @@ void writeTemplate(const Description& d, const std::string& path)
 
     auto mergedLine = [&](int row, const std::string& text, lxw_format* format) {
         bool isFormula = false;
-        const std::string content = lineFormula(text, paramRows, isFormula);
-        if (lastColumn > 0)
-            worksheet_merge_range(data, lxw_row_t(row - 1), 0, lxw_row_t(row - 1), lxw_col_t(lastColumn), "", format);
+        const std::string content = lineFormula(text, paramRows, hidden, isFormula);
+        if (lastPrinted > 0)
+            worksheet_merge_range(data, lxw_row_t(row - 1), 0, lxw_row_t(row - 1), lxw_col_t(lastPrinted), "", format);
         if (isFormula)
             worksheet_write_formula(data, lxw_row_t(row - 1), 0, content.c_str(), format);
         else
@@ -207,12 +283,31 @@ void writeTemplate(const Description& d, const std::string& path)
     const lxw_row_t headerRow = lxw_row_t(d.headerRow() - 1);
     const lxw_row_t dataRow = lxw_row_t(d.dataRow() - 1);
     const lxw_row_t totalsRow = lxw_row_t(d.totalsRow() - 1);
-    worksheet_set_row(data, headerRow, 32, nullptr);
+    int headerLines = 2;
+    for (const Column& column : d.columns)
+        if (!column.hidden)
+            headerLines = std::max(headerLines, captionLines(column.caption, column.width));
+    worksheet_set_row(data, headerRow, 15.0 * headerLines + 2, nullptr);
     bool labelWritten = false;
     for (int c = 0; c <= lastColumn; ++c) {
         const Column& column = d.columns[std::size_t(c)];
+        if (column.hidden) {
+            lxw_row_col_options options = {};
+            options.hidden = 1;
+            worksheet_set_column_opt(data, lxw_col_t(c), lxw_col_t(c), column.width, nullptr, &options);
+            worksheet_write_blank(data, dataRow, lxw_col_t(c), w.format());
+            continue;
+        }
         worksheet_set_column(data, lxw_col_t(c), lxw_col_t(c), column.width, nullptr);
-        worksheet_write_string(data, headerRow, lxw_col_t(c), column.caption.c_str(), header);
+        if (!d.monthParam.empty() && (column.caption == "29" || column.caption == "30" || column.caption == "31")) {
+            // The month's last day: day 0 of the next month.
+            const std::string y = placeholder(d.yearParam, paramRows, hidden), m = placeholder(d.monthParam, paramRows, hidden);
+            const std::string caption = "=IFERROR(IF(DAY(DATE(VALUE(" + y + "),VALUE(" + m + ")+1,0))>=" + column.caption + ",\""
+                                        + column.caption + "\",\"\"),\"" + column.caption + "\")";
+            worksheet_write_formula(data, headerRow, lxw_col_t(c), caption.c_str(), header);
+        } else {
+            worksheet_write_string(data, headerRow, lxw_col_t(c), column.caption.c_str(), header);
+        }
         lxw_format* cell = w.format(false, true);
         applyFormat(cell, column.format);
         worksheet_write_blank(data, dataRow, lxw_col_t(c), cell);
@@ -223,7 +318,10 @@ void writeTemplate(const Description& d, const std::string& path)
         const std::string letters = columnLetters(c);
         const std::string first = letters + std::to_string(d.dataRow());
         if (column.total == Total::Sum) {
-            const std::string sum = "=SUM(" + first + ":" + first + ")";
+            // With subtotal rows in the block only the rows numbered in the first column count.
+            const std::string marks = "$A" + std::to_string(d.dataRow());
+            const std::string sum = d.subtotals ? "=SUMIF(" + marks + ":" + marks + ",\">0\"," + first + ":" + first + ")"
+                                                : "=SUM(" + first + ":" + first + ")";
             worksheet_write_formula(data, totalsRow, lxw_col_t(c), sum.c_str(), total);
         } else if (column.total == Total::Label && !labelWritten) {
             worksheet_write_string(data, totalsRow, lxw_col_t(c), d.totalsLabel.c_str(), total);
@@ -237,7 +335,7 @@ void writeTemplate(const Description& d, const std::string& path)
         lastRow += 1;  // an empty row between the totals and the footer
         for (const std::string& text : d.footer) {
             bool isFormula = false;
-            const std::string content = lineFormula(text, paramRows, isFormula);
+            const std::string content = lineFormula(text, paramRows, hidden, isFormula);
             ++lastRow;
             if (isFormula)
                 worksheet_write_formula(data, lxw_row_t(lastRow - 1), 0, content.c_str(), nullptr);
@@ -259,9 +357,12 @@ void writeTemplate(const Description& d, const std::string& path)
     worksheet_set_margins(data, 0.4, 0.4, 0.5, 0.5);
     worksheet_fit_to_pages(data, 1, 0);
     worksheet_repeat_rows(data, headerRow, headerRow);
-    worksheet_print_area(data, 0, 0, lxw_row_t(lastRow - 1), lxw_col_t(lastColumn));
+    worksheet_print_area(data, 0, 0, lxw_row_t(lastRow - 1), lxw_col_t(lastPrinted));
+    worksheet_set_footer(data, "&CСтраница &P из &N");
     worksheet_freeze_panes(data, dataRow, 0);
     worksheet_activate(data);
+    worksheet_set_first_sheet(data);
+    worksheet_hide(parameters);
     w.close(path);
     dropFormulaResults(path, 2);
 }

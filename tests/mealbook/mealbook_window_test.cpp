@@ -700,3 +700,24 @@ TEST_F(MealbookWindowTest, QuarantineReportsOfThePrintMenuTakeTheMonthOfTheDate)
 }
 
 }  // namespace
+
+namespace {
+
+// The journal's print menu offers the nursery/kindergarten split (report 36) only for a
+// kindergarten's building: for a school's it could only come out empty.
+TEST_F(MealbookWindowTest, JournalOffersTheNurseryKindergartenSplitOnlyForAKindergarten) {
+    open(false);
+    for (const auto& [building, offered] : {std::pair{1, false}, std::pair{2, true}}) {
+        SCOPED_TRACE(building);
+        child<api::DbLookupCombo>("db_journal_corpus").setKeyValue(building);
+        chooseTab(1);
+        click("bnt_print_journal");
+        auto& menu = child<QMenu>("popup_journal");
+        ASSERT_TRUE(menu.isVisible());
+        EXPECT_EQ(child<QAction>("journal_groups_item").isVisible(), offered);
+        menu.close();
+        chooseTab(0);
+    }
+}
+
+}  // namespace

@@ -11,6 +11,12 @@
 
 namespace reports_test {
 
+QString fixtureText(const QString& name) {
+    QFile file(QStringLiteral(REPORTS_TEST_DIR "/") + name);
+    file.open(QIODevice::ReadOnly);
+    return QString::fromUtf8(file.readAll());
+}
+
 ReportTest::ReportTest()
     : messages_(std::make_shared<api::ScriptedMessages>()), desktop_(std::make_shared<api::RecordingDesktop>()) {
     QDir(folder_.path()).mkpath(QStringLiteral("XLT"));

@@ -28,6 +28,9 @@ inline const api::TemplateReportSettings& mealbookSettings() {
     return settings;
 }
 
+// A fixture file of this folder (the SQL that makes a month of pay lists and removes it).
+QString fixtureText(const QString& name);
+
 class ReportTest : public ::testing::Test {
 protected:
     ReportTest();

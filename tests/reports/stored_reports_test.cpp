@@ -16,16 +16,10 @@ namespace {
 using api::TemplateReport;
 using api::TemplateReportRequest;
 
-QString fileText(const QString& name) {
-    QFile file(QStringLiteral(REPORTS_TEST_DIR "/") + name);
-    file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(file.readAll());
-}
-
 class StoredReportsTest : public reports_test::ReportTest {
 protected:
-    static void SetUpTestSuite() { testsupport::superuserExec(fileText(QStringLiteral("demo_month.sql"))); }
-    static void TearDownTestSuite() { testsupport::superuserExec(fileText(QStringLiteral("demo_month_drop.sql"))); }
+    static void SetUpTestSuite() { testsupport::superuserExec(reports_test::fixtureText(QStringLiteral("demo_month.sql"))); }
+    static void TearDownTestSuite() { testsupport::superuserExec(reports_test::fixtureText(QStringLiteral("demo_month_drop.sql"))); }
 
     // Rows the statement gives for the parameters (as the protocol binds them: text).
     int statementRows(const QString& sql, const api::NamedValues& presets) {
@@ -37,10 +31,20 @@ protected:
         q.open();
         return q.recordCount();
     }
-    // Rows of the block: from DataBeg down to the first row whose first cell is empty.
+    // Rows of the block: from DataBeg down to the totals row, which the protocol moves right
+    // under the block (subtotal rows have no number in the first cell); without totals, down
+    // to the first row whose first cell is empty.
     static int blockRows(const QString& path) {
-        const auto origin = ooxml::Workbook::openTemplate(path.toStdString()).dataBlockOrigin();
+        const auto book = ooxml::Workbook::openTemplate(path.toStdString());
+        const auto origin = book.dataBlockOrigin();
         const auto grid = ooxml::readSheet(path.toStdString(), origin.sheet);
+        const auto filled = [&](int row) {  // an empty block leaves the template's blank first row
+            for (int c = 0; c < 4; ++c)
+                if (grid.sheetCell(row, origin.cell.column + c).type != ooxml::CellType::Empty) return true;
+            return false;
+        };
+        if (book.hasName("DataTotals") && filled(origin.cell.row))
+            return book.namedCell("DataTotals").cell.row - origin.cell.row;
         int rows = 0;
         while (grid.sheetCell(origin.cell.row + rows, origin.cell.column).type != ooxml::CellType::Empty) ++rows;
         return rows;

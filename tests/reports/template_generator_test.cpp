@@ -58,6 +58,8 @@ TEST_F(TemplatesTest, DescriptionsWithMistakesAreRefusedWithTheirLine) {
         {"column 0 int - \"a\"\n", "t:1: a positive number expected"},
         {"column 5 int - \"a\n", "t:1: unclosed quote"},
         {"param DataBeg \"x\"\ncolumn 5 int - \"a\"\n", "DataBeg is not a parameter"},
+        {"hidden t\ncolumn 5 int - \"a\"\n", "hidden columns come after the printed ones"},
+        {"subtotals 1\ncolumn 5 int - \"a\"\n", "t:1: \"subtotals\" takes 0 arguments"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -79,6 +81,32 @@ TEST_F(TemplatesTest, LinesShowParameterCellsThroughFormulas) {
     EXPECT_NE(sheet.find("\"Месяц: \"&amp;Parametrs!$B$3&amp;\".\"&amp;Parametrs!$B$2"), std::string::npos);
     EXPECT_NE(sheet.find("SUM(A5:A5)"), std::string::npos);
     EXPECT_NE(sheet.find("\"Итог \"\"\"&amp;Parametrs!$B$2&amp;\"\"\"\""), std::string::npos);
+}
+
+// The title block of a stored report: hidden columns after the printed ones hold the
+// statement's title values, lines show them from the first data row (with a fallback for an
+// empty report) and a month number by its name; with subtotal rows the totals add only the
+// numbered rows; the day columns 29-31 show their caption only in a month that has the day;
+// the parameters sheet is hidden and the pages are numbered.
+TEST_F(TemplatesTest, TitleBlockComesFromHiddenColumnsAndTheParameters) {
+    makeTemplate(QStringLiteral("title"), QStringLiteral(
+        "title \"{#report_title|'Отчет'}\"\nline \"Здание: {#building|Organization_name}\"\nline \"за {month_id:month} {year_id} г.\"\n"
+        "line \"{#filter}\"\nparam Organization_name \"Здание\"\nparam year_id \"Год\"\nparam month_id \"Месяц\"\n"
+        "subtotals\nmonthdays year_id month_id\ncolumn 5 int - \"№\"\ncolumns 31 4 mark sum \"%d\"\n"
+        "hidden report_title\nhidden building\nhidden filter\n"));
+    const std::string path = xltFile(QStringLiteral("title.xlsx")).toStdString();
+    const std::string data = ooxml::test::readPart(path, "xl/worksheets/sheet2.xml");
+    const std::string book = ooxml::test::readPart(path, "xl/workbook.xml");
+    // report_title is column AG (after "№" and 31 days), the first data row is 7
+    EXPECT_NE(data.find("IF(Data!$AG$7=\"\",\"Отчет\",Data!$AG$7)"), std::string::npos);
+    EXPECT_NE(data.find("\"Здание: \"&amp;IF(Data!$AH$7=\"\",Parametrs!$B$2,Data!$AH$7)"), std::string::npos);
+    EXPECT_NE(data.find("CHOOSE(VALUE(Parametrs!$B$4),\"январь\""), std::string::npos);
+    EXPECT_NE(data.find("Data!$AI$7&amp;\"\""), std::string::npos);
+    EXPECT_NE(data.find("SUMIF($A7:$A7,\"&gt;0\",B7:B7)"), std::string::npos);
+    EXPECT_NE(data.find("DATE(VALUE(Parametrs!$B$3),VALUE(Parametrs!$B$4)+1,0))&gt;=31"), std::string::npos);
+    EXPECT_NE(data.find("hidden=\"1\""), std::string::npos);
+    EXPECT_NE(data.find("Страница &amp;P из &amp;N"), std::string::npos);
+    EXPECT_NE(book.find("state=\"hidden\""), std::string::npos);
 }
 
 }  // namespace

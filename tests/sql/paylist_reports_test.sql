@@ -117,7 +117,8 @@ begin
 end $$;
 
 -- The pay-list prints: only meals eaten count, so the payers' columns add up to "Итого"
--- and to the pay list's meals; a line not eaten shows no money.
+-- and to the pay list's meals; a line not eaten shows no money; "Питался" counts those who
+-- ate; the class subtotal rows (no number) add up to the same sums.
 do $$
 declare
   c record;
@@ -126,16 +127,20 @@ declare
   d integer := (select doc_no from pay_list where corpus = 9 and entry_date = '2030-03-06');
 begin
   for c in select * from (values (8, 'and s.staff = 0'), (9, 'and s.staff = 0'), (12, 'and s.staff > 0')) v(report_id, cond) loop
-    execute format('select concat_ws('' '', sum(parent + dorv + privilege + subsidy + ovz + staff + junior + mob + fam), sum(total), '
-                   || 'count(*) filter (where ate = '''' and parent + dorv + privilege + subsidy + ovz + staff + junior + mob + fam + total <> 0)) '
+    execute format('select concat_ws('' '', sum(parent + dorv + privilege + subsidy + ovz + staff + junior + mob + fam) filter (where npp is not null), '
+                   || 'sum(total) filter (where npp is not null), '
+                   || 'count(*) filter (where npp is not null and ate = 0 and parent + dorv + privilege + subsidy + ovz + staff + junior + mob + fam + total <> 0), '
+                   || 'sum(ate) filter (where npp is not null), sum(total) filter (where npp is null), sum(ate) filter (where npp is null)) '
                    || 'from (%s) x', replace((select sql_text from sys_report where report_id = c.report_id), ':doc_no', quote_literal(d)))
       into got;
     execute format('select concat_ws('' '', coalesce(sum(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam), 0), '
-                   || 'coalesce(sum(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam), 0), 0) '
+                   || 'coalesce(sum(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam), 0), 0, count(*), '
+                   || 'coalesce(sum(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam), 0), count(*)) '
                    || 'from pay_list_sp s where s.doc_no = %s and s.attr = 1 %s', d, c.cond)
       into expected;
     if got is distinct from expected then
-      raise exception 'print % (payers'' columns, "Итого", money on lines not eaten): got %, expected %', c.report_id, got, expected;
+      raise exception 'print % (payers'' columns, "Итого", money on lines not eaten, who ate, subtotals): got %, expected %',
+      c.report_id, got, expected;
     end if;
   end loop;
 end $$;

@@ -10,6 +10,7 @@
 #include "registry.h"
 #include "widgets/db_grid.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace api {
 
@@ -24,20 +25,13 @@ constexpr int kEveryRation = 999;
 
 Tfrm_multiply_set_ft::Tfrm_multiply_set_ft(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_multiply_set_ft"));
-    z_pay_funds = new db::Query(this);
-    z_pay_funds->setObjectName(QStringLiteral("z_pay_funds"));
-    grid_pay_funds = new DbGrid(this);
-    grid_pay_funds->setObjectName(QStringLiteral("grid_pay_funds"));
-    grid_pay_funds->setQuery(z_pay_funds);
+    z_pay_funds = new db::Query(QStringLiteral("z_pay_funds"), this);
+    grid_pay_funds = new DbGrid(QStringLiteral("grid_pay_funds"), z_pay_funds, this);
     grid_pay_funds->setReadOnly(true);
-    z_ft_list = new db::Query(this);
-    z_ft_list->setObjectName(QStringLiteral("z_ft_list"));
-    grid_ft = new DbGrid(this);
-    grid_ft->setObjectName(QStringLiteral("grid_ft"));
-    grid_ft->setQuery(z_ft_list);
+    z_ft_list = new db::Query(QStringLiteral("z_ft_list"), this);
+    grid_ft = new DbGrid(QStringLiteral("grid_ft"), z_ft_list, this);
     grid_ft->setReadOnly(true);
-    btn_save_sel_ration_for_cl = new QPushButton(QStringLiteral("Выставить"), this);
-    btn_save_sel_ration_for_cl->setObjectName(QStringLiteral("btn_save_sel_ration_for_cl"));
+    btn_save_sel_ration_for_cl = api::named<QPushButton>(QStringLiteral("btn_save_sel_ration_for_cl"), QStringLiteral("Выставить"), this);
 
     auto* grids = new QHBoxLayout;
     grids->addWidget(grid_pay_funds, 1);

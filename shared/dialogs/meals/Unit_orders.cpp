@@ -10,6 +10,7 @@
 #include "widgets/digit_key_filter.h"
 #include "registry.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace api {
 
@@ -42,8 +43,7 @@ Tfrm_orders::Tfrm_orders(QWidget* parent) : QDialog(parent) {
     ed_tub_chgard_5 = countField(QStringLiteral("ed_tub_chgard_5"), QStringLiteral("Туб сад"), fiveForm, five);
     ed_diabetes_junior_5 = countField(QStringLiteral("ed_diabetes_junior_5"), QStringLiteral("Сахар ясли"), fiveForm, five);
     ed_diabetes_chgard_5 = countField(QStringLiteral("ed_diabetes_chgard_5"), QStringLiteral("Сахар сад"), fiveForm, five);
-    btn_go = new QPushButton(QStringLiteral("Рассчитать"), this);
-    btn_go->setObjectName(QStringLiteral("btn_go"));
+    btn_go = api::named<QPushButton>(QStringLiteral("btn_go"), QStringLiteral("Рассчитать"), this);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(four);
     layout->addWidget(five);

@@ -16,6 +16,7 @@
 #include "registry.h"
 #include "widgets/db_grid.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace api {
 
@@ -24,14 +25,10 @@ DORV_REGISTER_CLASS(Tfrm_account_privelege_period);
 Tfrm_account_privelege_period::Tfrm_account_privelege_period(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_account_privelege_period"));
     setWindowTitle(QStringLiteral("Журнал установки/снятия льгот на питание"));
-    z_priv = new db::Query(this);
-    z_priv->setObjectName(QStringLiteral("z_priv"));
-    grid_priv = new DbGrid(this);
-    grid_priv->setObjectName(QStringLiteral("grid_priv"));
-    grid_priv->setQuery(z_priv);
+    z_priv = new db::Query(QStringLiteral("z_priv"), this);
+    grid_priv = new DbGrid(QStringLiteral("grid_priv"), z_priv, this);
     grid_priv->setReadOnly(true);
-    popup_action = new QMenu(this);
-    popup_action->setObjectName(QStringLiteral("popup_action"));
+    popup_action = api::named<QMenu>(QStringLiteral("popup_action"), this);
     N1 = popup_action->addAction(QStringLiteral("Удалить льготный период"));
     N1->setObjectName(QStringLiteral("N1"));
     N2 = popup_action->addAction(QStringLiteral("Выбрать период окончания льготы"));
@@ -39,8 +36,7 @@ Tfrm_account_privelege_period::Tfrm_account_privelege_period(QWidget* parent) : 
     grid_priv->setContextMenuPolicy(Qt::CustomContextMenu);
     api::connectAction(grid_priv, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popup_action->popup(grid_priv->viewport()->mapToGlobal(at)); });
-    btn_action = new QPushButton(QStringLiteral("ОК"), this);
-    btn_action->setObjectName(QStringLiteral("btn_action"));
+    btn_action = api::named<QPushButton>(QStringLiteral("btn_action"), QStringLiteral("ОК"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_priv, 1);

@@ -27,18 +27,12 @@ const char* const kPriceTitles[][2] = {
 Tfrm_ration_sp_info::Tfrm_ration_sp_info(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_ration_sp_info"));
     setWindowTitle(QStringLiteral("Информация по рациону питающегося"));
-    z_ration_sp = new db::Query(this);
-    z_ration_sp->setObjectName(QStringLiteral("z_ration_sp"));
-    grid_ration_sp = new DbGrid(this);
-    grid_ration_sp->setObjectName(QStringLiteral("grid_ration_sp"));
-    grid_ration_sp->setQuery(z_ration_sp);
+    z_ration_sp = new db::Query(QStringLiteral("z_ration_sp"), this);
+    grid_ration_sp = new DbGrid(QStringLiteral("grid_ration_sp"), z_ration_sp, this);
     grid_ration_sp->setReadOnly(true);
     grid_ration_sp->installEventFilter(this);
-    z_ration_attr = new db::Query(this);
-    z_ration_attr->setObjectName(QStringLiteral("z_ration_attr"));
-    grid_attr = new DbGrid(this);
-    grid_attr->setObjectName(QStringLiteral("grid_attr"));
-    grid_attr->setQuery(z_ration_attr);
+    z_ration_attr = new db::Query(QStringLiteral("z_ration_attr"), this);
+    grid_attr = new DbGrid(QStringLiteral("grid_attr"), z_ration_attr, this);
     grid_attr->setReadOnly(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_ration_sp, 1);

@@ -9,6 +9,7 @@
 #include "registry.h"
 #include "widgets/db_grid.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace api {
 
@@ -16,18 +17,12 @@ DORV_REGISTER_CLASS(Tfrm_refused_pay_list_days);
 
 Tfrm_refused_pay_list_days::Tfrm_refused_pay_list_days(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_refused_pay_list_days"));
-    MonthCalendar1 = new QCalendarWidget(this);
-    MonthCalendar1->setObjectName(QStringLiteral("MonthCalendar1"));
-    z_refused_days = new db::Query(this);
-    z_refused_days->setObjectName(QStringLiteral("z_refused_days"));
-    grid_refused_paylist_date = new DbGrid(this);
-    grid_refused_paylist_date->setObjectName(QStringLiteral("grid_refused_paylist_date"));
-    grid_refused_paylist_date->setQuery(z_refused_days);
+    MonthCalendar1 = api::named<QCalendarWidget>(QStringLiteral("MonthCalendar1"), this);
+    z_refused_days = new db::Query(QStringLiteral("z_refused_days"), this);
+    grid_refused_paylist_date = new DbGrid(QStringLiteral("grid_refused_paylist_date"), z_refused_days, this);
     grid_refused_paylist_date->setReadOnly(true);
-    btn_go = new QPushButton(QStringLiteral("Сохранить"), this);
-    btn_go->setObjectName(QStringLiteral("btn_go"));
-    Button1 = new QPushButton(QStringLiteral("Удалить"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    btn_go = api::named<QPushButton>(QStringLiteral("btn_go"), QStringLiteral("Сохранить"), this);
+    Button1 = api::named<QPushButton>(QStringLiteral("Button1"), QStringLiteral("Удалить"), this);
     auto* layout = new QGridLayout(this);
     layout->addWidget(MonthCalendar1, 0, 0);
     layout->addWidget(grid_refused_paylist_date, 0, 1);
@@ -38,8 +33,7 @@ Tfrm_refused_pay_list_days::Tfrm_refused_pay_list_days(QWidget* parent) : QDialo
 }
 
 void Tfrm_refused_pay_list_days::get_refused_pay_list_days(db::Query& query) {
-    meals::database.prepare(query, QStringLiteral("get_refused_pay_list_days"));
-    meals::database.open(query);
+    meals::database.open(query, QStringLiteral("get_refused_pay_list_days"));
 }
 
 void Tfrm_refused_pay_list_days::insert_refused_date(const QDate& date, const QString& note) {

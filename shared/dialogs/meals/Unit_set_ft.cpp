@@ -9,6 +9,7 @@
 #include "meal_dialogs_db.h"
 #include "registry.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace api {
 
@@ -33,10 +34,8 @@ Tfrm_set_food_type::Tfrm_set_food_type(QWidget* parent) : QDialog(parent) {
         DBLookupComboBox[day]->setObjectName(QStringLiteral("DBLookupComboBox%1").arg(day + 1));
         layout->addRow(QString::fromUtf8(kWeekdays[day]), DBLookupComboBox[day]);
     }
-    z_schedule = new db::Query(this);
-    z_schedule->setObjectName(QStringLiteral("z_schedule"));
-    btn_set_food_type = new QPushButton(QStringLiteral("Установить"), this);
-    btn_set_food_type->setObjectName(QStringLiteral("btn_set_food_type"));
+    z_schedule = new db::Query(QStringLiteral("z_schedule"), this);
+    btn_set_food_type = api::named<QPushButton>(QStringLiteral("btn_set_food_type"), QStringLiteral("Установить"), this);
     layout->addRow(btn_set_food_type);
     resize(420, 280);
     api::connectAction(btn_set_food_type, &QPushButton::clicked, this, &Tfrm_set_food_type::btn_set_food_typeClick);

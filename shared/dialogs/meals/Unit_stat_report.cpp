@@ -14,11 +14,8 @@ DORV_REGISTER_CLASS(Tfrm_stat_report);
 
 Tfrm_stat_report::Tfrm_stat_report(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_stat_report"));
-    z_report = new db::Query(this);
-    z_report->setObjectName(QStringLiteral("z_report"));
-    stats_report_grid = new DbGrid(this);
-    stats_report_grid->setObjectName(QStringLiteral("stats_report_grid"));
-    stats_report_grid->setQuery(z_report);
+    z_report = new db::Query(QStringLiteral("z_report"), this);
+    stats_report_grid = new DbGrid(QStringLiteral("stats_report_grid"), z_report, this);
     stats_report_grid->setReadOnly(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(stats_report_grid);

@@ -38,6 +38,7 @@ DbError errorFromResult(PGconn* conn, PGresult* r) {
 
 Query::Query(QObject* parent) : QObject(parent) {}
 Query::Query(Connection* connection, QObject* parent) : QObject(parent), connection_(connection) {}
+Query::Query(const QString& objectName, QObject* parent) : QObject(parent) { setObjectName(objectName); }
 Query::~Query() = default;
 
 // --- statement text ----------------------------------------------------------------------

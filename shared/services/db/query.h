@@ -31,6 +31,8 @@ public:
 
     explicit Query(QObject* parent = nullptr);
     explicit Query(Connection* connection, QObject* parent = nullptr);
+    // A window's query of that object name (bound to a connection later).
+    Query(const QString& objectName, QObject* parent);
     ~Query() override;
 
     void setConnection(Connection* connection) { connection_ = connection; }

@@ -8,6 +8,7 @@
 #include "dialog_tag.h"
 #include "registry.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace api {
 
@@ -17,16 +18,14 @@ TParamEditForm::TParamEditForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("ParamEditForm"));
     setWindowTitle(QStringLiteral("Параметры построения отчета"));
 
-    StringGrid = new QTableWidget(0, 2, this);
-    StringGrid->setObjectName(QStringLiteral("StringGrid"));
+    StringGrid = api::named<QTableWidget>(QStringLiteral("StringGrid"), 0, 2, this);
     StringGrid->horizontalHeader()->hide();  // no fixed row
     StringGrid->verticalHeader()->hide();
     StringGrid->horizontalHeader()->setDefaultSectionSize(250);
     StringGrid->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     StringGrid->verticalHeader()->setDefaultSectionSize(18);
     StringGrid->verticalHeader()->setMinimumSectionSize(18);
-    OkButton = new QPushButton(QStringLiteral("OK"), this);
-    OkButton->setObjectName(QStringLiteral("OkButton"));
+    OkButton = api::named<QPushButton>(QStringLiteral("OkButton"), QStringLiteral("OK"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(StringGrid, 1);

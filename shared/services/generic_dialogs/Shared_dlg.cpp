@@ -15,6 +15,7 @@
 #include "widgets/russian_layout_on_click.h"
 #include "session.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace api {
 
@@ -27,18 +28,13 @@ Tfrm_ref_sel::Tfrm_ref_sel(QWidget* parent) : QDialog(parent) {
 
     z_ref = new db::Query(connectionOrNull(), this);
     z_ref->setObjectName(QStringLiteral("z_ref"));
-    lbl_search = new QLabel(QStringLiteral("Текст для поиска"), this);
-    lbl_search->setObjectName(QStringLiteral("lbl_search"));
-    ed_search = new QLineEdit(this);
-    ed_search->setObjectName(QStringLiteral("ed_search"));
+    lbl_search = api::named<QLabel>(QStringLiteral("lbl_search"), QStringLiteral("Текст для поиска"), this);
+    ed_search = api::named<QLineEdit>(QStringLiteral("ed_search"), this);
     RussianLayoutOnClick::install(ed_search);
-    grid_ref = new DbGrid(this);
-    grid_ref->setObjectName(QStringLiteral("grid_ref"));
-    grid_ref->setQuery(z_ref);
+    grid_ref = new DbGrid(QStringLiteral("grid_ref"), z_ref, this);
     grid_ref->setReadOnly(true);
     grid_ref->installEventFilter(this);
-    btn_select = new QPushButton(QStringLiteral("Выбрать"), this);
-    btn_select->setObjectName(QStringLiteral("btn_select"));
+    btn_select = api::named<QPushButton>(QStringLiteral("btn_select"), QStringLiteral("Выбрать"), this);
     btn_select->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);

@@ -11,6 +11,7 @@
 #include "dialog_tag.h"
 #include "registry.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace api {
 
@@ -40,8 +41,7 @@ Tfrm_filter_period::Tfrm_filter_period(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Выбор периода"));
 
     SpeedButton1 = speedButton(1, QStringLiteral("<"), this);
-    ed_year = new QLineEdit(this);
-    ed_year->setObjectName(QStringLiteral("ed_year"));
+    ed_year = api::named<QLineEdit>(QStringLiteral("ed_year"), this);
     ed_year->setReadOnly(true);
     ed_year->setAlignment(Qt::AlignCenter);
     SpeedButton2 = speedButton(2, QStringLiteral(">"), this);
@@ -65,8 +65,7 @@ Tfrm_filter_period::Tfrm_filter_period(QWidget* parent) : QDialog(parent) {
     }
     SpeedButton19 = speedButton(19, QStringLiteral("День"), this);
     grid->addWidget(SpeedButton19, 4, 0, 1, 4);
-    calendar = new QCalendarWidget(this);
-    calendar->setObjectName(QStringLiteral("calendar"));
+    calendar = api::named<QCalendarWidget>(QStringLiteral("calendar"), this);
     calendar->hide();
 
     auto* layout = new QVBoxLayout(this);

@@ -14,6 +14,7 @@
 #include "registry.h"
 #include "widgets/russian_layout_on_click.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace api {
 
@@ -24,23 +25,16 @@ Tfrm_input::Tfrm_input(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Форма ввода информации"));
     releaseWhenClosed(this);
 
-    lbl_paralel = new QLabel(this);
-    lbl_paralel->setObjectName(QStringLiteral("lbl_paralel"));
-    lbl_class = new QLabel(this);
-    lbl_class->setObjectName(QStringLiteral("lbl_class"));
-    ed_head = new QLineEdit(this);
-    ed_head->setObjectName(QStringLiteral("ed_head"));
-    ed_field = new QLineEdit(this);
-    ed_field->setObjectName(QStringLiteral("ed_field"));
+    lbl_paralel = api::named<QLabel>(QStringLiteral("lbl_paralel"), this);
+    lbl_class = api::named<QLabel>(QStringLiteral("lbl_class"), this);
+    ed_head = api::named<QLineEdit>(QStringLiteral("ed_head"), this);
+    ed_field = api::named<QLineEdit>(QStringLiteral("ed_field"), this);
     RussianLayoutOnClick::install(ed_field);
     lbl_date = new QLabel(QStringLiteral("На дату"), this);
-    date_create_class = new QLineEdit(this);
-    date_create_class->setObjectName(QStringLiteral("date_create_class"));
+    date_create_class = api::named<QLineEdit>(QStringLiteral("date_create_class"), this);
     date_create_class->setInputMask(QStringLiteral("99.99.9999; "));
-    btn_input_add = new QPushButton(QStringLiteral("Сохранить"), this);
-    btn_input_add->setObjectName(QStringLiteral("btn_input_add"));
-    btn_cancel = new QPushButton(QStringLiteral("Отмена"), this);
-    btn_cancel->setObjectName(QStringLiteral("btn_cancel"));
+    btn_input_add = api::named<QPushButton>(QStringLiteral("btn_input_add"), QStringLiteral("Сохранить"), this);
+    btn_cancel = api::named<QPushButton>(QStringLiteral("btn_cancel"), QStringLiteral("Отмена"), this);
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(lbl_paralel, 0, 0);

@@ -39,11 +39,8 @@ private:
 
 Tfrm_legend::Tfrm_legend(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_legend"));
-    z_legend = new db::Query(this);
-    z_legend->setObjectName(QStringLiteral("z_legend"));
-    grid_legend = new DbGrid(this);
-    grid_legend->setObjectName(QStringLiteral("grid_legend"));
-    grid_legend->setQuery(z_legend);
+    z_legend = new db::Query(QStringLiteral("z_legend"), this);
+    grid_legend = new DbGrid(QStringLiteral("grid_legend"), z_legend, this);
     grid_legend->setReadOnly(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(grid_legend);
@@ -51,8 +48,7 @@ Tfrm_legend::Tfrm_legend(QWidget* parent) : QDialog(parent) {
 }
 
 void Tfrm_legend::FormShow() {
-    servicesDbUnlogged.prepare(*z_legend, QStringLiteral("Tfrm_legend.FormShow"));
-    servicesDbUnlogged.open(*z_legend);
+    servicesDbUnlogged.open(*z_legend, QStringLiteral("Tfrm_legend.FormShow"));
     grid_legend->setColumnHiddenByName(QStringLiteral("code"), true);
     grid_legend->setColumnTitle(QStringLiteral("name"), QStringLiteral("Значение"));
     grid_legend->setColumnWidthByName(QStringLiteral("name"), 280);

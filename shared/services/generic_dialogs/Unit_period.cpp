@@ -12,6 +12,7 @@
 #include "registry.h"
 #include "session.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace api {
 
@@ -23,21 +24,16 @@ Tfrm_period::Tfrm_period(QWidget* parent) : QDialog(parent) {
 
     z_period_month = new db::Query(connectionOrNull(), this);
     z_period_month->setObjectName(QStringLiteral("z_period_month"));
-    db_period_months = new DbLookupCombo(this);
-    db_period_months->setObjectName(QStringLiteral("db_period_months"));
+    db_period_months = api::named<DbLookupCombo>(QStringLiteral("db_period_months"), this);
     db_period_months->setQuery(z_period_month, QStringLiteral("num_month"), QStringLiteral("month_name"));
-    date_beg_period = new QDateEdit(this);
-    date_beg_period->setObjectName(QStringLiteral("date_beg_period"));
-    date_end_period = new QDateEdit(this);
-    date_end_period->setObjectName(QStringLiteral("date_end_period"));
+    date_beg_period = api::named<QDateEdit>(QStringLiteral("date_beg_period"), this);
+    date_end_period = api::named<QDateEdit>(QStringLiteral("date_end_period"), this);
     for (QDateEdit* picker : {date_beg_period, date_end_period}) {
         picker->setDisplayFormat(shortDateFormat());
         picker->setCalendarPopup(true);
     }
-    ed_period_name = new QLineEdit(this);
-    ed_period_name->setObjectName(QStringLiteral("ed_period_name"));
-    btn_create = new QPushButton(QStringLiteral("Создать"), this);
-    btn_create->setObjectName(QStringLiteral("btn_create"));
+    ed_period_name = api::named<QLineEdit>(QStringLiteral("ed_period_name"), this);
+    btn_create = api::named<QPushButton>(QStringLiteral("btn_create"), QStringLiteral("Создать"), this);
 
     auto* layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("Месяц:"), db_period_months);

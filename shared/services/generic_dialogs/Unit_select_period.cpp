@@ -16,6 +16,7 @@
 #include "registry.h"
 #include "session.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace api {
 
@@ -28,15 +29,12 @@ Tfrm_select_period::Tfrm_select_period(QWidget* parent) : QDialog(parent) {
 
     z_months = new db::Query(connectionOrNull(), this);
     z_months->setObjectName(QStringLiteral("z_months"));
-    db_months = new DbLookupCombo(this);
-    db_months->setObjectName(QStringLiteral("db_months"));
+    db_months = api::named<DbLookupCombo>(QStringLiteral("db_months"), this);
     db_months->setMaxVisibleItems(12);
     db_months->setQuery(z_months, QStringLiteral("num_month"), QStringLiteral("month_name"));
-    ed_year = new QLineEdit(this);
-    ed_year->setObjectName(QStringLiteral("ed_year"));
+    ed_year = api::named<QLineEdit>(QStringLiteral("ed_year"), this);
     DigitKeyFilter::install(ed_year);
-    btn_go = new QPushButton(QStringLiteral("Выбрать"), this);
-    btn_go->setObjectName(QStringLiteral("btn_go"));
+    btn_go = api::named<QPushButton>(QStringLiteral("btn_go"), QStringLiteral("Выбрать"), this);
 
     auto* layout = new QFormLayout(this);
     layout->addRow(QStringLiteral("Месяц"), db_months);

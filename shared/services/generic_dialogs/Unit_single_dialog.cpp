@@ -11,6 +11,7 @@
 #include "messages.h"
 #include "registry.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace api {
 
@@ -20,15 +21,11 @@ Tfrm_single_input_dialog::Tfrm_single_input_dialog(QWidget* parent) : QDialog(pa
     setObjectName(QStringLiteral("frm_single_input_dialog"));
     setWindowTitle(QStringLiteral("Создание группы"));
 
-    lbl_group_name = new QLabel(QStringLiteral("Группа"), this);
-    lbl_group_name->setObjectName(QStringLiteral("lbl_group_name"));
-    ed_name = new QLineEdit(this);
-    ed_name->setObjectName(QStringLiteral("ed_name"));
+    lbl_group_name = api::named<QLabel>(QStringLiteral("lbl_group_name"), QStringLiteral("Группа"), this);
+    ed_name = api::named<QLineEdit>(QStringLiteral("ed_name"), this);
     lbl_teacher = new QLabel(QStringLiteral("Преподаватель"), this);
-    db_teachers = new DbLookupCombo(this);
-    db_teachers->setObjectName(QStringLiteral("db_teachers"));
-    btn_go = new QPushButton(QStringLiteral("Создать"), this);
-    btn_go->setObjectName(QStringLiteral("btn_go"));
+    db_teachers = api::named<DbLookupCombo>(QStringLiteral("db_teachers"), this);
+    btn_go = api::named<QPushButton>(QStringLiteral("btn_go"), QStringLiteral("Создать"), this);
 
     auto* layout = new QFormLayout(this);
     layout->addRow(lbl_group_name, ed_name);

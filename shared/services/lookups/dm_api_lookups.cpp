@@ -32,38 +32,31 @@ void bindNameFilter(db::Query& query, const QString& name) {
 // --- plain lists ---------------------------------------------------------------------------
 
 void Tapi_dm_lookups::get_human_doc_type(db::Query& query) {
-    unlogged.prepare(query, QStringLiteral("get_human_doc_type"));
-    unlogged.open(query);
+    unlogged.open(query, QStringLiteral("get_human_doc_type"));
 }
 
 void Tapi_dm_lookups::get_type_news(db::Query& query) {
-    unlogged.prepare(query, QStringLiteral("get_type_news"));
-    unlogged.open(query);
+    unlogged.open(query, QStringLiteral("get_type_news"));
 }
 
 void Tapi_dm_lookups::get_school_name_list(db::Query& query) {
-    unlogged.prepare(query, QStringLiteral("get_school_name_list"));
-    unlogged.open(query);
+    unlogged.open(query, QStringLiteral("get_school_name_list"));
 }
 
 void Tapi_dm_lookups::get_ref_pay_terminal(db::Query& query) {
-    unlogged.prepare(query, QStringLiteral("get_ref_pay_terminal"));
-    unlogged.open(query);
+    unlogged.open(query, QStringLiteral("get_ref_pay_terminal"));
 }
 
 void Tapi_dm_lookups::get_ae_ref_pay_terminal(db::Query& query) {
-    unlogged.prepare(query, QStringLiteral("get_ae_ref_pay_terminal"));
-    unlogged.open(query);
+    unlogged.open(query, QStringLiteral("get_ae_ref_pay_terminal"));
 }
 
 void Tapi_dm_lookups::get_list_corpus(db::Query& query) {
-    unlogged.prepare(query, QStringLiteral("get_list_corpus"));
-    unlogged.open(query);
+    unlogged.open(query, QStringLiteral("get_list_corpus"));
 }
 
 void Tapi_dm_lookups::get_teachers(db::Query& query) {
-    unlogged.prepare(query, QStringLiteral("get_teachers"));
-    unlogged.open(query);
+    unlogged.open(query, QStringLiteral("get_teachers"));
 }
 
 void Tapi_dm_lookups::get_list_months(QLineEdit* yearEdit, db::Query& query) {

@@ -18,6 +18,7 @@
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
 #include "user_action.h"
+#include "widgets/named.h"
 
 namespace api {
 
@@ -38,29 +39,21 @@ Tfrm_report::Tfrm_report(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
-    z_ref_pay_agents = new db::Query(this);
-    z_ref_pay_agents->setObjectName(QStringLiteral("z_ref_pay_agents"));
-    z_report = new db::Query(this);
-    z_report->setObjectName(QStringLiteral("z_report"));
+    z_ref_pay_agents = new db::Query(QStringLiteral("z_ref_pay_agents"), this);
+    z_report = new db::Query(QStringLiteral("z_report"), this);
 
     date_beg = dateEdit(QStringLiteral("date_beg"), this);
     date_end = dateEdit(QStringLiteral("date_end"), this);
-    db_pay_agents = new DbLookupCombo(this);
-    db_pay_agents->setObjectName(QStringLiteral("db_pay_agents"));
+    db_pay_agents = api::named<DbLookupCombo>(QStringLiteral("db_pay_agents"), this);
     db_pay_agents->setMinimumWidth(220);
-    btn_find_data = new QPushButton(QStringLiteral("Найти"), this);
-    btn_find_data->setObjectName(QStringLiteral("btn_find_data"));
-    SpeedButton1 = new QToolButton(this);
-    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    btn_find_data = api::named<QPushButton>(QStringLiteral("btn_find_data"), QStringLiteral("Найти"), this);
+    SpeedButton1 = api::named<QToolButton>(QStringLiteral("SpeedButton1"), this);
     SpeedButton1->setToolTip(QStringLiteral("Импорт в Excel"));
     SpeedButton1->setText(QStringLiteral("Excel"));
 
-    grid_report = new DbGrid(this);
-    grid_report->setObjectName(QStringLiteral("grid_report"));
-    grid_report->setQuery(z_report);
+    grid_report = new DbGrid(QStringLiteral("grid_report"), z_report, this);
     grid_report->setReadOnly(true);
-    navigator = new DbNavigator(this);
-    navigator->setObjectName(QStringLiteral("navigator"));
+    navigator = api::named<DbNavigator>(QStringLiteral("navigator"), this);
     navigator->setQuery(z_report);
     navigator->setVisibleButtons({DbNavigator::First, DbNavigator::Prior, DbNavigator::Next, DbNavigator::Last,
                                   DbNavigator::Refresh});

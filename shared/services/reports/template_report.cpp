@@ -119,7 +119,10 @@ public:
         {
             WaitCursor wait;
             openStoredReport(report_);
-            const QString templateName = request_.templateName ? *request_.templateName : definition.templateName;
+            QString templateName = request_.templateName ? *request_.templateName : definition.templateName;
+            if (request_.templateFromParameters)
+                if (const QString chosen = request_.templateFromParameters(parameters); !chosen.isEmpty())
+                    templateName = chosen;
             const bool templated = !templateName.trimmed().isEmpty();
             const int columnCount = definition.fromPayList || columns.isEmpty() ? report_.fieldCount()
                                                                                 : int(columns.size());

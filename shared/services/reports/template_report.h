@@ -69,6 +69,9 @@ struct API_EXPORT TemplateReportRequest {
     bool cellsTogether = false;             // the first extra cell that fails skips the rest
     // Extra cells known only once the parameters are final (written after `cells`).
     std::function<NamedValues(const NamedValues& parameters)> cellsFromParameters;
+    // The template once the parameters are final, where it depends on them (a kindergarten's
+    // building has its own); an empty answer keeps templateName.
+    std::function<QString(const NamedValues& parameters)> templateFromParameters;
 };
 
 class API_EXPORT TemplateReport {

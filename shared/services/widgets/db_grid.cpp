@@ -25,6 +25,11 @@ DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
     verticalHeader()->setFixedWidth(14);
 }
 
+DbGrid::DbGrid(const QString& objectName, db::Query* query, QWidget* parent) : DbGrid(parent) {
+    setObjectName(objectName);
+    setQuery(query);
+}
+
 void DbGrid::setQuery(db::Query* query) {
     if (query_) disconnect(query_, nullptr, this, nullptr);
     query_ = query;

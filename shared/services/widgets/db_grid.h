@@ -19,6 +19,8 @@ class API_EXPORT DbGrid : public QTableView {
     Q_OBJECT
 public:
     explicit DbGrid(QWidget* parent = nullptr);
+    // A grid of that object name showing the query.
+    DbGrid(const QString& objectName, db::Query* query, QWidget* parent);
 
     // Shows the query; the grid owns the model it creates for it.
     void setQuery(db::Query* query);
