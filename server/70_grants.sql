@@ -26,6 +26,12 @@ revoke execute on function public.do_calc_current_debt() from grp_users;   -- ow
 revoke execute on function public.do_calc_all_accounts() from grp_users;   -- the staff's rebuild
 revoke execute on function public.get_account_detail(integer) from grp_users;   -- a pupil's ledger: own school, staff
 grant execute on function public.get_account_detail(integer) to grp_schools, dorv;
+revoke execute on function public.card_file_namesakes(text, text, text), public.card_file_account(integer),   -- the card file's
+  public.get_people_id_by_descr(text, text, text, date),                                                       -- search and requests
+  public.add_ch_human_attr(integer, text, text, text, date, text) from grp_users;                               -- (65_pupilfile.sql)
+grant execute on function public.card_file_namesakes(text, text, text), public.card_file_account(integer),
+  public.get_people_id_by_descr(text, text, text, date),
+  public.add_ch_human_attr(integer, text, text, text, date, text) to grp_schools;
 grant execute on function public.do_calc_all_accounts() to dorv, admin;
 -- pupils' movement histories: own pupils for a school, everyone's for the staff; the
 -- helpers of the movement functions (other schools' rolls) are the owner's only

@@ -220,27 +220,19 @@ QDate DocumentsPage::get_recent_date_pay_list(int corpus) {
 }
 
 QDate DocumentsPage::get_class_date(int corpus) {
-    auto q = database.statement(QStringLiteral("get_class_date"));
-    q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    return database.scalar(*q).toDate();
+    return database.scalar(QStringLiteral("get_class_date"), QStringLiteral("corpus_id"), corpus).toDate();
 }
 
 bool DocumentsPage::is_child_yard(int corpus) {
-    auto q = database.statement(QStringLiteral("is_child_yard"));
-    q->param(QStringLiteral("corpus_id")).setInteger(corpus);
-    return database.scalar(*q).toInt() != 8;
+    return database.scalar(QStringLiteral("is_child_yard"), QStringLiteral("corpus_id"), corpus).toInt() != 8;
 }
 
 int DocumentsPage::check_lock_pay_list(int corpus) {
-    auto q = database.statement(QStringLiteral("check_lock_pay_list"));
-    q->param(QStringLiteral("id")).setInteger(corpus);
-    return database.scalar(*q).toInt();
+    return database.scalar(QStringLiteral("check_lock_pay_list"), QStringLiteral("id"), corpus).toInt();
 }
 
 QString DocumentsPage::get_blocked_admin_name(int corpus) {
-    auto q = database.statement(QStringLiteral("get_blocked_admin_name"));
-    q->param(QStringLiteral("id")).setInteger(corpus);
-    return database.scalar(*q).toString();
+    return database.scalar(QStringLiteral("get_blocked_admin_name"), QStringLiteral("id"), corpus).toString();
 }
 
 bool DocumentsPage::exists_refused_pay_list_date(const QDate& date) {

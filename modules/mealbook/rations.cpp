@@ -143,9 +143,7 @@ void RationsMenu::N49Click() {
 }
 
 int RationsMenu::exist_human_type(int account) {
-    auto q = database.statement(QStringLiteral("exist_human_type"));
-    q->param(QStringLiteral("account_id")).setInteger(account);
-    return database.scalar(*q).toInt();
+    return database.scalar(QStringLiteral("exist_human_type"), QStringLiteral("account_id"), account).toInt();
 }
 
 void RationsMenu::update_ration(int account) {

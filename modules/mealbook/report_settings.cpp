@@ -17,9 +17,7 @@ const api::TemplateReportSettings& reportSettings() {
 }
 
 QString buildingName(int corpus) {
-    auto q = database.statement(QStringLiteral("build_month_report.organization_name"));
-    q->param(QStringLiteral("aval_corpus")).setInteger(corpus);
-    return database.scalar(*q).toString();
+    return database.scalar(QStringLiteral("build_month_report.organization_name"), QStringLiteral("aval_corpus"), corpus).toString();
 }
 
 }  // namespace mealbook

@@ -41,4 +41,10 @@ QVariant ModuleDb::scalar(db::Query& query) const {
     return query.field(0).value();
 }
 
+QVariant ModuleDb::scalar(const QString& name, const QString& param, qint64 value) const {
+    const auto query = statement(name);
+    query->param(param).setInteger(value);
+    return scalar(*query);
+}
+
 }  // namespace api

@@ -45,6 +45,8 @@ public:
     void exec(db::Query& query) const;
     // Opens the query and gives the first column of its first row; null without rows.
     QVariant scalar(db::Query& query) const;
+    // The same for the area's statement of that name with one whole-number parameter.
+    QVariant scalar(const QString& name, const QString& param, qint64 value) const;
 
     // Runs any database work of the module under its policy.
     template <class F>
