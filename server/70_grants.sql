@@ -33,6 +33,12 @@ grant execute on function public.card_file_namesakes(text, text, text), public.c
   public.get_people_id_by_descr(text, text, text, date),
   public.add_ch_human_attr(integer, text, text, text, date, text) to grp_schools;
 grant execute on function public.do_calc_all_accounts() to dorv, admin;
+-- pupils' movement histories: own pupils for a school, everyone's for the staff; the
+-- helpers of the movement functions (other schools' rolls) are the owner's only
+revoke execute on function public.get_history_move_pupil(integer), public.get_global_history_move_pupil(integer),
+  public.pupil_rolls_elsewhere(integer, date, text), public.pupil_documents_sql(text, text) from grp_users;
+grant execute on function public.get_history_move_pupil(integer), public.get_global_history_move_pupil(integer)
+  to grp_schools, dorv;
 -- a school's own day (they refuse the service logins anyway)
 revoke execute on function public.set_multiply_daly_ration(integer, timestamp, integer),
   public.save_chgard_order(text, integer, integer, integer, integer, integer, integer, integer, integer, integer) from grp_users;

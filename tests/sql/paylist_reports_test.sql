@@ -32,6 +32,8 @@ begin
   update pay_list_sp set attr = 1 where entry_date = '2030-04-01' and daily_ration <> 0 and account_id <> 990000001
      and doc_no in (select doc_no from pay_list where corpus = 9);
   update pay_list set status = 4 where entry_date = '2030-04-01' and corpus = 9;
+  -- a movement document of March (class 2Т opened on its roll): the movement report 60
+  perform add_new_class(9, '2', '2Т', '01.03.2030');
 end $$;
 
 create temporary table report_run (report_id integer, name text, filled_sql text, nrows bigint, error text);
