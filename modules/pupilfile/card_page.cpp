@@ -30,6 +30,7 @@
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
 #include "widgets/russian_layout_on_click.h"
+#include "pupils/unit_history_move.h"
 
 namespace pupilfile {
 
@@ -208,9 +209,10 @@ void CardPage::N7Click() {
 void CardPage::N9Click() {
     if (z_people_list->recordCount() == 0) return;
     const int account = int(z_people_list->field(QStringLiteral("account_id")).asInteger());
-    QPointer<QDialog> dialog = api::createRegistered<QDialog>(QStringLiteral("Tfrm_history_move"), this);
+    QPointer<api::Tfrm_history_move> dialog =
+        api::createRegistered<api::Tfrm_history_move>(QStringLiteral("Tfrm_history_move"), this);
     dialog->setWindowTitle(QStringLiteral("История движения"));
-    QMetaObject::invokeMethod(dialog, "get_global_history_move", Q_ARG(int, account));
+    dialog->get_global_history_move(*dialog->z_history, account);
     dialog->exec();
     delete dialog.data();
 }

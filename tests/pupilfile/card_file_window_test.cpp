@@ -12,6 +12,7 @@
 #include "db/query.h"
 #include "pupil_fixture.h"
 #include "test_cluster.h"
+#include "pupils/unit_history_move.h"
 #include "pupils/unit_pupil_list.h"
 #include "test_cluster.h"
 #include "today.h"
@@ -324,6 +325,42 @@ TEST(HumanTmpTest, TwoSessionsOfOneSchoolNeverSeeOrClearEachOthersRows) {
     EXPECT_EQ(rows(*first), QStringLiteral("Первый:1"));
     EXPECT_EQ(rows(*second), QString());
     first->execute(QStringLiteral("delete from human_tmp"));
+}
+
+}  // namespace
+
+namespace {
+
+// "История движения учащегося" of the list's menu shows the pupil's movement across the
+// schools in the shared history dialog, with nothing there to cancel.
+TEST_F(CardFileWindowTest, HistoryOfAPupilOpensFromTheListsMenu) {
+    open();
+    auto& list = child<db::Query>(QStringLiteral("z_people_list"));
+    auto& grid = child<api::DbGrid>(QStringLiteral("grid_list_people"));
+    ASSERT_GT(list.recordCount(), 0);
+    const QString account = list.fieldAt(0, 0).asString();
+    QString caption;
+    int rows = -1;
+    bool cancellable = true;
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* dialog = qobject_cast<api::Tfrm_history_move*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        caption = dialog->windowTitle();
+        rows = dialog->z_history->recordCount();
+        cancellable = dialog->del_doc->isEnabled();
+        dialog->close();
+    });
+    timer->start();
+    testsupport::contextClick(grid, grid.model()->index(0, 1));
+    choose(QStringLiteral("popup_return_show"), QStringLiteral("N9"));
+    EXPECT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();
+    EXPECT_EQ(caption, QStringLiteral("История движения"));
+    EXPECT_EQ(rows, scalar(QStringLiteral("select count(*) from public.get_global_history_move_pupil(") + account + u')').toInt());
+    EXPECT_FALSE(cancellable);
 }
 
 }  // namespace
