@@ -122,6 +122,7 @@ begin
      and int4range(p.paralel_min, p.paralel_max, '[]') && int4range(new.paralel_min, new.paralel_max, '[]')
      and (tg_op = 'INSERT' or (p.food_type, p.actual_date, p.paralel_min, p.paralel_max)
                               is distinct from (old.food_type, old.actual_date, old.paralel_min, old.paralel_max))
+   order by p.paralel_min   -- the message names the lowest range it overlaps, whatever the plan
    limit 1;
   if found then
     raise exception using errcode = 'exclusion_violation',
