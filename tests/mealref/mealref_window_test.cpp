@@ -50,25 +50,18 @@ const char* kTearDown =
 // Answers the next modal picker once it is up: clicks the meal type of that id and
 // "Выбрать" (or closes the picker unchosen).
 void answerPicker(int foodTypeId) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, foodTypeId] {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
-        auto* grid = dialog->findChild<api::DbGrid*>(QStringLiteral("grid_ref"));
+    testsupport::answerModal<QDialog>([foodTypeId](QDialog& dialog) {
+        auto* grid = dialog.findChild<api::DbGrid*>(QStringLiteral("grid_ref"));
         int row = -1;
         for (int r = 0; grid && r < grid->model()->rowCount(); ++r)
             if (grid->model()->index(r, grid->columnOf(QStringLiteral("food_type_id"))).data().toInt() == foodTypeId) row = r;
         if (foodTypeId > 0 && row >= 0) {
             testsupport::clickCell(*grid, grid->model()->index(row, grid->columnOf(QStringLiteral("name"))));
-            testsupport::click(*dialog, QStringLiteral("btn_select"));
+            testsupport::click(dialog, QStringLiteral("btn_select"));
         } else {
-            dialog->close();
+            dialog.close();
         }
     });
-    timer->start();
 }
 
 // What the staff login reads on a connection of its own (what is committed).

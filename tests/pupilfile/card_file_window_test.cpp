@@ -219,21 +219,14 @@ TEST_F(CardFileWindowTest, SearchByAccountRefusesAnEmptyBoxAndAnUnknownLockedOrM
 
 // Answers the pupil choice once it is up: picks the row of that account and "Выбрать".
 void answerPupilList(const QString& account, QString* caption) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, account, caption] {
-        auto* dialog = qobject_cast<api::Tfrm_pupil_list*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
-        *caption = dialog->windowTitle();
-        auto& grid = *dialog->grid_pupil_list;
+    testsupport::answerModal<api::Tfrm_pupil_list>([account, caption](api::Tfrm_pupil_list& dialog) {
+        *caption = dialog.windowTitle();
+        auto& grid = *dialog.grid_pupil_list;
         for (int r = 0; r < grid.model()->rowCount(); ++r)
             if (grid.model()->index(r, 0).data().toString() == account)
                 testsupport::clickCell(grid, grid.model()->index(r, 1));
-        testsupport::click(*dialog, QStringLiteral("btn_save"));
+        testsupport::click(dialog, QStringLiteral("btn_save"));
     });
-    timer->start();
 }
 
 TEST_F(CardFileWindowTest, SeveralPupilsOfOneNameAndBirthDateAreChosenFromAList) {
@@ -342,19 +335,12 @@ TEST_F(CardFileWindowTest, HistoryOfAPupilOpensFromTheListsMenu) {
     QString caption;
     int rows = -1;
     bool cancellable = true;
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [&, timer] {
-        auto* dialog = qobject_cast<api::Tfrm_history_move*>(QApplication::activeModalWidget());
-        if (!dialog) return;
-        timer->stop();
-        timer->deleteLater();
-        caption = dialog->windowTitle();
-        rows = dialog->z_history->recordCount();
-        cancellable = dialog->del_doc->isEnabled();
-        dialog->close();
+    testsupport::answerModal<api::Tfrm_history_move>([&](api::Tfrm_history_move& dialog) {
+        caption = dialog.windowTitle();
+        rows = dialog.z_history->recordCount();
+        cancellable = dialog.del_doc->isEnabled();
+        dialog.close();
     });
-    timer->start();
     testsupport::contextClick(grid, grid.model()->index(0, 1));
     choose(QStringLiteral("popup_return_show"), QStringLiteral("N9"));
     EXPECT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();

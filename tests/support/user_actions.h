@@ -10,6 +10,8 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QMainWindow>
@@ -127,6 +129,22 @@ inline void typeIntoCell(QAbstractItemView& view, const QModelIndex& cell, const
     type(*editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
+}
+
+// Answers the next modal dialog of that class once it is up (a window's handler opens it with
+// exec(), so the answer has to be queued before the click that opens it).
+template <class Dialog, class Answer>
+void answerModal(Answer answer) {
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        if (!dialog) return;
+        timer->stop();
+        timer->deleteLater();
+        answer(*dialog);
+    });
+    timer->start();
 }
 
 }  // namespace testsupport
