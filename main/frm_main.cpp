@@ -26,6 +26,7 @@
 #include "desktop.h"
 #include "dialog_tag.h"
 #include "dm_api.h"
+#include "duty_administrator.h"
 #include "login.h"
 #include "main_db.h"
 #include "logged_action.h"
@@ -456,6 +457,8 @@ void Tmain_form::choose_desk_admin() {
         desk_admin_pasport_num = text("pasport_num");
         desk_admin_date_released = any ? list.field(QStringLiteral("date_released")).asDate() : QDate();
         desk_admin_org_released = text("org_released");
+        api::setDutyAdministrator({desk_admin_full_name, desk_admin_pasport_ser, desk_admin_pasport_num,
+                                   desk_admin_date_released, desk_admin_org_released});
     }
     dialog.z_adm_list->close();
 }

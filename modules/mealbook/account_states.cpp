@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
@@ -31,28 +30,9 @@
 #include "widgets/db_navigator.h"
 #include "user_action.h"
 #include "widgets/named.h"
+#include "widgets/search_column.h"
 
 namespace {
-
-// A title row where one title, the search column's, is bold. The bold section is kept in
-// the property "boldSection" (-1 for none).
-class SearchTitleHeader : public QHeaderView {
-public:
-    explicit SearchTitleHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
-        setProperty("boldSection", -1);
-        setSectionsClickable(true);
-    }
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
-        painter->save();
-        QFont font = painter->font();
-        font.setBold(property("boldSection").toInt() == logicalIndex);
-        painter->setFont(font);
-        QHeaderView::paintSection(painter, rect, logicalIndex);
-        painter->restore();
-    }
-};
 
 struct DebtColumn {
     const char* field;
@@ -111,16 +91,13 @@ AccountStatesPage::AccountStatesPage(QWidget* parent) : QWidget(parent) {
     // with the search text, in any letter case.
     z_debt_school->setFilter([this](const db::Query& q) {
         if (!passesSign(debtFilter_, q.field(QStringLiteral("debt")).asFloat())) return false;
-        const QString text = ed_school_debt->text().toUpper();
-        if (text.isEmpty()) return true;
-        return q.field(searchField_).asString().toUpper().startsWith(text);
+        return search_->accepts(q);
     });
     debt_school = api::named<api::DbGrid>(QStringLiteral("debt_school"), this);
-    debt_school->setHorizontalHeader(new SearchTitleHeader(debt_school));
     debt_school->setQuery(z_debt_school);
+    search_ = new api::SearchColumn(debt_school, lbl_field, ed_school_debt);
     debt_school->setReadOnly(true);
     debt_school->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    api::connectAction(debt_school->horizontalHeader(), &QHeaderView::sectionClicked, this, &AccountStatesPage::debt_schoolTitleClick);
     nav_debt_school = api::named<api::DbNavigator>(QStringLiteral("nav_debt_school"), this);
     nav_debt_school->setQuery(z_debt_school);
     using N = api::DbNavigator;
@@ -170,8 +147,7 @@ void AccountStatesPage::refresh() {
     debtFilter_ = QStringLiteral("both");
     apply_debt_filter(debtFilter_);
     get_debt_school();
-    reset_debt_titles();
-    set_search_field(debt_school->columnOf(QStringLiteral("last_name")));
+    search_->setField(QStringLiteral("last_name"));
     lbl_max_calc_date->setText(QStringLiteral("Состояние счетов на ") +
                                api::Tapi_dm::get_max_calc_date(QStringLiteral("calc_current_debt")));
 }
@@ -193,25 +169,6 @@ void AccountStatesPage::get_debt_school() {
 
 void AccountStatesPage::db_corpus_debtCloseUp() { get_debt_school(); }
 
-void AccountStatesPage::reset_debt_titles() {
-    debt_school->horizontalHeader()->setProperty("boldSection", -1);
-    debt_school->horizontalHeader()->viewport()->update();
-}
-
-void AccountStatesPage::set_search_field(int column) {
-    if (column < 0 || column >= z_debt_school->fieldCount()) return;
-    debt_school->horizontalHeader()->setProperty("boldSection", column);
-    debt_school->horizontalHeader()->viewport()->update();
-    searchField_ = z_debt_school->fieldName(column);
-    lbl_field->setText(debt_school->model()->headerData(column, Qt::Horizontal).toString());
-}
-
-void AccountStatesPage::debt_schoolTitleClick(int column) {
-    reset_debt_titles();
-    set_search_field(column);
-    ed_school_debt->setFocus();
-}
-
 void AccountStatesPage::apply_debt_filter(const QString& expression) {
     debtFilter_ = expression;
     z_debt_school->setFiltered(false);
@@ -227,25 +184,21 @@ void AccountStatesPage::btn_filter_goClick() {
         api::error(QStringLiteral("Не указан текст, по которому будет проводиться поиск"));
         api::abortSilently();
     }
-    if (searchField_ == QLatin1String("last_name")) {
-        reset_debt_titles();
-        set_search_field(debt_school->columnOf(QStringLiteral("last_name")));
-    }
+    if (search_->field() == QLatin1String("last_name")) search_->setField(QStringLiteral("last_name"));
     z_debt_school->setFiltered(false);
     z_debt_school->setFiltered(true);
 }
 
 void AccountStatesPage::btn_filert_undoClick() {
-    reset_debt_titles();
+    search_->clearTitles();
     ed_school_debt->clear();
-    searchField_ = QStringLiteral("last_name");
     z_debt_school->setFiltered(false);
     z_debt_school->first();
     if (radio_button_above->isChecked())
         apply_debt_filter(QStringLiteral("above"));
     else if (radio_button_belowe->isChecked())
         apply_debt_filter(QStringLiteral("below"));
-    set_search_field(debt_school->columnOf(QStringLiteral("last_name")));
+    search_->setField(QStringLiteral("last_name"));
 }
 
 void AccountStatesPage::SpeedButton1Click() {

@@ -14,7 +14,7 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 
-namespace api { class DbGrid; class DbLookupCombo; class DbNavigator; }
+namespace api { class DbGrid; class DbLookupCombo; class DbNavigator; class SearchColumn; }
 namespace db { class Query; }
 
 namespace mealbook {
@@ -29,12 +29,9 @@ public:
 
 private:
     void get_debt_school();
-    void reset_debt_titles();
-    void set_search_field(int column);
     void apply_debt_filter(const QString& expression);
 
     void db_corpus_debtCloseUp();
-    void debt_schoolTitleClick(int column);
     void btn_filter_goClick();
     void btn_filert_undoClick();
     void radio_button_aboveClick();
@@ -62,7 +59,7 @@ private:
     QAction* N7 = nullptr;
     QAction* N9 = nullptr;
 
-    QString searchField_ = QStringLiteral("last_name");
+    api::SearchColumn* search_ = nullptr;  // the column the search box looks in
     QString debtFilter_;  // the expression chosen by the radio buttons
 };
 

@@ -1,0 +1,128 @@
+#include "frm_analyst.h"
+
+#include <QTabWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "all_accounts_page.h"
+#include "balances_page.h"
+#include "cash_return_page.h"
+#include "dm_api.h"
+#include "payments_page.h"
+#include "pupils_on_roll_page.h"
+#include "rations_page.h"
+#include "reference_page.h"
+#include "registry.h"
+#include "session.h"
+#include "staff_page.h"
+#include "transfer_page.h"
+#include "user_action.h"
+
+DORV_REGISTER_CLASS(Tfrm_analyst);
+
+using namespace staffdesk;
+
+namespace {
+
+// A page whose content comes with a later part of the workstation.
+StaffPage* emptyPage(const char* objectName) {
+    auto* page = new StaffPage;
+    page->setObjectName(QString::fromLatin1(objectName));
+    return page;
+}
+
+}  // namespace
+
+Tfrm_analyst::Tfrm_analyst(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frm_analyst"));
+    setWindowTitle(QStringLiteral("Рабочее место сотрудника КШП"));
+    setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+    setAttribute(Qt::WA_DeleteOnClose);
+
+    page_analyst = new QTabWidget(this);
+    page_analyst->setObjectName(QStringLiteral("page_analyst"));
+    page_share = new QTabWidget;
+    page_share->setObjectName(QStringLiteral("page_share"));
+    page_share->setTabPosition(QTabWidget::South);
+
+    auto* listSchool = new StaffPage;
+    listSchool->setObjectName(QStringLiteral("tab_list_school"));
+    auto* listLayout = new QVBoxLayout(listSchool);
+    listLayout->setContentsMargins(0, 0, 0, 0);
+    listLayout->addWidget(page_share);
+
+    addPage(page_analyst, listSchool, QStringLiteral("Список ОУ"));
+    addPage(page_analyst, pupilsOnRoll_ = new PupilsOnRollPage, QStringLiteral("Состав учащихся"));
+    addPage(page_analyst, balances_ = new BalancesPage, QStringLiteral("Состояние счетов"));
+    addPage(page_analyst, emptyPage("tab_menu"), QStringLiteral("Меню"));
+    addPage(page_analyst, emptyPage("tab_contracts"), QStringLiteral("Договора"));
+    addPage(page_analyst, allAccounts_ = new AllAccountsPage, QStringLiteral("Все счета"));
+    addPage(page_analyst, rations_ = new RationsPage, QStringLiteral("Доступные рационы"));
+    addPage(page_analyst, emptyPage("tab_documents"), QStringLiteral("Ведомость ОУ"));
+    addPage(page_analyst, emptyPage("tab_sms"), QStringLiteral("Журнал SMS"));
+    addPage(page_analyst, emptyPage("tab_feedback"), QStringLiteral("Отзывы"));
+    addPage(page_analyst, emptyPage("tab_period"), QStringLiteral("Период"));
+    addPage(page_analyst, emptyPage("tab_stat"), QStringLiteral("Отчеты"));
+
+    addPage(page_share, emptyPage("tab_list"), QStringLiteral("Журнал ведомостей ОУ"));
+    addPage(page_share, payments_ = new PaymentsPage, QStringLiteral("Платежи"));
+    addPage(page_share, references_ = new ReferencePage, QStringLiteral("Счет-справка"));
+    addPage(page_share, transfers_ = new TransferPage, QStringLiteral("Счет-перевод"));
+    addPage(page_share, cashReturns_ = new CashReturnPage, QStringLiteral("РКО"));
+    addPage(page_share, emptyPage("tab_refund_request"), QStringLiteral("Заявления на возврат средств"));
+
+    api::connectAction(page_analyst, &QTabWidget::currentChanged, this, [this] {
+        if (shown_) page_analystChange();
+    });
+    api::connectAction(page_share, &QTabWidget::currentChanged, this, [this] {
+        if (shown_) page_shareChange();
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    layout->addWidget(page_analyst);
+}
+
+void Tfrm_analyst::addPage(QTabWidget* row, StaffPage* page, const QString& caption) {
+    const int index = row->addTab(page, caption);
+    if (row == page_share) row->setTabToolTip(index, caption);
+    pages_.push_back(page);
+}
+
+Tfrm_analyst* Tfrm_analyst::of(const QWidget* page) {
+    for (QWidget* w = page ? page->parentWidget() : nullptr; w; w = w->parentWidget())
+        if (auto* analyst = qobject_cast<Tfrm_analyst*>(w)) return analyst;
+    return nullptr;
+}
+
+void Tfrm_analyst::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (opening_) return;
+    opening_ = true;
+    // After the window is on screen, through the event loop, so that a failure reaches the
+    // application's error handler like any other user action.
+    QTimer::singleShot(0, this, [this] { api::runGuarded([this] { FormShow(); }); });
+}
+
+void Tfrm_analyst::FormShow() {
+    page_analyst->setCurrentIndex(ListSchool);
+    page_share->setCurrentIndex(PayListJournal);
+    if (api::userName() == QLatin1String("dorv_technolog")) {
+        page_analyst->setCurrentIndex(Menu);
+        for (int i = 0; i < page_analyst->count(); ++i) page_analyst->setTabVisible(i, i == Menu || i == Feedback);
+        for (int i = Payments; i <= AccountReturn; ++i) page_share->setTabVisible(i, false);
+    }
+    page_share->setTabVisible(RefundRequest, api::Tapi_dm::get_acl_list_for_function(QStringLiteral("refund_request")));
+    for (StaffPage* page : pages_) page->prepare();
+    shown_ = true;
+    page_analystChange();
+}
+
+void Tfrm_analyst::page_analystChange() {
+    auto* page = static_cast<StaffPage*>(page_analyst->currentWidget());
+    if (page && page_analyst->currentIndex() != ListSchool) page->activate();
+}
+
+void Tfrm_analyst::page_shareChange() {
+    if (auto* page = static_cast<StaffPage*>(page_share->currentWidget())) page->activate();
+}

@@ -1,0 +1,82 @@
+#pragma once
+// The staff workstation "Рабочее место сотрудника КШП": the catering organisation's view of
+// every school. The window is a row of pages (page_analyst); the first, "Список ОУ", holds a
+// second row of sheets at its bottom (page_share). Each page is a class of its own, made
+// here, prepared once when the window opens and activated each time it becomes current:
+//   pupils_on_roll_page.h  PupilsOnRollPage  "Состав учащихся"
+//   balances_page.h        BalancesPage      "Состояние счетов"
+//   all_accounts_page.h    AllAccountsPage   "Все счета"
+//   rations_page.h         RationsPage       "Доступные рационы"
+//   payments_page.h        PaymentsPage      sheet "Платежи"
+//   reference_page.h       ReferencePage     sheet "Счет-справка"
+//   transfer_page.h        TransferPage      sheet "Счет-перевод"
+//   cash_return_page.h     CashReturnPage    sheet "РКО"
+//   list_sheet.h           ListSheet         the conventions every list sheet shares
+// The technologist's login sees only "Меню" and "Отзывы"; the refund sheet is shown only to
+// those with the right "refund_request".
+
+#include <QWidget>
+#include <vector>
+
+class QTabWidget;
+
+namespace staffdesk {
+class AllAccountsPage;
+class BalancesPage;
+class CashReturnPage;
+class PaymentsPage;
+class PupilsOnRollPage;
+class RationsPage;
+class ReferencePage;
+class StaffPage;
+class TransferPage;
+}  // namespace staffdesk
+
+class Tfrm_analyst : public QWidget {
+    Q_OBJECT
+public:
+    // Top pages and sheets by their position.
+    enum TopPage {
+        ListSchool, SchoolStruct, Debt, Menu, Contracts, AllAccounts, AvailableRations, Documents, Sms,
+        Feedback, Period, Stat
+    };
+    enum Sheet { PayListJournal, Payments, Reference, Transfer, AccountReturn, RefundRequest };
+
+    explicit Tfrm_analyst(QWidget* parent = nullptr);
+
+    // The workstation a page belongs to (null outside one).
+    static Tfrm_analyst* of(const QWidget* page);
+
+    QTabWidget* page_analyst = nullptr;
+    QTabWidget* page_share = nullptr;
+
+    staffdesk::PupilsOnRollPage* pupilsOnRoll() const { return pupilsOnRoll_; }
+    staffdesk::BalancesPage* balances() const { return balances_; }
+    staffdesk::AllAccountsPage* allAccounts() const { return allAccounts_; }
+    staffdesk::RationsPage* rations() const { return rations_; }
+    staffdesk::PaymentsPage* payments() const { return payments_; }
+    staffdesk::ReferencePage* references() const { return references_; }
+    staffdesk::TransferPage* transfers() const { return transfers_; }
+    staffdesk::CashReturnPage* cashReturns() const { return cashReturns_; }
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void FormShow();
+    void page_analystChange();
+    void page_shareChange();
+    void addPage(QTabWidget* row, staffdesk::StaffPage* page, const QString& caption);
+
+    staffdesk::PupilsOnRollPage* pupilsOnRoll_ = nullptr;
+    staffdesk::BalancesPage* balances_ = nullptr;
+    staffdesk::AllAccountsPage* allAccounts_ = nullptr;
+    staffdesk::RationsPage* rations_ = nullptr;
+    staffdesk::PaymentsPage* payments_ = nullptr;
+    staffdesk::ReferencePage* references_ = nullptr;
+    staffdesk::TransferPage* transfers_ = nullptr;
+    staffdesk::CashReturnPage* cashReturns_ = nullptr;
+    std::vector<staffdesk::StaffPage*> pages_;
+    bool opening_ = false;  // the opening is scheduled or done
+    bool shown_ = false;    // opened: page changes are the user's
+};

@@ -1,0 +1,72 @@
+#include "list_sheet.h"
+
+#include <QDateEdit>
+#include <QCalendarWidget>
+#include <QLineEdit>
+#include <memory>
+
+#include "db/query.h"
+#include "dialog_tag.h"
+#include "dm_api.h"
+#include "generic_dialogs/Unit_filter_period.h"
+#include "registry.h"
+#include "staffdesk_db.h"
+#include "widgets/db_grid.h"
+#include "widgets/search_column.h"
+
+namespace staffdesk {
+
+ListSheet::ListSheet(db::Query* query, api::DbGrid* grid, QLabel* label, QLineEdit* box, QDateEdit* begin,
+                     QDateEdit* end, const QString& defaultField)
+    : QObject(grid), query_(query), box_(box), begin_(begin), end_(end), defaultField_(defaultField),
+      search_(new api::SearchColumn(grid, label, box)) {
+    search_->installAsFilter(query);
+    defaultPeriod = [](QDateEdit* b, QDateEdit* e) { api::Tapi_dm::get_range_date_in_table(b, e); };
+}
+
+void ListSheet::resetSearch() { search_->setField(defaultField_); }
+
+void ListSheet::setFilter() {
+    if (reload) reload();
+    api::SearchColumn::refilter(query_);
+}
+
+void ListSheet::clearFilter() {
+    defaultPeriod(begin_, end_);
+    box_->clear();
+    if (reload) reload();
+    query_->setFiltered(false);
+    resetSearch();
+}
+
+void ListSheet::choosePeriod() {
+    std::unique_ptr<api::Tfrm_filter_period> dialog(
+        api::createRegistered<api::Tfrm_filter_period>(QStringLiteral("tfrm_filter_period"), box_->window()));
+    dialog->setWindowTitle(QStringLiteral("Установить период"));
+    dialog->ed_year->setText(QString::number(api::Tapi_dm::get_current_year()));
+    dialog->calendar->setSelectedDate(api::Tapi_dm::get_curr_date());
+    dialog->exec();
+    QDate first;
+    QDate last;
+    if (dialog->month_tag == api::kTagConfirmed) {
+        db::Query period;
+        database.prepare(period, QStringLiteral("choose_period"));
+        period.param(QStringLiteral("m")).setInteger(dialog->month_num);
+        period.param(QStringLiteral("y")).setInteger(dialog->ed_year->text().toInt());
+        database.open(period);
+        first = period.field(QStringLiteral("beg_date")).asDate();
+        last = period.field(QStringLiteral("end_date")).asDate();
+    } else if (dialog->quarter_tag == api::kTagConfirmed) {
+        first = dialog->period_beg;
+        last = dialog->period_end;
+    } else if (api::tagOf(dialog->calendar) == api::kTagConfirmed) {
+        first = last = dialog->calendar->selectedDate();
+    } else {
+        return;
+    }
+    begin_->setDate(first);
+    end_->setDate(last);
+    setFilter();
+}
+
+}  // namespace staffdesk

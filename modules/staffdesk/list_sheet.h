@@ -1,0 +1,54 @@
+#pragma once
+// What every list sheet of the workstation shares: the list of a period held in two date
+// pickers, a search column chosen by clicking a column title (bold title, its caption in the
+// label, a case-insensitive prefix match), and three actions:
+//   "Установить"       read the list for the period again and apply the search text;
+//   "Очистить фильтр"  the period back to the default, the search text emptied, the list read
+//                      again with no filter, the default search column;
+//   "Выбрать период"   a month, a quarter, a range or a day chosen in the period dialog
+//                      becomes the period and the list is read again.
+// The page gives the sheet how its list is read (reload) and which column is searched first.
+
+#include <QObject>
+#include <QString>
+#include <functional>
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+
+namespace api { class DbGrid; class SearchColumn; }
+namespace db { class Query; }
+
+namespace staffdesk {
+
+class ListSheet : public QObject {
+public:
+    ListSheet(db::Query* query, api::DbGrid* grid, QLabel* label, QLineEdit* box, QDateEdit* begin,
+              QDateEdit* end, const QString& defaultField);
+
+    // Reads the list for the pickers' period and lays out its grid.
+    std::function<void()> reload;
+    // The period a cleared filter returns to (default: get_range_date_in_table).
+    std::function<void(QDateEdit*, QDateEdit*)> defaultPeriod;
+
+    // The default search column: every other title regular, its title bold and in the label.
+    void resetSearch();
+    void setFilter();      // "Установить"
+    void clearFilter();    // "Очистить фильтр" / "Снять фильтр"
+    void choosePeriod();   // "Выбрать период"
+
+    api::SearchColumn* search() const { return search_; }
+    QDateEdit* begin() const { return begin_; }
+    QDateEdit* end() const { return end_; }
+
+private:
+    db::Query* query_;
+    QLineEdit* box_;
+    QDateEdit* begin_;
+    QDateEdit* end_;
+    QString defaultField_;
+    api::SearchColumn* search_;
+};
+
+}  // namespace staffdesk

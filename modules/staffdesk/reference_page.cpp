@@ -1,0 +1,7 @@
+#include "reference_page.h"
+
+namespace staffdesk {
+
+ReferencePage::ReferencePage(QWidget* parent) : StaffPage(parent) { setObjectName(QStringLiteral("tab_reference")); }
+
+}  // namespace staffdesk

@@ -1,0 +1,7 @@
+#include "staffdesk_db.h"
+
+namespace staffdesk {
+
+const api::ModuleDb database{QStringLiteral("staffdesk"), QStringLiteral("pkg_staffdesk")};
+
+}  // namespace staffdesk

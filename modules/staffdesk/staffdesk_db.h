@@ -1,0 +1,13 @@
+#pragma once
+// The staff workstation's database: one catalogue per group of pages, each statement on
+// the main connection, a failure logged with the module's tag "pkg_staffdesk" and raised
+// again with the same text.
+//   staffdesk.sql        the shell, the shared list conventions, the pupil and account lists
+
+#include "module_db.h"
+
+namespace staffdesk {
+
+extern const api::ModuleDb database;
+
+}  // namespace staffdesk

@@ -1,0 +1,7 @@
+#include "transfer_page.h"
+
+namespace staffdesk {
+
+TransferPage::TransferPage(QWidget* parent) : StaffPage(parent) { setObjectName(QStringLiteral("tab_transfer")); }
+
+}  // namespace staffdesk
