@@ -12,6 +12,7 @@
 //   transfer_page.h        TransferPage      sheet "Счет-перевод"
 //   cash_return_page.h     CashReturnPage    sheet "РКО"
 //   list_sheet.h           ListSheet         the conventions every list sheet shares
+//   account_detail.cpp                       the account detail report of any list
 // The technologist's login sees only "Меню" and "Отзывы"; the refund sheet is shown only to
 // those with the right "refund_request".
 
@@ -49,6 +50,9 @@ public:
 
     QTabWidget* page_analyst = nullptr;
     QTabWidget* page_share = nullptr;
+
+    // "Детализация счета" of every list: the account detail report of that account.
+    void showAccountDetail(int accountId);
 
     staffdesk::PupilsOnRollPage* pupilsOnRoll() const { return pupilsOnRoll_; }
     staffdesk::BalancesPage* balances() const { return balances_; }

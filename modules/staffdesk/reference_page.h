@@ -1,6 +1,7 @@
 #pragma once
 // The sheet "Счет-справка": account references, a payment re-assigned to another account.
 
+#include "payment_row.h"
 #include "staff_page.h"
 
 namespace staffdesk {
@@ -8,6 +9,9 @@ namespace staffdesk {
 class ReferencePage : public StaffPage {
 public:
     explicit ReferencePage(QWidget* parent = nullptr);
+
+    // "Счет-справка" of the payments sheet: a new reference re-assigning that payment.
+    void createFromPayment(const PaymentRow& payment);
 };
 
 }  // namespace staffdesk

@@ -4,4 +4,6 @@ namespace staffdesk {
 
 TransferPage::TransferPage(QWidget* parent) : StaffPage(parent) { setObjectName(QStringLiteral("tab_transfer")); }
 
+void TransferPage::createFromAccount(int, const QString&) {}
+
 }  // namespace staffdesk
