@@ -3,5 +3,6 @@
 namespace staffdesk {
 
 const api::ModuleDb database{QStringLiteral("staffdesk"), QStringLiteral("pkg_staffdesk")};
+const api::ModuleDb dayJournalDb{QStringLiteral("day_journal"), QStringLiteral("pkg_staffdesk")};
 
 }  // namespace staffdesk
