@@ -47,3 +47,46 @@ update {schema}.ref_corpus set is_pay_list_blocked = :id, who_blocked = :user wh
 -- @schema none
 select org_id from public.ref_edu_org where org_id = :schema_name
 ;;
+
+-- @name get_periods
+-- @login dorv
+-- @kind open
+-- @params none
+-- @schema none
+select * from dorv.ref_period p
+order by p.begin_date desc
+;;
+
+-- @name set_period_status
+-- @login dorv
+-- @kind exec
+-- @params status:int, period_id:int
+-- @schema none
+select * from dorv.set_period_status(:status, :period_id)
+;;
+
+-- @name period_exists
+-- @login dorv
+-- @kind open
+-- @params beg_date:date, end_date:date
+-- @schema none
+select period_id from dorv.ref_period p 
+where p.begin_date = :beg_date
+and p.end_date = :end_date
+;;
+
+-- @name insert_manual_period
+-- @login dorv
+-- @kind exec
+-- @params x_name_period:text, x_beg_period:date, x_end_period:date
+-- @schema none
+select * from dorv.insert_manual_period(:x_name_period, :x_beg_period, :x_end_period)
+;;
+
+-- @name get_period_name
+-- @login dorv
+-- @kind open
+-- @params n_month:int
+-- @schema none
+select * from public.get_period_name(:n_month)
+;;

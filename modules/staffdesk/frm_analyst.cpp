@@ -10,6 +10,7 @@
 #include "dm_api.h"
 #include "pay_list_journal_page.h"
 #include "payments_page.h"
+#include "periods_page.h"
 #include "pupils_on_roll_page.h"
 #include "rations_page.h"
 #include "reference_page.h"
@@ -62,7 +63,7 @@ Tfrm_analyst::Tfrm_analyst(QWidget* parent) : QWidget(parent) {
     addPage(page_analyst, emptyPage("tab_documents"), QStringLiteral("Ведомость ОУ"));
     addPage(page_analyst, emptyPage("tab_sms"), QStringLiteral("Журнал SMS"));
     addPage(page_analyst, emptyPage("tab_feedback"), QStringLiteral("Отзывы"));
-    addPage(page_analyst, emptyPage("tab_period"), QStringLiteral("Период"));
+    addPage(page_analyst, periods_ = new PeriodsPage, QStringLiteral("Период"));
     addPage(page_analyst, emptyPage("tab_stat"), QStringLiteral("Отчеты"));
 
     addPage(page_share, journal_ = new PayListJournalPage, QStringLiteral("Журнал ведомостей ОУ"));

@@ -8,6 +8,7 @@
 //   balances_page.h        BalancesPage      "Состояние счетов"
 //   all_accounts_page.h    AllAccountsPage   "Все счета"
 //   rations_page.h         RationsPage       "Доступные рационы"
+//   periods_page.h         PeriodsPage       "Период"
 //   payments_page.h        PaymentsPage      sheet "Платежи"
 //   reference_page.h       ReferencePage     sheet "Счет-справка"
 //   transfer_page.h        TransferPage      sheet "Счет-перевод"
@@ -28,6 +29,7 @@ class BalancesPage;
 class CashReturnPage;
 class PayListJournalPage;
 class PaymentsPage;
+class PeriodsPage;
 class PupilsOnRollPage;
 class RationsPage;
 class ReferencePage;
@@ -78,6 +80,7 @@ private:
     bool isOffered(const staffdesk::StaffPage* page) const;
 
     staffdesk::PayListJournalPage* journal_ = nullptr;
+    staffdesk::PeriodsPage* periods_ = nullptr;
     staffdesk::PupilsOnRollPage* pupilsOnRoll_ = nullptr;
     staffdesk::BalancesPage* balances_ = nullptr;
     staffdesk::AllAccountsPage* allAccounts_ = nullptr;

@@ -3,7 +3,7 @@
 // the main connection, a failure logged with the module's tag "pkg_staffdesk" and raised
 // again with the same text.
 //   staffdesk.sql        the shell, the shared list conventions, the pupil and account lists
-//   day_journal.sql      the day journal of every school's pay lists, building locks
+//   day_journal.sql      the day journal of every school's pay lists, building locks, periods
 
 #include "module_db.h"
 

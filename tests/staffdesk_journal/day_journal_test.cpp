@@ -12,8 +12,14 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTabBar>
+#include <QDateEdit>
+#include <QPushButton>
+#include <QTest>
 
 #include "app_error.h"
+#include "generic_dialogs/Unit_period.h"
+#include "widgets/db_grid.h"
 #include "duty_administrator.h"
 #include "module_window_test.h"
 #include "school_label.h"
@@ -54,6 +60,17 @@ protected:
     QString code(int row, int column) {
         auto* item = matrix().item(row, column);
         return item ? item->text() : QString();
+    }
+
+    // A click on the tab of that caption.
+    void clickTab(const QString& tabWidget, const QString& caption) {
+        auto& tabs = child<QTabWidget>(tabWidget);
+        for (int i = 0; i < tabs.count(); ++i)
+            if (tabs.tabText(i) == caption) {
+                QTest::mouseClick(tabs.tabBar(), Qt::LeftButton, {}, tabs.tabBar()->tabRect(i).center());
+                return;
+            }
+        ADD_FAILURE() << "no tab " << caption.toStdString();
     }
 
     QDate posted;
@@ -113,6 +130,46 @@ TEST_F(DayJournalTest, NoChangeWhenTheLockQuestionIsAnsweredNo) {
     choose(QStringLiteral("popup_matrix"), QStringLiteral("N_block_set"));
     EXPECT_EQ(messages->shown().size(), 1);
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from school_001.ref_corpus where is_pay_list_blocked = 1")), QStringLiteral("0"));
+}
+
+TEST_F(DayJournalTest, PeriodsAreToggledAndAddedOncePerRange) {
+    scalar(QStringLiteral("select dorv.insert_manual_period('Март 2031', date '2031-03-01', date '2031-03-31')"));
+    scalar(QStringLiteral("select dorv.set_period_status(1, period_id) from dorv.ref_period where begin_date = date '2031-03-01'"));
+    openWindow(QStringLiteral("pkg_staffdesk"), QStringLiteral("Tfrm_analyst"));
+    clickTab(QStringLiteral("page_analyst"), QStringLiteral("Период"));
+    auto& grid = child<api::DbGrid>(QStringLiteral("grid_period"));
+    ASSERT_GT(grid.model()->rowCount(), 0);
+    // the newest period first: March 2031, closed; a double click on its state opens it
+    const auto state = grid.model()->index(0, grid.columnOf(QStringLiteral("attr")));
+    messages->answer(true);
+    testsupport::doubleClickCell(grid, state);
+    ASSERT_FALSE(messages->shown().isEmpty());
+    EXPECT_EQ(messages->shown().first().text, QStringLiteral("Вы действительно хотите изменить статус периода \nМарт 2031 ?"));
+    EXPECT_EQ(scalar(QStringLiteral("select attr from dorv.ref_period where begin_date = date '2031-03-01'")), QStringLiteral("0"));
+    messages->answer(true);
+    testsupport::doubleClickCell(grid, grid.model()->index(0, grid.columnOf(QStringLiteral("attr"))));
+    EXPECT_EQ(scalar(QStringLiteral("select attr from dorv.ref_period where begin_date = date '2031-03-01'")), QStringLiteral("1"));
+
+    // a new period through the dialog; the same dates a second time are refused
+    const auto addApril = [&] {
+        testsupport::answerModal<api::Tfrm_period>([](api::Tfrm_period& dialog) {
+            dialog.date_beg_period->setDate(QDate(2031, 4, 1));
+            dialog.date_end_period->setDate(QDate(2031, 4, 30));
+            dialog.ed_period_name->setText(QStringLiteral("Апрель 2031"));
+            testsupport::click(dialog, QStringLiteral("btn_create"));
+        });
+        testsupport::contextClick(grid, grid.model()->index(0, 0));
+        choose(QStringLiteral("popup_period"), QStringLiteral("N_add_period"));
+    };
+    messages->clear();
+    addApril();
+    EXPECT_TRUE(messages->shown().isEmpty());
+    EXPECT_EQ(scalar(QStringLiteral("select name || ' ' || attr from dorv.ref_period where begin_date = date '2031-04-01'")),
+              QStringLiteral("Апрель 2031 0"));
+    addApril();
+    ASSERT_EQ(messages->shown().size(), 1);
+    EXPECT_EQ(messages->shown().first().text, QStringLiteral("Указанный период уже существует"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.ref_period where begin_date = date '2031-04-01'")), QStringLiteral("1"));
 }
 
 // The school and building a row label names (the table of the label rules).
