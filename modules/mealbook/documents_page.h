@@ -5,7 +5,7 @@
 //
 //   pay_list_documents.cpp   building, date, parallel and class tabs; creating and loading
 //   pay_list_marks.cpp       "ate" marks, posting and rollback, the note, legend, statistics
-//   pay_list_grid.cpp        the grid's columns, glyphs, colours and title hints
+//   widgets/pay_list_look.h  (api) the grid's columns, glyphs, colours and title hints
 //   kindergarten_orders.cpp  the orders of a kindergarten building ("Заявки")
 
 #include <QDate>
@@ -85,7 +85,6 @@ private:
 
     void create_pay_list(int corpus);
     void update_class_structure();
-    void paint_list();
     void food_get_corpus();
     void food_refresh_class();
     void food_refresh_class_liter();

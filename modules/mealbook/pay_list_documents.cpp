@@ -20,7 +20,7 @@
 #include "lookups/dm_api_lookups.h"
 #include "mealbook_db.h"
 #include "messages.h"
-#include "pay_list_grid.h"
+#include "widgets/pay_list_look.h"
 #include "db/query.h"
 #include "session.h"
 #include "widgets/db_grid.h"
@@ -68,7 +68,7 @@ DocumentsPage::DocumentsPage(QWidget* parent) : QWidget(parent) {
     grid_pay_list->setReadOnly(true);
     grid_pay_list->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_pay_list->setContextMenuPolicy(Qt::CustomContextMenu);
-    mealbook::installPayListLook(grid_pay_list);
+    api::installPayListLook(grid_pay_list);
     api::connectAction(grid_pay_list, &QAbstractItemView::doubleClicked, this, [this] { grid_pay_listDblClick(); });
     api::connectAction(grid_pay_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         showPupilMenu(grid_pay_list->viewport()->mapToGlobal(pos));
@@ -426,7 +426,7 @@ void DocumentsPage::get_pay_list() {
     database.open(*z_pay_list);
     show_doc_state();
     show_count_on_food();
-    paint_list();
+    api::layOutPayList(grid_pay_list, is_show_balance());
 }
 
 void DocumentsPage::show_doc_state() {

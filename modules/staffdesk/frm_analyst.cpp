@@ -9,6 +9,7 @@
 #include "cash_return_page.h"
 #include "dm_api.h"
 #include "pay_list_journal_page.h"
+#include "pay_list_view_page.h"
 #include "payments_page.h"
 #include "periods_page.h"
 #include "pupils_on_roll_page.h"
@@ -60,7 +61,7 @@ Tfrm_analyst::Tfrm_analyst(QWidget* parent) : QWidget(parent) {
     addPage(page_analyst, emptyPage("tab_contracts"), QStringLiteral("Договора"));
     addPage(page_analyst, allAccounts_ = new AllAccountsPage, QStringLiteral("Все счета"));
     addPage(page_analyst, rations_ = new RationsPage, QStringLiteral("Доступные рационы"));
-    addPage(page_analyst, emptyPage("tab_documents"), QStringLiteral("Ведомость ОУ"));
+    addPage(page_analyst, payList_ = new PayListViewPage, QStringLiteral("Ведомость ОУ"));
     addPage(page_analyst, emptyPage("tab_sms"), QStringLiteral("Журнал SMS"));
     addPage(page_analyst, emptyPage("tab_feedback"), QStringLiteral("Отзывы"));
     addPage(page_analyst, periods_ = new PeriodsPage, QStringLiteral("Период"));
@@ -72,6 +73,11 @@ Tfrm_analyst::Tfrm_analyst(QWidget* parent) : QWidget(parent) {
     addPage(page_share, transfers_ = new TransferPage, QStringLiteral("Счет-перевод"));
     addPage(page_share, cashReturns_ = new CashReturnPage, QStringLiteral("РКО"));
     addPage(page_share, emptyPage("tab_refund_request"), QStringLiteral("Заявления на возврат средств"));
+
+    journal_->showPayList = [this](const QString& schema, int corpus, const QDate& day) {
+        if (payList_->open(schema, corpus, day) && page_analyst->currentWidget() != payList_)
+            page_analyst->setCurrentWidget(payList_);
+    };
 
     api::connectAction(page_analyst, &QTabWidget::currentChanged, this, [this] {
         if (shown_) page_analystChange();
@@ -129,6 +135,8 @@ void Tfrm_analyst::FormShow() {
 }
 
 void Tfrm_analyst::page_analystChange() {
+    // the pay list of the journal's chosen cell, as its double click opens it
+    if (page_analyst->currentWidget() == payList_) return journal_->openChosenDay();
     auto* page = static_cast<StaffPage*>(page_analyst->currentWidget());
     if (page && page_analyst->currentIndex() != ListSchool) page->activate();
 }

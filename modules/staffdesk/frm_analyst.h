@@ -8,6 +8,7 @@
 //   balances_page.h        BalancesPage      "Состояние счетов"
 //   all_accounts_page.h    AllAccountsPage   "Все счета"
 //   rations_page.h         RationsPage       "Доступные рационы"
+//   pay_list_view_page.h   PayListViewPage   "Ведомость ОУ"
 //   periods_page.h         PeriodsPage       "Период"
 //   payments_page.h        PaymentsPage      sheet "Платежи"
 //   reference_page.h       ReferencePage     sheet "Счет-справка"
@@ -28,6 +29,7 @@ class AllAccountsPage;
 class BalancesPage;
 class CashReturnPage;
 class PayListJournalPage;
+class PayListViewPage;
 class PaymentsPage;
 class PeriodsPage;
 class PupilsOnRollPage;
@@ -81,6 +83,7 @@ private:
 
     staffdesk::PayListJournalPage* journal_ = nullptr;
     staffdesk::PeriodsPage* periods_ = nullptr;
+    staffdesk::PayListViewPage* payList_ = nullptr;
     staffdesk::PupilsOnRollPage* pupilsOnRoll_ = nullptr;
     staffdesk::BalancesPage* balances_ = nullptr;
     staffdesk::AllAccountsPage* allAccounts_ = nullptr;

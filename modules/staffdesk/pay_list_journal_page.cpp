@@ -115,6 +115,8 @@ PayListJournalPage::PayListJournalPage(QWidget* parent) : StaffPage(parent) {
         string_schoolsClick();
     });
 
+    api::connectAction(string_schools, &QTableWidget::cellDoubleClicked, this, &PayListJournalPage::string_schoolsDblClick);
+
     popup_matrix = api::named<QMenu>(QStringLiteral("popup_matrix"), this);
     QMenu* lock = popup_matrix->addMenu(QStringLiteral("Запрет на операции с ведомостями"));
     lock->setObjectName(QStringLiteral("N_block"));
@@ -264,6 +266,32 @@ void PayListJournalPage::lockBuilding(bool lock) {
     api::info(lock ? QStringLiteral("Операция установки блокировки успешно выполнена")
                    : QStringLiteral("Операция снятия блокировки успешно выполнена"));
 }
+
+void PayListJournalPage::openChosenDay() {
+    const int row = string_schools->currentRow();
+    const int column = string_schools->currentColumn();
+    if (row < 1 || column < 1) return;
+    chooseRow(row);
+    const int month = db_months->keyValue().toInt();
+    const int year = ed_year->text().trimmed().toInt();
+    auto cell = dayJournalDb.statement(QStringLiteral("matrix_cell_building"));
+    cell->param(QStringLiteral("m")).setInteger(month);
+    cell->param(QStringLiteral("y")).setInteger(year);
+    cell->param(QStringLiteral("x_col")).setInteger(column);
+    cell->param(QStringLiteral("x_row")).setInteger(row);
+    dayJournalDb.open(*cell);
+    const int corpus = cell->recordCount() == 0 ? 0 : int(cell->field(QStringLiteral("x_corpus_id")).asInteger());
+    if (corpus == 0) {
+        api::warning(QStringLiteral("Ведомость на эту дату еще не была создана."));
+        api::abortSilently();
+    }
+    const QDate day = QDate::fromString(
+        QStringLiteral("%1.%2.%3").arg(string_schools->item(0, column)->text()).arg(month, 2, 10, QLatin1Char('0')).arg(year),
+        QStringLiteral("dd.MM.yyyy"));
+    if (showPayList) showPayList(schema_, corpus, day);
+}
+
+void PayListJournalPage::string_schoolsDblClick() { openChosenDay(); }
 
 void PayListJournalPage::N_block_setClick() { lockBuilding(true); }
 void PayListJournalPage::N_block_undoClick() { lockBuilding(false); }

@@ -5,7 +5,9 @@
 // refused for every school). From it the staff lock a building's pay-list operations and
 // refuse days for every school.
 
+#include <QDate>
 #include <QString>
+#include <functional>
 
 #include "staff_page.h"
 
@@ -34,6 +36,12 @@ public:
     void N_block_setClick();          // "Запрет на операции с ведомостями" / "Установить"
     void N_block_undoClick();         // "Запрет на операции с ведомостями" / "Снять"
     void N_refused_dateClick();       // the date lock for every school
+    void string_schoolsDblClick();    // the building's pay list of the day
+
+    // Opens the chosen cell's pay list with showPayList (the school, building and day); when
+    // the building has no pay list that day, the not-created message instead.
+    void openChosenDay();
+    std::function<void(const QString& schema, int corpusId, const QDate& day)> showPayList;
 
     // The school and building of the last chosen row (for the page's popup actions).
     QString schoolSchema() const { return schema_; }

@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QPlainTextEdit>
 #include <QTest>
 
 #include "app_error.h"
@@ -170,6 +171,46 @@ TEST_F(DayJournalTest, PeriodsAreToggledAndAddedOncePerRange) {
     ASSERT_EQ(messages->shown().size(), 1);
     EXPECT_EQ(messages->shown().first().text, QStringLiteral("Указанный период уже существует"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.ref_period where begin_date = date '2031-04-01'")), QStringLiteral("1"));
+}
+
+TEST_F(DayJournalTest, ADoubleClickShowsTheDaysPayListWhoseNoteAloneTheStaffChange) {
+    openWindow(QStringLiteral("pkg_staffdesk"), QStringLiteral("Tfrm_analyst"));
+    showMonthOfPostedDay();
+    const int building = rowOf(QStringLiteral("001-1"));
+    ASSERT_GT(building, 0);
+    testsupport::doubleClickCell(matrix(), matrix().model()->index(building, posted.day()));
+    EXPECT_TRUE(messages->shown().isEmpty()) << messages->shown().value(0).text.toStdString();
+    auto& pages = child<QTabWidget>(QStringLiteral("page_analyst"));
+    ASSERT_EQ(pages.currentWidget()->objectName(), QStringLiteral("tab_documents"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lbl_status_pay_list")).text(), QStringLiteral("проведена"));
+    const QString number = scalar(QStringLiteral(
+        "select p.doc_no from school_001.pay_list p join school_001.ref_corpus c on c.corpus_id = p.corpus "
+        "where c.note = '001-1' and p.entry_date = date '%1'").arg(posted.toString(Qt::ISODate)));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lbl_doc_no")).text(), QStringLiteral(" ") + number);
+    auto& grid = child<api::DbGrid>(QStringLiteral("Grid_analyst_p_list"));
+    EXPECT_GT(grid.model()->rowCount(), 0);
+    // every line shown is a line of that day's document, of the class on the tabs
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from school_001.pay_list_sp s where s.doc_no = %1 and s.class = %2")
+                         .arg(number)
+                         .arg(child<QTabBar>(QStringLiteral("analyst_page_class_liter")).tabData(0).toInt())),
+              QString::number(grid.model()->rowCount()));
+
+    child<QPlainTextEdit>(QStringLiteral("analyst_note_memo")).setPlainText(QStringLiteral("Проверено КШП"));
+    click(QStringLiteral("btn_save_note"));
+    EXPECT_EQ(scalar(QStringLiteral("select note from school_001.pay_list where doc_no = %1").arg(number)),
+              QStringLiteral("Проверено КШП"));
+}
+
+TEST_F(DayJournalTest, ADayWithoutAPayListIsReportedAndNothingOpens) {
+    openWindow(QStringLiteral("pkg_staffdesk"), QStringLiteral("Tfrm_analyst"));
+    showMonthOfPostedDay();
+    const int building = rowOf(QStringLiteral("002-1"));  // the second school keeps no pay lists in the test data
+    ASSERT_GT(building, 0);
+    ASSERT_EQ(code(building, posted.day()), QString());
+    testsupport::doubleClickCell(matrix(), matrix().model()->index(building, posted.day()));
+    ASSERT_EQ(messages->shown().size(), 1);
+    EXPECT_EQ(messages->shown().first().text, QStringLiteral("Ведомость на эту дату еще не была создана."));
+    EXPECT_EQ(child<QTabWidget>(QStringLiteral("page_analyst")).currentWidget()->objectName(), QStringLiteral("tab_list_school"));
 }
 
 // The school and building a row label names (the table of the label rules).

@@ -1,4 +1,4 @@
-#include "pay_list_grid.h"
+#include "widgets/pay_list_look.h"
 
 #include <QEvent>
 #include <QHeaderView>
@@ -7,7 +7,6 @@
 #include <QToolTip>
 #include <cmath>
 
-#include "documents_page.h"
 #include "generic_dialogs/legend_marks.h"
 #include "dm_api.h"
 #include "widgets/fixed_decimals_delegate.h"
@@ -15,13 +14,13 @@
 #include "widgets/db_grid.h"
 #include "widgets/mark_cell.h"
 
-namespace mealbook {
+namespace api {
 
 namespace {
 
 class PayListDelegate : public QStyledItemDelegate {
 public:
-    PayListDelegate(api::DbGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+    PayListDelegate(DbGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -34,28 +33,28 @@ protected:
             return column < 0 ? QVariant() : query->valueAt(index.row(), column);
         };
         if (field == QLatin1String("attr")) {
-            api::showAsMark(option, value("attr").toInt() == 1);
+            showAsMark(option, value("attr").toInt() == 1);
         } else if (field == QLatin1String("fio")) {
             option->font.setBold(value("is_invalid").toInt() == 1);
             if (value("is_700").toInt() == 1)
-                option->backgroundBrush = value("end_priv").toInt() == 1 ? api::legend::privilegeEndsColor()
-                                                                         : api::legend::currentPrivilegeColor();
+                option->backgroundBrush = value("end_priv").toInt() == 1 ? legend::privilegeEndsColor()
+                                                                         : legend::currentPrivilegeColor();
         } else if (field == QLatin1String("debt")) {
             const QVariant debt = value("debt");
             option->font.setBold(!debt.isNull() && std::round(debt.toDouble()) < 0);
             if (!debt.isNull())
-                option->text = api::FixedDecimalsDelegate::format(query->rawTextAt(index.row(), index.column()), 2);
+                option->text = FixedDecimalsDelegate::format(query->rawTextAt(index.row(), index.column()), 2);
         }
     }
 
 private:
-    api::DbGrid* grid_;
+    DbGrid* grid_;
 };
 
 // Hints over the column titles only; elsewhere none.
 class TitleHints : public QObject {
 public:
-    TitleHints(api::DbGrid* grid) : QObject(grid), grid_(grid) {}
+    TitleHints(DbGrid* grid) : QObject(grid), grid_(grid) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -71,7 +70,7 @@ protected:
     }
 
 private:
-    api::DbGrid* grid_;
+    DbGrid* grid_;
 };
 
 }  // namespace
@@ -89,17 +88,17 @@ QString payListTitleHint(const QString& fieldName) {
         {QStringLiteral("fam"), QStringLiteral("Питание детей с семей многодетных")},
     };
     if (fieldName == QLatin1String("debt"))
-        return QStringLiteral("Состояние счета на ") + api::Tapi_dm::get_max_calc_date(QStringLiteral("calc_current_debt"));
+        return QStringLiteral("Состояние счета на ") + Tapi_dm::get_max_calc_date(QStringLiteral("calc_current_debt"));
     return partHints.value(fieldName);
 }
 
-void installPayListLook(api::DbGrid* grid) {
+void installPayListLook(DbGrid* grid) {
     grid->setItemDelegate(new PayListDelegate(grid));
     grid->horizontalHeader()->viewport()->installEventFilter(new TitleHints(grid));
 }
 
 // Titles, widths and hidden columns of the pay list, in the order of its fields.
-void DocumentsPage::paint_list() {
+void layOutPayList(DbGrid* grid, bool showBalance) {
     struct Column {
         const char* field;
         const char* title;
@@ -113,12 +112,12 @@ void DocumentsPage::paint_list() {
         {"mob", "Моб", 60},            {"fam", "Мдет", 60},    {"total", "Итого", 70},
     };
     for (const Column& column : kColumns) {
-        grid_pay_list->setColumnTitle(QString::fromLatin1(column.field), QString::fromUtf8(column.title));
-        grid_pay_list->setColumnWidthByName(QString::fromLatin1(column.field), column.width);
+        grid->setColumnTitle(QString::fromLatin1(column.field), QString::fromUtf8(column.title));
+        grid->setColumnWidthByName(QString::fromLatin1(column.field), column.width);
     }
     for (const char* hidden : {"is_invalid", "is_700", "end_priv"})
-        grid_pay_list->setColumnHiddenByName(QString::fromLatin1(hidden), true);
-    grid_pay_list->setColumnHiddenByName(QStringLiteral("debt"), !is_show_balance());
+        grid->setColumnHiddenByName(QString::fromLatin1(hidden), true);
+    grid->setColumnHiddenByName(QStringLiteral("debt"), !showBalance);
 }
 
-}  // namespace mealbook
+}  // namespace api
