@@ -7,6 +7,8 @@
 #include <QToolTip>
 #include <cmath>
 
+#include "widgets/check_mark_delegate.h"
+
 #include "documents_page.h"
 #include "generic_dialogs/legend_marks.h"
 #include "dm_api.h"
@@ -18,10 +20,7 @@ namespace mealbook {
 
 namespace {
 
-// The "ate" mark: a check for 1, a cross otherwise (the check and cross of a symbol font).
-const QString kAteGlyph = QString(QChar(0x2714));
-const QString kNotAteGlyph = QString(QChar(0x2718));
-
+// The "ate" mark: a check for 1, a cross otherwise.
 class PayListDelegate : public QStyledItemDelegate {
 public:
     PayListDelegate(api::DbGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
@@ -37,13 +36,7 @@ protected:
             return column < 0 ? QVariant() : query->valueAt(index.row(), column);
         };
         if (field == QLatin1String("attr")) {
-            const bool ate = value("attr").toInt() == 1;
-            option->text = ate ? kAteGlyph : kNotAteGlyph;
-            option->font.setPointSize(14);
-            option->font.setBold(true);
-            option->displayAlignment = Qt::AlignCenter;
-            option->palette.setColor(QPalette::Text, ate ? QColor(0, 128, 0) : QColor(255, 0, 0));
-            option->palette.setColor(QPalette::HighlightedText, ate ? QColor(0, 128, 0) : QColor(255, 0, 0));
+            api::CheckMarkDelegate::mark(option, value("attr").toInt() == 1);
         } else if (field == QLatin1String("fio")) {
             option->font.setBold(value("is_invalid").toInt() == 1);
             if (value("is_700").toInt() == 1)

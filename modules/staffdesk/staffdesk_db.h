@@ -3,11 +3,14 @@
 // the main connection, a failure logged with the module's tag "pkg_staffdesk" and raised
 // again with the same text.
 //   staffdesk.sql        the shell, the shared list conventions, the pupil and account lists
+//   staffdesk_reports.sql the stored reports of a school's schema (the template report
+//                        protocol's statements, spliced with the school)
 
 #include "module_db.h"
 
 namespace staffdesk {
 
 extern const api::ModuleDb database;
+extern const api::ModuleDb schoolReports;
 
 }  // namespace staffdesk

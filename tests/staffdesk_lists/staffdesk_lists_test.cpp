@@ -1,0 +1,342 @@
+// The staff workstation's shell and its pupil and account lists, loaded from the plug-in and
+// used as the staff does: the pages each login sees, the balances' filters, the exports'
+// refusals, the personal card with the account lock, and new accounts. The session is rolled
+// back at the end; what a test commits as the cluster's owner it removes again.
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "db/query.h"
+#include "desktop.h"
+#include "duty_administrator.h"
+#include "module_window_test.h"
+#include "pupils/unit_change_pupil_info.h"
+#include "recording_desktop.h"
+#include "scripted_messages.h"
+#include "test_cluster.h"
+#include "user_actions.h"
+#include "widgets/db_grid.h"
+
+namespace {
+
+const QString kStaffLogin = QStringLiteral(
+    "Для того чтобы совершить операцию необходимо авторизоваться как работник комбината, войдя в систему как пользователь dorv");
+
+// The pages of the top row and of "Список ОУ"'s row, by position.
+enum { ListSchool, SchoolStruct, Debt, Menu, Contracts, AllAccounts, Rations, Documents, Sms, Feedback, Period, Stat };
+enum { PayListJournal, Payments, Reference, Transfer, AccountReturn, RefundRequest };
+
+class StaffdeskListsTest : public testsupport::ModuleWindowTest {
+protected:
+    StaffdeskListsTest() {
+        previousDesktop_ = api::setDesktopService(desktop);
+        api::setDutyAdministrator({QStringLiteral("Смирнова Ольга Петровна"), QStringLiteral("4510"),
+                                   QStringLiteral("123456"), QDate(2012, 5, 14), QStringLiteral("ОВД района Северный")});
+    }
+    ~StaffdeskListsTest() override {
+        api::setDesktopService(previousDesktop_);
+        testsupport::superuserExec(QStringLiteral("update admin.acl_sch_func set status = 1 where func_name = 'refund_request'"));
+    }
+
+    QWidget& open(const QString& login = QStringLiteral("dorv")) {
+        QWidget& w = openWindow(login, QStringLiteral("pkg_staffdesk"), QStringLiteral("Tfrm_analyst"));
+        // the opening runs once the window is on screen
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        return w;
+    }
+    QTabWidget& pages() { return child<QTabWidget>(QStringLiteral("page_analyst")); }
+    QTabWidget& sheets() { return child<QTabWidget>(QStringLiteral("page_share")); }
+    // A click on a tab of the top row.
+    void showPage(int index) {
+        QTabBar* bar = pages().tabBar();
+        ASSERT_TRUE(pages().isTabVisible(index)) << "page " << index << " is hidden";
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
+        QCoreApplication::processEvents();
+        ASSERT_EQ(pages().currentIndex(), index);
+    }
+    db::Query& query(const char* name) { return child<db::Query>(QString::fromLatin1(name)); }
+    // Types into a search box and presses "Установить".
+    void search(const QString& list, const QString& text) {
+        child<QLineEdit>(QStringLiteral("ed_") + list).setText(text);
+        click(QStringLiteral("btn_%1_filter").arg(list));
+    }
+    // The right mouse button on the current row of a grid, and an item of its menu.
+    void chooseOnCurrentRow(const char* grid, const char* menu, const char* item) {
+        auto& view = child<api::DbGrid>(QString::fromLatin1(grid));
+        const QModelIndex cell = view.currentIndex().isValid() ? view.currentIndex() : view.model()->index(0, 1);
+        testsupport::contextClick(view, cell);
+        choose(QString::fromLatin1(menu), QString::fromLatin1(item));
+    }
+    // The same on a grid with no rows: the menu opens over its empty area.
+    void chooseOnEmptyGrid(const char* grid, const char* menu, const char* item) {
+        auto& view = child<api::DbGrid>(QString::fromLatin1(grid));
+        const QPoint at(10, 10);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, view.viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view.viewport(), &event);
+        choose(QString::fromLatin1(menu), QString::fromLatin1(item));
+    }
+    QString shown() { return messages->texts().join(u'\n'); }
+
+    std::shared_ptr<api::RecordingDesktop> desktop = std::make_shared<api::RecordingDesktop>();
+
+private:
+    std::shared_ptr<api::DesktopService> previousDesktop_;
+};
+
+// --- the pages each login sees ------------------------------------------------------------------
+
+TEST_F(StaffdeskListsTest, TheTechnologistSeesOnlyTheMenuAndTheFeedback) {
+    open(QStringLiteral("dorv_technolog"));
+    EXPECT_EQ(pages().currentIndex(), Menu);
+    for (int i = 0; i < pages().count(); ++i)
+        EXPECT_EQ(pages().isTabVisible(i), i == Menu || i == Feedback) << pages().tabText(i).toStdString();
+    for (int i = Payments; i <= AccountReturn; ++i) EXPECT_FALSE(sheets().isTabVisible(i)) << i;
+}
+
+// The right is the switch "refund_request" of admin.acl_sch_func (status 1: on).
+class StaffdeskRefundRightTest : public StaffdeskListsTest {
+protected:
+    void openWithRefundRight(int status) {
+        testsupport::superuserExec(
+            QStringLiteral("update admin.acl_sch_func set status = %1 where func_name = 'refund_request'").arg(status));
+        open();
+        for (int i = 0; i < pages().count(); ++i) EXPECT_TRUE(pages().isTabVisible(i)) << i;
+        EXPECT_EQ(pages().currentIndex(), ListSchool);
+        EXPECT_EQ(sheets().currentIndex(), PayListJournal);
+    }
+};
+
+TEST_F(StaffdeskRefundRightTest, WithTheRightTheRefundSheetIsShown) {
+    openWithRefundRight(1);
+    EXPECT_TRUE(sheets().isTabVisible(RefundRequest));
+}
+
+TEST_F(StaffdeskRefundRightTest, WithoutTheRightTheRefundSheetIsHidden) {
+    openWithRefundRight(0);
+    EXPECT_FALSE(sheets().isTabVisible(RefundRequest));
+    for (int i = PayListJournal; i < RefundRequest; ++i) EXPECT_TRUE(sheets().isTabVisible(i)) << i;
+}
+
+// --- balances ---------------------------------------------------------------------------------------
+
+class StaffdeskBalancesTest : public StaffdeskListsTest {
+protected:
+    // A zero balance of a pupil of another school than the meal accounting's tests use.
+    StaffdeskBalancesTest() {
+        testsupport::superuserExec(QString::fromUtf8(kRemove));
+        testsupport::superuserExec(QStringLiteral(
+            "insert into public.human (account_id, last_name, first_name, middle_name) values (999999001, 'Нулевой', 'Тест', '');"
+            "insert into public.calc_current_debt (account_id, edu_org, corpus, paralel, class, last_name, first_name, "
+            "middle_name, debt) values (999999001, 'school_002', '002-1', 1, '1А', 'Нулевой', 'Тест', '', 0)"));
+    }
+    ~StaffdeskBalancesTest() override { testsupport::superuserExec(QString::fromUtf8(kRemove)); }
+    static constexpr const char* kRemove =
+        "delete from public.calc_current_debt where account_id = 999999001;"
+        "delete from public.calc_all_accounts where account_id = 999999001;"
+        "delete from public.human where account_id = 999999001;";
+};
+
+TEST_F(StaffdeskBalancesTest, ZeroBalancesAreHiddenOnOpeningAndShownAmongThePositiveOnes) {
+    open();
+    showPage(Debt);
+    db::Query& debts = query("z_debt_school");
+    const auto count = [&](const char* where) {
+        return scalar(QStringLiteral("select count(*) from public.calc_current_debt where ") + QString::fromLatin1(where)).toInt();
+    };
+    ASSERT_GT(count("debt > -0.01 and debt < 0.01"), 0);
+    EXPECT_EQ(debts.recordCount(), count("debt <= -0.01 or debt >= 0.01")) << "every school, zeros hidden";
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lbl_count_debt")).text(),
+              QStringLiteral("Всего учащихся - ") + QString::number(debts.recordCount()));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lbl_field")).text(), QStringLiteral("Фамилия"));
+
+    click(QStringLiteral("radio_button_above"));
+    EXPECT_EQ(debts.recordCount(), count("debt >= 0"));
+    bool zeroShown = false;
+    for (debts.first(); !debts.eof(); debts.next())
+        zeroShown = zeroShown || debts.field(QStringLiteral("account_id")).asInteger() == 999999001;
+    EXPECT_TRUE(zeroShown);
+    click(QStringLiteral("radio_button_belowe"));
+    EXPECT_EQ(debts.recordCount(), count("debt < 0"));
+    EXPECT_EQ(shown(), QString());
+}
+
+// --- exports --------------------------------------------------------------------------------------
+
+// The all-accounts list searched for a surname of its own: 65500 rows go to the workbook, 65501
+// are refused with the 65536 message, none with the empty-list message; neither refusal
+// writes a workbook.
+TEST_F(StaffdeskListsTest, AnExportTakesAtMost65500RowsAndRefusesAnEmptyList) {
+    open();
+    const auto addNamesakes = [&](int n) {
+        db::Query insert(&connection());
+        insert.setSql(QStringLiteral("insert into public.human (last_name, first_name, middle_name, birth_day) "
+                                     "select 'Экспортов', 'Тест', g::text, date '2015-01-01' from generate_series(1, %1) g").arg(n));
+        insert.exec();
+    };
+    const struct {
+        int added;
+        QString refusal;
+    } cases[] = {
+        {65500, QString()},
+        {1, QStringLiteral("Excel не удалось построить отчет, содержащий более 65536 строк. Попробуйте изменить критерии поиска и повторите попытку.")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.added);
+        addNamesakes(c.added);
+        showPage(ListSchool);
+        showPage(AllAccounts);
+        search(QStringLiteral("all_accounts"), QStringLiteral("экспортов"));
+        messages->clear();
+        desktop->opened.clear();
+        click(QStringLiteral("btn_all_accounts_excel"));
+        EXPECT_EQ(shown(), c.refusal);
+        EXPECT_EQ(desktop->opened.size(), c.refusal.isEmpty() ? 1 : 0);
+    }
+    search(QStringLiteral("all_accounts"), QStringLiteral("Нет такой фамилии"));
+    ASSERT_EQ(query("z_all_accounts").recordCount(), 0);
+    messages->clear();
+    desktop->opened.clear();
+    click(QStringLiteral("btn_all_accounts_excel"));
+    EXPECT_EQ(shown(), QStringLiteral("Список пуст. Попробуйте изменить критерии поиска и повторите попытку."));
+    EXPECT_TRUE(desktop->opened.isEmpty());
+
+    desktop->spreadsheetApplication = false;
+    search(QStringLiteral("all_accounts"), QStringLiteral("Нет такой фамилии"));
+    messages->clear();
+    click(QStringLiteral("btn_all_accounts_excel"));
+    EXPECT_EQ(shown(), QStringLiteral("На компьютере не установлен MS Excel, для корректной работы необходимо установить "
+                                      "как минимум MS Excel 2003 "))
+        << "the spreadsheet is checked before the list";
+}
+
+// --- the personal card ----------------------------------------------------------------------------
+
+class StaffdeskCardTest : public StaffdeskListsTest {
+protected:
+    // A locked pupil of the demo with the reason of its lock.
+    QString lockedAccount() {
+        return scalar(QStringLiteral("select min(h.account_id) from public.human h join public.calc_all_accounts a "
+                                     "using (account_id) where h.is_locked = 1 and a.is_blocked = 1"));
+    }
+    // Shows the locked accounts, finds the account by its name and opens its card.
+    void openCard(const QString& account, std::function<void(api::Tfrm_pupil_change_info&)> answer) {
+        showPage(AllAccounts);
+        click(QStringLiteral("radio_blocked_accounts"));
+        search(QStringLiteral("all_accounts"),
+               scalar(QStringLiteral("select full_name from public.calc_all_accounts where account_id = ") + account));
+        db::Query& accounts = query("z_all_accounts");
+        ASSERT_GT(accounts.recordCount(), 0);
+        auto& grid = child<api::DbGrid>(QStringLiteral("grid_all_accounts"));
+        for (int row = 0; row < accounts.recordCount(); ++row)
+            if (accounts.fieldAt(row, 0).asString() == account) testsupport::clickCell(grid, grid.model()->index(row, 1));
+        ASSERT_EQ(accounts.field(QStringLiteral("account_id")).asString(), account);
+        testsupport::answerModal<api::Tfrm_pupil_change_info>(std::move(answer));
+        chooseOnCurrentRow("grid_all_accounts", "popup_all_accounts", "N_card");
+    }
+    QString history(const QString& account) {
+        return scalar(QStringLiteral("select count(*) || '|' || coalesce(max(status::text || '|' || username || '|' || note) "
+                                     "filter (where id = (select max(id) from dorv.history_block where account_id = %1)), '') "
+                                     "from dorv.history_block where account_id = %1").arg(account));
+    }
+};
+
+TEST_F(StaffdeskCardTest, UncheckingTheLockUnlocksTheAccountWithTheReasonTyped) {
+    open();
+    const QString account = lockedAccount();
+    const int before = scalar(QStringLiteral("select count(*) from dorv.history_block where account_id = ") + account).toInt();
+    const QString latestReason = scalar(
+        QStringLiteral("select note from dorv.history_block where account_id = %1 order by entry_date desc limit 1").arg(account));
+    QString caption, reasonShown;
+    bool reasonOpenBefore = true, reasonOpenAfter = false;
+    openCard(account, [&](api::Tfrm_pupil_change_info& card) {
+        caption = card.windowTitle();
+        reasonShown = card.edit_reason_lock->text();
+        reasonOpenBefore = card.edit_reason_lock->isEnabled();
+        EXPECT_TRUE(card.check_blocked->isChecked());
+        testsupport::click(card, QStringLiteral("check_blocked"));
+        reasonOpenAfter = card.edit_reason_lock->isEnabled();
+        card.edit_reason_lock->setText(QStringLiteral("Карта найдена"));
+        testsupport::click(card, QStringLiteral("btn_save"));
+    });
+    EXPECT_EQ(shown(), QString());
+    EXPECT_EQ(caption, QStringLiteral("Редактирование карточки учащегося"));
+    EXPECT_EQ(reasonShown, latestReason);
+    EXPECT_FALSE(reasonOpenBefore);
+    EXPECT_TRUE(reasonOpenAfter);
+    EXPECT_EQ(history(account), QStringLiteral("%1|0|Смирнова Ольга Петровна|Карта найдена").arg(before + 1));
+    EXPECT_EQ(scalar(QStringLiteral("select is_locked from public.human where account_id = ") + account), QStringLiteral("0"));
+    // the list read again shows the account open at once
+    EXPECT_EQ(scalar(QStringLiteral("select is_blocked from public.calc_all_accounts where account_id = ") + account),
+              QStringLiteral("0"));
+    EXPECT_EQ(query("z_all_accounts").recordCount(), 0) << "no longer among the locked accounts";
+}
+
+TEST_F(StaffdeskCardTest, SavingWithoutTouchingTheLockChangesOnlyTheNames) {
+    open();
+    const QString account = lockedAccount();
+    const QString historyBefore = history(account);
+    openCard(account, [&](api::Tfrm_pupil_change_info& card) {
+        card.Edit_first_name->setText(QStringLiteral("Переименованный"));
+        card.edit_reason_lock->setText(QStringLiteral("не отправляется"));
+        testsupport::click(card, QStringLiteral("btn_save"));
+    });
+    EXPECT_EQ(shown(), QString());
+    EXPECT_EQ(scalar(QStringLiteral("select first_name || '|' || is_locked from public.human where account_id = ") + account),
+              QStringLiteral("Переименованный|1"));
+    EXPECT_EQ(history(account), historyBefore) << "no call of the lock manager";
+}
+
+// A school's login reaches the card's dialog only over an empty list (the lists are the
+// staff's, the school's reading is refused); what it saves is refused with the staff-login
+// message before anything is sent.
+TEST_F(StaffdeskCardTest, ASchoolLoginIsRefusedANewAccount) {
+    open(QStringLiteral("school_001"));
+    showPage(AllAccounts);
+    messages->clear();
+    testsupport::answerModal<api::Tfrm_pupil_change_info>([](api::Tfrm_pupil_change_info& card) {
+        card.Edit_last_name->setText(QStringLiteral("Школьный"));
+        card.Edit_first_name->setText(QStringLiteral("Отказ"));
+        testsupport::click(card, QStringLiteral("btn_save"));
+    });
+    chooseOnEmptyGrid("grid_all_accounts", "popup_all_accounts", "N_new_account");
+    // refused before the insert is tried (the school could not make it: no error follows)
+    EXPECT_EQ(messages->lastText(), kStaffLogin);
+}
+
+TEST_F(StaffdeskCardTest, ANewAccountIsCreatedAndListedAtOnce) {
+    open();
+    showPage(AllAccounts);
+    QString caption;
+    bool lockedBox = true;
+    testsupport::answerModal<api::Tfrm_pupil_change_info>([&](api::Tfrm_pupil_change_info& card) {
+        caption = card.windowTitle();
+        lockedBox = card.check_blocked->isChecked();
+        card.Edit_last_name->setText(QStringLiteral("Новосёлов"));
+        card.Edit_first_name->setText(QStringLiteral("Тимур"));
+        card.Edit_middle_name->setText(QStringLiteral("Олегович"));
+        card.edit_birthday->setText(QStringLiteral("03.04.2016"));
+        testsupport::click(card, QStringLiteral("btn_save"));
+    });
+    chooseOnCurrentRow("grid_all_accounts", "popup_all_accounts", "N_new_account");
+    EXPECT_EQ(caption, QStringLiteral("Создание нового лицевого счета"));
+    EXPECT_FALSE(lockedBox);
+    EXPECT_EQ(messages->lastText(), QStringLiteral("Лицевой счет учащеося создан успешно"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) || '|' || max(birth_day::text) || '|' || max(is_locked) from public.human "
+                                    "where last_name = 'Новосёлов' and first_name = 'Тимур' and middle_name = 'Олегович' "
+                                    "and account_id >= 100000001")),
+              QStringLiteral("1|2016-04-03|0"));
+    search(QStringLiteral("all_accounts"), QStringLiteral("Новосёлов Тимур"));
+    EXPECT_EQ(query("z_all_accounts").recordCount(), 1) << "listed without a recalculation";
+}
+
+}  // namespace
