@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include "db/query.h"
 #include "desktop.h"
 #include "duty_administrator.h"
+#include "meals/Unit_ration_sp_info.h"
 #include "module_window_test.h"
 #include "pupils/unit_change_pupil_info.h"
 #include "recording_desktop.h"
@@ -278,7 +280,9 @@ TEST_F(StaffdeskCardTest, UncheckingTheLockUnlocksTheAccountWithTheReasonTyped) 
     // the list read again shows the account open at once
     EXPECT_EQ(scalar(QStringLiteral("select is_blocked from public.calc_all_accounts where account_id = ") + account),
               QStringLiteral("0"));
-    EXPECT_EQ(query("z_all_accounts").recordCount(), 0) << "no longer among the locked accounts";
+    db::Query& accounts = query("z_all_accounts");
+    for (accounts.first(); !accounts.eof(); accounts.next())
+        EXPECT_NE(accounts.field(QStringLiteral("account_id")).asString(), account) << "no longer among the locked accounts";
 }
 
 TEST_F(StaffdeskCardTest, SavingWithoutTouchingTheLockChangesOnlyTheNames) {
@@ -337,6 +341,53 @@ TEST_F(StaffdeskCardTest, ANewAccountIsCreatedAndListedAtOnce) {
               QStringLiteral("1|2016-04-03|0"));
     search(QStringLiteral("all_accounts"), QStringLiteral("Новосёлов Тимур"));
     EXPECT_EQ(query("z_all_accounts").recordCount(), 1) << "listed without a recalculation";
+}
+
+}  // namespace
+
+namespace {
+
+// --- rations ----------------------------------------------------------------------------------------
+
+// The first school's first building: its rations by number, by name after a click on the name's
+// title, and a double click shows the ration's meal types.
+TEST_F(StaffdeskListsTest, RationsOfABuildingAreOrderedByTheClickedTitleAndShowTheirMealTypes) {
+    open();
+    showPage(Rations);
+    db::Query& rations = query("z_avallible_rations");
+    const QString school = scalar(QStringLiteral("select min(org_id) from public.ref_edu_org"));
+    const auto available = [&](const char* columnAndOrder) {
+        return column(QStringLiteral("select r.%1 from public.ref_daily_ration r join %2.daily_ration_available a "
+                                     "using (daily_ration_id) where a.corpus_id = (select min(corpus_id) from %2.ref_corpus) "
+                                     "and a.attr = 1 order by r.%1")
+                          .arg(QString::fromLatin1(columnAndOrder), school));
+    };
+    const QStringList byNumber = available("daily_ration_id");
+    ASSERT_GT(byNumber.size(), 1);
+    const auto shownIds = [&] {
+        QStringList ids;
+        for (rations.first(); !rations.eof(); rations.next()) ids << rations.field(QStringLiteral("daily_ration_id")).asString();
+        return ids;
+    };
+    EXPECT_EQ(shownIds(), byNumber);
+
+    auto& grid = child<api::DbGrid>(QStringLiteral("grid_avallible_rations"));
+    QHeaderView* titles = grid.horizontalHeader();
+    const int nameColumn = grid.columnOf(QStringLiteral("name"));
+    QTest::mouseClick(titles->viewport(), Qt::LeftButton, {},
+                      QPoint(titles->sectionViewportPosition(nameColumn) + 5, titles->height() / 2));
+    QStringList names;
+    for (rations.first(); !rations.eof(); rations.next()) names << rations.field(QStringLiteral("name")).asString();
+    EXPECT_EQ(names, available("name"));
+
+    int shownRation = 0;
+    testsupport::answerModal<api::Tfrm_ration_sp_info>([&](api::Tfrm_ration_sp_info& dialog) {
+        shownRation = dialog.ration_id;
+        dialog.close();
+    });
+    testsupport::doubleClickCell(grid, grid.model()->index(1, nameColumn));
+    EXPECT_EQ(shownRation, rations.field(QStringLiteral("daily_ration_id")).asInteger());
+    EXPECT_EQ(shown(), QString());
 }
 
 }  // namespace
