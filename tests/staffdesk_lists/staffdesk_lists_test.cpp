@@ -20,6 +20,8 @@
 #include "desktop.h"
 #include "duty_administrator.h"
 #include "meals/Unit_ration_sp_info.h"
+#include "ooxml/sheet_reader.h"
+#include "pupils/unit_history_move.h"
 #include "module_window_test.h"
 #include "pupils/unit_change_pupil_info.h"
 #include "recording_desktop.h"
@@ -388,6 +390,55 @@ TEST_F(StaffdeskListsTest, RationsOfABuildingAreOrderedByTheClickedTitleAndShowT
     testsupport::doubleClickCell(grid, grid.model()->index(1, nameColumn));
     EXPECT_EQ(shownRation, rations.field(QStringLiteral("daily_ration_id")).asInteger());
     EXPECT_EQ(shown(), QString());
+}
+
+}  // namespace
+
+namespace {
+
+// --- pupils on the roll ---------------------------------------------------------------------------
+
+// Today's roll of every school (the demo school's: each pupil on a class node today once), and from a
+// pupil's row the account detail of its school and the movement history across the schools.
+TEST_F(StaffdeskListsTest, PupilsOnTheRollGiveTheAccountDetailAndTheMovementHistoryOfTheirRow) {
+    open();
+    showPage(SchoolStruct);
+    db::Query& pupils = query("z_school_struct");
+    int ofDemoSchool = 0;
+    for (pupils.first(); !pupils.eof(); pupils.next())
+        ofDemoSchool += pupils.field(QStringLiteral("edu_org")).asString() == QLatin1String("school_001");
+    EXPECT_EQ(ofDemoSchool, scalar(QStringLiteral("select count(distinct m.account_id) from school_001.sys_matrix_presence p "
+                                                  "join school_001.sys_matrix m on m.node_id = p.node_id and m.view = 1 "
+                                                  "where p.days @> current_date")).toInt());
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lbl_count_school_struct")).text(),
+              QStringLiteral("Всего учащихся - ") + QString::number(pupils.recordCount()));
+    ASSERT_GT(pupils.recordCount(), 0);
+
+    search(QStringLiteral("school_struct"), pupils.field(QStringLiteral("last_name")).asString());
+    pupils.first();
+    const QString account = pupils.field(QStringLiteral("account_id")).asString();
+    chooseOnCurrentRow("grid_school_struct", "popup_school_struct", "N_struct_detail");
+    EXPECT_EQ(shown(), QString());
+    ASSERT_EQ(desktop->opened.size(), 1);
+    const ooxml::SheetGrid parameters = ooxml::readSheet(desktop->opened.first().toStdString(), "Parametrs");
+    QString number, sheet;
+    for (int row = 1; row <= 20; ++row) {
+        const QString caption = QString::fromStdString(parameters.sheetCell(row, 1).text);
+        sheet += caption + u'=' + QString::fromStdString(parameters.sheetCell(row, 2).text) + u'\n';
+        if (caption == QStringLiteral("Номер лицевого счета")) number = QString::fromStdString(parameters.sheetCell(row, 2).text);
+    }
+    EXPECT_EQ(number, account) << sheet.toStdString();
+
+    QString caption;
+    int rows = -1;
+    testsupport::answerModal<api::Tfrm_history_move>([&](api::Tfrm_history_move& dialog) {
+        caption = dialog.windowTitle();
+        rows = dialog.z_history->recordCount();
+        dialog.close();
+    });
+    chooseOnCurrentRow("grid_school_struct", "popup_school_struct", "N_struct_history");
+    EXPECT_EQ(caption, QStringLiteral("История движения"));
+    EXPECT_EQ(rows, scalar(QStringLiteral("select count(*) from public.get_global_history_move_pupil(%1)").arg(account)).toInt());
 }
 
 }  // namespace
