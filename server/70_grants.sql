@@ -81,8 +81,11 @@ grant execute on function
   dorv.get_refused_pay_list(date), dorv.get_refused_pday_list(),
   dorv.set_refused_paylist_date(date, text), dorv.set_period_status(integer, integer),
   dorv.insert_manual_period(text, date, date), dorv.get_statistic_rows(),
-  dorv.lock_manager(integer, integer, text, text) to dorv;
-grant insert, update (last_name, first_name, middle_name, birth_day) on public.human to dorv;
+  dorv.lock_manager(integer, integer, text, text),
+  dorv.get_pupil_list_on_date(date), dorv.get_debt_corpus_choice() to dorv;   -- the workstation's lists (57_staffdesk_lists.sql)
+-- a new account and the personal card's names; the lock only through dorv.lock_manager
+grant insert (account_id, last_name, first_name, middle_name, birth_day),
+  update (last_name, first_name, middle_name, birth_day) on public.human to dorv;
 grant usage on schema lk, sms to dorv;
 grant select on all tables in schema lk, sms to dorv;
 grant update (status) on lk.feedback to dorv;

@@ -21,15 +21,7 @@ const char* kStatement =
     "(g % 2 = 0) as is_locked, case when g % 7 = 0 then null else 'примечание' end as note, "
     "(g % 3)::float8 / 3 as ratio from generate_series(1, 100000) g";
 
-long long bareLibpq(PGconn* conn) {
-    PGresult* r = PQexec(conn, kStatement);
-    long long bytes = 0;
-    const int rows = PQntuples(r), cols = PQnfields(r);
-    for (int i = 0; i < rows; ++i)
-        for (int c = 0; c < cols; ++c) bytes += PQgetlength(r, i, c) + (PQgetvalue(r, i, c)[0] != 0);
-    PQclear(r);
-    return bytes;
-}
+long long bareLibpq(PGconn* conn) { return bench::readEveryCell(conn, kStatement); }
 
 long long throughModel(db::Connection& conn) {
     db::Query q(&conn);

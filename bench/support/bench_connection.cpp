@@ -44,4 +44,14 @@ PGconn* connectOrExit(const char* conninfo) {
     return conn;
 }
 
+long long readEveryCell(PGconn* conn, const char* sql) {
+    PGresult* r = PQexec(conn, sql);
+    long long bytes = 0;
+    const int rows = PQntuples(r), cols = PQnfields(r);
+    for (int i = 0; i < rows; ++i)
+        for (int c = 0; c < cols; ++c) bytes += PQgetlength(r, i, c) + (PQgetvalue(r, i, c)[0] != 0);
+    PQclear(r);
+    return bytes;
+}
+
 }  // namespace bench

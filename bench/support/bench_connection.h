@@ -15,4 +15,8 @@ db::ConnectionProfile profileFromConninfo(const char* conninfo);
 PGconn* connectOrExit(int argc, char** argv, const char* usage = "<conninfo>");
 PGconn* connectOrExit(const char* conninfo);
 
+// The reference of the list benchmarks: a statement run with a bare libpq call and every cell
+// of its result read; the bytes read.
+long long readEveryCell(PGconn* conn, const char* sql);
+
 }  // namespace bench

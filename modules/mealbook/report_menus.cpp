@@ -12,7 +12,7 @@
 #include "mealbook_db.h"
 #include "db/query.h"
 #include "report_settings.h"
-#include "today.h"
+#include "reports/account_detail.h"
 #include "user_action.h"
 #include "widgets/named.h"
 
@@ -108,18 +108,7 @@ void PrintMenus::build_report_debt(int report_id) {
     api::TemplateReport::run(reportSettings(), request);
 }
 
-// The account detail covers the school year up to the working day: its opening balance is
-// what the account carried into September.
-void build_account_detail(qint64 account) {
-    const QDate day = api::today();
-    const QDate yearStart(day.month() >= 9 ? day.year() : day.year() - 1, 9, 1);
-    ReportRequest request;
-    request.reportId = 11;
-    request.presets = {{QStringLiteral("account_id"), QString::number(account)},
-                       {QStringLiteral("beg_date"), yearStart.toString(Qt::ISODate)},
-                       {QStringLiteral("end_date"), day.toString(Qt::ISODate)}};
-    api::TemplateReport::run(reportSettings(), request);
-}
+void build_account_detail(qint64 account) { api::TemplateReport::run(reportSettings(), api::accountDetailRequest(account)); }
 
 void PrintMenus::payListPrint(bool staff) {
     const int number = documents_.get_pay_list_number();

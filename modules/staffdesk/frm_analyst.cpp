@@ -10,6 +10,7 @@
 #include "dm_api.h"
 #include "pay_list_journal_page.h"
 #include "pay_list_view_page.h"
+#include "messages.h"
 #include "payments_page.h"
 #include "periods_page.h"
 #include "pupils_on_roll_page.h"
@@ -128,6 +129,11 @@ void Tfrm_analyst::FormShow() {
         for (int i = Payments; i <= AccountReturn; ++i) page_share->setTabVisible(i, false);
     }
     page_share->setTabVisible(RefundRequest, api::Tapi_dm::get_acl_list_for_function(QStringLiteral("refund_request")));
+    // the other schools' data is the catering organisation's: a school's login reads none of it
+    if (!api::isServiceAccount(api::userName())) {
+        api::warning(QStringLiteral("Рабочее место сотрудника КШП открывается только учетной записью комбината"));
+        return;
+    }
     for (StaffPage* page : pages_)
         if (isOffered(page)) page->prepare();
     shown_ = true;
@@ -137,6 +143,9 @@ void Tfrm_analyst::FormShow() {
 void Tfrm_analyst::page_analystChange() {
     // the pay list of the journal's chosen cell, as its double click opens it
     if (page_analyst->currentWidget() == payList_) return journal_->openChosenDay();
+    // the rations of the journal's chosen school
+    if (page_analyst->currentWidget() == rations_ && !journal_->schoolSchema().isEmpty())
+        rations_->setSchool(journal_->schoolSchema());
     auto* page = static_cast<StaffPage*>(page_analyst->currentWidget());
     if (page && page_analyst->currentIndex() != ListSchool) page->activate();
 }

@@ -15,6 +15,10 @@
 //   transfer_page.h        TransferPage      sheet "Счет-перевод"
 //   cash_return_page.h     CashReturnPage    sheet "РКО"
 //   list_sheet.h           ListSheet         the conventions every list sheet shares
+//   list_controls.h        ListControls      the search row, count, export and menu of the
+//                                            pupil and account lists
+//   account_actions.h                        the current row's account, its movement history
+//   personal_card.h                          the personal card, the lock and new accounts
 //   account_detail.cpp                       the account detail report of any list
 // The technologist's login sees only "Меню" and "Отзывы"; the refund sheet is shown only to
 // those with the right "refund_request".

@@ -18,7 +18,7 @@
 #include "user_action.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_lookup_combo.h"
-#include "widgets/mark_cell.h"
+#include "widgets/check_mark_delegate.h"
 #include "widgets/named.h"
 
 namespace staffdesk {
@@ -61,7 +61,7 @@ void PeriodsPage::get_periods() {
         grid_period->setColumnWidthByName(QString::fromLatin1(column.field), column.width);
     }
     const int state = grid_period->columnOf(QStringLiteral("attr"));
-    if (state >= 0) grid_period->setItemDelegateForColumn(state, new api::MarkDelegate(0, grid_period));
+    if (state >= 0) grid_period->setItemDelegateForColumn(state, new api::CheckMarkDelegate([](const QVariant& value) { return value.toInt() == 0; }, grid_period));
 }
 
 void PeriodsPage::grid_periodDblClick() {

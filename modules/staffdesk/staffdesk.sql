@@ -5,3 +5,149 @@
 -- @schema none
 select beg_date, end_date from public.get_period(:m,:m,:y)
 ;;
+
+-- @name get_avallible_people_per_school
+-- @login dorv
+-- @kind open
+-- @params none
+-- @schema none
+select cast(s.x_edu_org as varchar(10)) as edu_org, cast(s.x_corpus as varchar(8)) as corpus,
+cast(s.x_paralel as varchar(5)) as paralel,
+CAST(s.x_class as varchar(20)) as class,
+cast(s.x_account_id as varchar(15)) as account_id,
+CAST(s.x_last_name as varchar(30)) as last_name,
+CAST(s.x_first_name as varchar(30)) as first_name,
+CAST(s.x_middle_name as varchar(30)) as middle_name,
+s.x_birth_day from dorv.get_pupil_list_on_date(current_date) s
+order by x_edu_org, x_corpus, x_paralel, x_class
+;;
+
+-- @name get_all_accounts
+-- @login dorv
+-- @kind open
+-- @params none
+-- @schema none
+select account_id, cast(full_name as varchar(255)) as full_name, birth_day, cast(schema_name as varchar(255)) as schema_name, is_blocked from public.calc_all_accounts order by full_name asc
+;;
+
+-- @name do_calc_all_accounts
+-- @login dorv
+-- @kind exec
+-- @params none
+-- @schema none
+select * from public.do_calc_all_accounts()
+;;
+
+-- @name personal_card#1
+-- @login dorv
+-- @kind open
+-- @params p_account_id:int
+-- @schema none
+select x_last_name, x_first_name, x_middle_name, x_birth_day from public.get_people_attr_by_id(:p_account_id)
+;;
+
+-- @name personal_card#2
+-- @login dorv
+-- @kind open
+-- @params p_account_id:int
+-- @schema none
+select h.is_locked from public.human h where h.account_id = :p_account_id
+;;
+
+-- @name personal_card#3
+-- @login dorv
+-- @kind open
+-- @params p_account_id:int
+-- @schema none
+select note from dorv.history_block where account_id = :p_account_id order by entry_date desc limit 1
+;;
+
+-- @name personal_card#4
+-- @login dorv
+-- @kind exec
+-- @params last_name:text, first_name:text, middle_name:text, birth_day:date, account_id:int
+-- @schema none
+update public.human set last_name = :last_name, first_name = :first_name, middle_name = :middle_name, birth_day = :birth_day where account_id = :account_id
+;;
+
+-- @name personal_card#5
+-- @login dorv
+-- @kind exec
+-- @params status:int, account_id:int, username:text, p_note:text
+-- @schema none
+select * from dorv.lock_manager(:status, :account_id, :username, :p_note);
+;;
+
+-- @name new_account
+-- @login dorv
+-- @kind exec
+-- @params last_name:text, first_name:text, middle_name:text, birth_day:date
+-- @schema none
+insert into public.human (account_id, last_name, first_name, middle_name,birth_day) values  (nextval('public.seq_human'), :last_name, :first_name, :middle_name, :birth_day)
+;;
+
+-- @name get_list_corpus_selected_school
+-- @login dorv
+-- @kind open
+-- @params none
+-- @schema spliced
+select c.corpus_id, c.name from {schema}.ref_corpus c order by c.corpus_id asc
+;;
+
+-- @name debt_corpus_choice
+-- @login dorv
+-- @kind open
+-- @params none
+-- @schema none
+select note, name from dorv.get_debt_corpus_choice()
+;;
+
+-- @name get_debt_per_school
+-- @login dorv
+-- @kind open
+-- @params note_id:text, par_corpus_all:int
+-- @schema none
+select edu_org, corpus, paralel, class, account_id, last_name, first_name, middle_name, last_date, debt from public.calc_current_debt where (corpus = :note_id or (:par_corpus_all = 0)) order by edu_org, corpus, paralel, class 
+;;
+
+-- @name get_avallible_ration.daily_ration_id
+-- @login dorv
+-- @kind open
+-- @params corpus:int
+-- @schema spliced
+select r.daily_ration_id, cast(r.name as varchar(500)) as name from public.ref_daily_ration r,{schema}.daily_ration_available a
+  where a.daily_ration_id = r.daily_ration_id
+and a.corpus_id = :corpus
+and a.attr = 1
+order by r.daily_ration_id asc
+;;
+
+-- @name get_avallible_ration.name
+-- @login dorv
+-- @kind open
+-- @params corpus:int
+-- @schema spliced
+select r.daily_ration_id, cast(r.name as varchar(500)) as name from public.ref_daily_ration r,{schema}.daily_ration_available a
+  where a.daily_ration_id = r.daily_ration_id
+and a.corpus_id = :corpus
+and a.attr = 1
+order by r.name asc
+;;
+
+-- @name first_school
+-- @login dorv
+-- @kind open
+-- @params none
+-- @schema none
+select org_id from public.ref_edu_org order by org_id limit 1
+;;
+
+-- @name account_detail_school
+-- @login dorv
+-- @kind open
+-- @params account_id:int
+-- @schema none
+select coalesce((select d.edu_org from public.calc_current_debt d where d.account_id = :account_id),
+                (select a.schema_name from public.calc_all_accounts a where a.account_id = :account_id),
+                (select min(o.org_id) from public.ref_edu_org o))
+;;

@@ -4,6 +4,8 @@
 // again with the same text.
 //   staffdesk.sql        the shell, the shared list conventions, the pupil and account lists
 //   day_journal.sql      the day journal of every school's pay lists, building locks, periods
+//   staffdesk_reports.sql the stored reports of a school's schema (the template report
+//                        protocol's statements, spliced with the school)
 
 #include "module_db.h"
 
@@ -11,5 +13,6 @@ namespace staffdesk {
 
 extern const api::ModuleDb database;
 extern const api::ModuleDb dayJournalDb;
+extern const api::ModuleDb schoolReports;
 
 }  // namespace staffdesk

@@ -12,7 +12,7 @@
 #include "widgets/fixed_decimals_delegate.h"
 #include "db/query.h"
 #include "widgets/db_grid.h"
-#include "widgets/mark_cell.h"
+#include "widgets/check_mark_delegate.h"
 
 namespace api {
 
@@ -33,7 +33,7 @@ protected:
             return column < 0 ? QVariant() : query->valueAt(index.row(), column);
         };
         if (field == QLatin1String("attr")) {
-            showAsMark(option, value("attr").toInt() == 1);
+            CheckMarkDelegate::mark(option, value("attr").toInt() == 1);
         } else if (field == QLatin1String("fio")) {
             option->font.setBold(value("is_invalid").toInt() == 1);
             if (value("is_700").toInt() == 1)

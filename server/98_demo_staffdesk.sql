@@ -1,0 +1,31 @@
+-- Demo data of the staff workstation's account lists: the history of every locked account
+-- (the reason a duty administrator gave), a few accounts locked once and opened again, and
+-- the list of all accounts built, so that "Все счета" shows open and locked accounts with
+-- the reasons the personal card reads.  The duty administrators are those of 90_demo.sql.
+
+-- Accounts opened again after a lock: the first pupil of the demo school and every 997th
+-- pupil of the city's card file get a lock and an unlock a month later.
+with reopened as (
+  select h.account_id, row_number() over (order by h.account_id) as n
+  from public.human h
+  where h.is_locked = 0 and (h.account_id = 100000001 or (h.account_id > 100000011 and h.account_id % 997 = 0))
+)
+insert into dorv.history_block (account_id, entry_date, status, username, note, login)
+select r.account_id, timestamp '2024-10-01 10:00' + (r.n % 200) * interval '1 day' + s.shift, s.status,
+       case when r.n % 2 = 0 then 'Смирнова Ольга Петровна' else 'Андреев Игорь Викторович' end,
+       s.note, 'dorv'
+from reopened r,
+     (values (1, interval '0', 'Заявление родителя: утеря карты'),
+             (0, interval '30 days', 'Карта восстановлена, счет открыт')) as s(status, shift, note);
+
+-- Every locked account: the reason it was locked, by one of the duty administrators.
+insert into dorv.history_block (account_id, entry_date, status, username, note, login)
+select h.account_id, timestamp '2025-02-03 09:30' + (h.account_id % 300) * interval '1 day', 1,
+       case when h.account_id % 2 = 0 then 'Смирнова Ольга Петровна' else 'Андреев Игорь Викторович' end,
+       (array['Заявление родителя: утеря карты', 'Выбыл из города', 'Заявление родителя: закрыть счет',
+              'Двойной лицевой счет'])[1 + (h.account_id % 4)::integer],
+       'dorv'
+from public.human h
+where h.is_locked = 1;
+
+select public.do_calc_all_accounts();
