@@ -82,6 +82,7 @@ grant execute on function
   dorv.set_refused_paylist_date(date, text), dorv.set_period_status(integer, integer),
   dorv.insert_manual_period(text, date, date), dorv.get_statistic_rows(),
   dorv.lock_manager(integer, integer, text, text) to dorv;
+grant execute on function dorv.check_payment_import(text), dorv.doc_reg_payment(text, text) to dorv;   -- payment import
 grant insert, update (last_name, first_name, middle_name, birth_day) on public.human to dorv;
 grant usage on schema lk, sms to dorv;
 grant select on all tables in schema lk, sms to dorv;
