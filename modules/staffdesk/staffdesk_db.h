@@ -3,11 +3,15 @@
 // the main connection, a failure logged with the module's tag "pkg_staffdesk" and raised
 // again with the same text.
 //   staffdesk.sql        the shell, the shared list conventions, the pupil and account lists
+//   payments.sql         the payments sheet: its list, the manual registration, the import
+//                        (a file's rows travel as one JSON text, checked and written by the
+//                        server in one call each: server/57_payments.sql)
 
 #include "module_db.h"
 
 namespace staffdesk {
 
 extern const api::ModuleDb database;
+extern const api::ModuleDb payments;
 
 }  // namespace staffdesk
