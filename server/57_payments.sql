@@ -38,26 +38,31 @@ create function dorv.payment_import_rows(x_rows text)
   language sql stable set search_path = pg_catalog, public, pg_temp as
 $$
   with cells as materialized (
-    select r.n, nullif(trim(r.d), '') as d, nullif(trim(r.t), '') as t, nullif(trim(r.a), '') as a,
-           nullif(replace(trim(r.s), ',', '.'), '') as s
-    from json_to_recordset(x_rows::json) as r(n integer, d text, t text, a text, s text)
-  ), parsed as materialized (
+    -- how the date is written: 1 yyyy-mm-dd, 2 dd.mm.yyyy, null neither
+    select c.*, case when c.d collate "C" ~ '^\d{4}-\d{1,2}-\d{1,2}$' then 1
+                     when c.d collate "C" ~ '^\d{1,2}\.\d{1,2}\.\d{4}$' then 2 end as dk
+    from (select r.n, nullif(trim(r.d), '') as d, nullif(trim(r.t), '') as t, nullif(trim(r.a), '') as a,
+                 nullif(replace(trim(r.s), ',', '.'), '') as s
+          from json_to_recordset(x_rows::json) as r(n integer, d text, t text, a text, s text)) c
+    where coalesce(c.d, c.t, c.a, c.s) is not null
+  ), dated as materialized (
     select c.*,
+           case c.dk when 1 then split_part(c.d, '-', 1) when 2 then split_part(c.d, '.', 3) end::integer as y,
+           case c.dk when 1 then split_part(c.d, '-', 2) when 2 then split_part(c.d, '.', 2) end::integer as m,
+           case c.dk when 1 then split_part(c.d, '-', 3) when 2 then split_part(c.d, '.', 1) end::integer as dd
+    from cells c
+  ), parsed as materialized (
+    select c.n, c.d, c.t, c.a, c.s,
            case when c.t collate "C" ~ '^\d{1,9}$' then c.t::integer end as terminal,
            case when c.a collate "C" ~ '^\d{1,9}$' then c.a::integer end as account,
-           case when dt.y between 1900 and 2999 and dt.m between 1 and 12
-                then case when dt.d between 1 and extract(day from make_date(dt.y, dt.m, 1) + interval '1 month - 1 day')
-                          then make_date(dt.y, dt.m, dt.d) end end as entry_date,
+           -- a real calendar day of the years 1900-2999
+           case when c.y between 1900 and 2999 and c.m between 1 and 12
+                then case when c.dd between 1 and extract(day from make_date(c.y, c.m, 1) + interval '1 month - 1 day')
+                          then make_date(c.y, c.m, c.dd) end end as entry_date,
            case when c.s collate "C" ~ '^[-+]?\d{1,16}(\.\d+)?$' then c.s::numeric end as amount
-    from cells c
-    -- the date: yyyy-mm-dd or dd.mm.yyyy, a real calendar day of the years 1900-2999
-    -- (offset 0: each row's text matched once, not once for every use of its parts)
-    left join lateral (
-      select coalesce(x.p[1], x.p[6])::integer as y, coalesce(x.p[2], x.p[5])::integer as m,
-             coalesce(x.p[3], x.p[4])::integer as d
-      from (select regexp_match(c.d collate "C", '^(?:(\d{4})-(\d{1,2})-(\d{1,2})|(\d{1,2})\.(\d{1,2})\.(\d{4}))$') as p offset 0) x
-      offset 0) dt on true
-    where coalesce(c.d, c.t, c.a, c.s) is not null
+    from dated c
+  ), closed as (
+    select range_agg(daterange(r.begin_date, r.end_date, '[]')) as days from dorv.ref_period r where r.attr = 1
   )
   select p.n, p.entry_date, p.terminal, p.account, p.amount,
          case
@@ -71,10 +76,13 @@ $$
            when p.entry_date is null then format('Строка %s Дата %s указана неверно', p.n, p.d)
            when p.entry_date > current_date
              then format('Строка %s Дата %s еще не наступила', p.n, to_char(p.entry_date, 'dd.mm.yyyy'))
-           when cp.name is not null
-             then format('Строка %s Дата %s входит в закрытый учетный период «%s» (с %s по %s)', p.n,
-                         to_char(p.entry_date, 'dd.mm.yyyy'), cp.name, to_char(cp.begin_date, 'dd.mm.yyyy'),
-                         to_char(cp.end_date, 'dd.mm.yyyy'))
+           when k.days @> p.entry_date
+             then (select format('Строка %s Дата %s входит в закрытый учетный период «%s» (с %s по %s)', p.n,
+                                 to_char(p.entry_date, 'dd.mm.yyyy'), r.name, to_char(r.begin_date, 'dd.mm.yyyy'),
+                                 to_char(r.end_date, 'dd.mm.yyyy'))
+                   from dorv.ref_period r
+                   where r.attr = 1 and p.entry_date between r.begin_date and r.end_date
+                   order by r.begin_date limit 1)
            when p.a is null then format('Строка %s Не указан номер счета', p.n)
            when p.account is null then format('Строка %s Номер счета «%s» не является числом', p.n, p.a)
            when h.account_id is null then format('Строка %s Указаный номер счета %s не существует', p.n, p.account)
@@ -88,11 +96,9 @@ $$
          end,
          concat_ws('|', p.n, p.entry_date, p.terminal, p.account, round(p.amount, 2))
   from parsed p
+  cross join closed k
   left join dorv.ref_pay_terminal rt on rt.pay_terminal_id = p.terminal
   left join public.human h on h.account_id = p.account
-  left join lateral (select r.name, r.begin_date, r.end_date from dorv.ref_period r
-                     where r.attr = 1 and p.entry_date between r.begin_date and r.end_date
-                     limit 1) cp on true
 $$;
 
 -- The digest that recognises a file: SHA-256 of its rows' lines in row order.
