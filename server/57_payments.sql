@@ -43,7 +43,9 @@ $$
                      when c.d collate "C" ~ '^\d{1,2}\.\d{1,2}\.\d{4}$' then 2 end as dk
     from (select r.n, nullif(trim(r.d), '') as d, nullif(trim(r.t), '') as t, nullif(trim(r.a), '') as a,
                  nullif(replace(trim(r.s), ',', '.'), '') as s
-          from json_to_recordset(x_rows::json) as r(n integer, d text, t text, a text, s text)) c
+          -- (anything but an array of rows is a file of no rows)
+          from json_to_recordset(case when json_typeof(x_rows::json) = 'array' then x_rows::json else '[]' end)
+               as r(n integer, d text, t text, a text, s text)) c
     where coalesce(c.d, c.t, c.a, c.s) is not null
   ), dated as materialized (
     select c.*,

@@ -82,9 +82,18 @@ begin
   if got <> '2:Строка 2 Указаный номер платежного агента 77 не существует / 4:Строка 4 Сумма 10.005 указана точнее, чем до копейки' then
     raise exception 'faulty rows listed as «%»', got;
   end if;
-  if (select string_agg(x_message, '') from dorv.check_payment_import(pg_temp.file(';;;'))) <> 'В файле нет ни одной строки с платежом' then
-    raise exception 'an empty file was not refused';
+  if (select string_agg(x_message, '') from dorv.check_payment_import(pg_temp.file(';;;'))) <> 'В файле нет ни одной строки с платежом'
+     or (select string_agg(x_message, '') from dorv.check_payment_import('{"n": 1}')) <> 'В файле нет ни одной строки с платежом' then
+    raise exception 'an empty file, or rows that are no list, were not refused';
   end if;
+  begin
+    perform dorv.doc_reg_payment('пустой.xlsx', '[]');
+    raise exception 'an empty file was imported';
+  exception when check_violation then
+    if sqlerrm <> 'В файле нет ни одной строки с платежом' then
+      raise exception 'an empty file refused with «%»', sqlerrm;
+    end if;
+  end;
 end $$;
 
 -- ---------------------------------------------------------------- a good file, whole
