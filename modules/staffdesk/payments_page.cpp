@@ -139,10 +139,10 @@ void PaymentsPage::activate() {
 void PaymentsPage::reload() {
     z_payments->close();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    payments.prepare(*z_payments, QStringLiteral("get_list_payments"));
+    paymentsDb.prepare(*z_payments, QStringLiteral("get_list_payments"));
     z_payments->param(QStringLiteral("beg_date")).setDate(date_beg_payment->date());
     z_payments->param(QStringLiteral("end_date")).setDate(date_end_payment->date());
-    payments.open(*z_payments);
+    paymentsDb.open(*z_payments);
     layoutGrid();
 }
 
@@ -219,17 +219,17 @@ void PaymentsPage::registerByHand() {
     const QString typed = dialog->ed_account->text().trimmed();
     bool number = false;
     const qint64 account = typed.toLongLong(&number);
-    const bool exists = number && payments.run([&] {
-        auto check = payments.statement(QStringLiteral("exists_account"));
+    const bool exists = number && paymentsDb.run([&] {
+        auto check = paymentsDb.statement(QStringLiteral("exists_account"));
         check->param(QStringLiteral("x_account_id")).setInteger(account);
-        payments.open(*check);
+        paymentsDb.open(*check);
         return check->recordCount() > 0;
     });
     if (!exists) {
         api::warning(QStringLiteral("Указаный номер счета ") + dialog->ed_account->text() + QStringLiteral(" не существует"));
         return;
     }
-    auto reg = payments.statement(QStringLiteral("register_payment"));
+    auto reg = paymentsDb.statement(QStringLiteral("register_payment"));
     reg->param(QStringLiteral("x_entry_date")).setDateTime(dialog->sel_date_payment->date().startOfDay());
     const QVariant terminal = dialog->db_terminal->keyValue();
     if (terminal.isNull())
@@ -239,7 +239,7 @@ void PaymentsPage::registerByHand() {
     reg->param(QStringLiteral("x_account_id")).setInteger(account);
     reg->param(QStringLiteral("x_transaction_id")).setText(dialog->ed_ntrans->text());
     reg->param(QStringLiteral("x_ammount")).setText(dialog->ed_ammount->text().replace(u',', u'.'));
-    payments.exec(*reg);
+    paymentsDb.exec(*reg);
     refreshHint();
 }
 
@@ -290,9 +290,9 @@ void PaymentsPage::importFile() {
     });
     QString problem;
     busy([&] {
-        auto check = payments.statement(QStringLiteral("check_payment_import"));
+        auto check = paymentsDb.statement(QStringLiteral("check_payment_import"));
         check->param(QStringLiteral("x_rows")).setText(rows);
-        payments.open(*check);
+        paymentsDb.open(*check);
         if (check->recordCount() > 0) problem = check->field(QStringLiteral("x_message")).asString();
     });
     if (!problem.isEmpty()) {
@@ -302,10 +302,10 @@ void PaymentsPage::importFile() {
 
     // The import pass: the whole file in one statement.
     busy([&] {
-        auto import = payments.statement(QStringLiteral("import_payment"));
+        auto import = paymentsDb.statement(QStringLiteral("import_payment"));
         import->param(QStringLiteral("x_file_name")).setText(file.fileName());
         import->param(QStringLiteral("x_rows")).setText(rows);
-        payments.exec(*import);
+        paymentsDb.exec(*import);
     });
     refreshHint();
 }

@@ -3,6 +3,7 @@
 namespace staffdesk {
 
 const api::ModuleDb database{QStringLiteral("staffdesk"), QStringLiteral("pkg_staffdesk")};
-const api::ModuleDb payments{QStringLiteral("payments"), QStringLiteral("pkg_staffdesk")};
+const api::ModuleDb dayJournalDb{QStringLiteral("day_journal"), QStringLiteral("pkg_staffdesk")};
+const api::ModuleDb paymentsDb{QStringLiteral("payments"), QStringLiteral("pkg_staffdesk")};
 
 }  // namespace staffdesk

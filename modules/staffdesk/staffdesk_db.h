@@ -3,6 +3,7 @@
 // the main connection, a failure logged with the module's tag "pkg_staffdesk" and raised
 // again with the same text.
 //   staffdesk.sql        the shell, the shared list conventions, the pupil and account lists
+//   day_journal.sql      the day journal of every school's pay lists, building locks, periods
 //   payments.sql         the payments sheet: its list, the manual registration, the import
 //                        (a file's rows travel as one JSON text, checked and written by the
 //                        server in one call each: server/57_payments.sql)
@@ -12,6 +13,7 @@
 namespace staffdesk {
 
 extern const api::ModuleDb database;
-extern const api::ModuleDb payments;
+extern const api::ModuleDb dayJournalDb;
+extern const api::ModuleDb paymentsDb;
 
 }  // namespace staffdesk
