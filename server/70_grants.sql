@@ -86,6 +86,7 @@ grant execute on function
 -- a new account and the personal card's names; the lock only through dorv.lock_manager
 grant insert (account_id, last_name, first_name, middle_name, birth_day),
   update (last_name, first_name, middle_name, birth_day) on public.human to dorv;
+grant execute on function dorv.check_payment_import(text), dorv.doc_reg_payment(text, text) to dorv;   -- payment import
 grant usage on schema lk, sms to dorv;
 grant select on all tables in schema lk, sms to dorv;
 grant update (status) on lk.feedback to dorv;

@@ -5,5 +5,6 @@ namespace staffdesk {
 const api::ModuleDb database{QStringLiteral("staffdesk"), QStringLiteral("pkg_staffdesk")};
 const api::ModuleDb dayJournalDb{QStringLiteral("day_journal"), QStringLiteral("pkg_staffdesk")};
 const api::ModuleDb schoolReports{QStringLiteral("staffdesk_reports"), QStringLiteral("pkg_staffdesk")};
+const api::ModuleDb paymentsDb{QStringLiteral("payments"), QStringLiteral("pkg_staffdesk")};
 
 }  // namespace staffdesk

@@ -6,6 +6,9 @@
 //   day_journal.sql      the day journal of every school's pay lists, building locks, periods
 //   staffdesk_reports.sql the stored reports of a school's schema (the template report
 //                        protocol's statements, spliced with the school)
+//   payments.sql         the payments sheet: its list, the manual registration, the import
+//                        (a file's rows travel as one JSON text, checked and written by the
+//                        server in one call each: server/57_payments.sql)
 
 #include "module_db.h"
 
@@ -14,5 +17,6 @@ namespace staffdesk {
 extern const api::ModuleDb database;
 extern const api::ModuleDb dayJournalDb;
 extern const api::ModuleDb schoolReports;
+extern const api::ModuleDb paymentsDb;
 
 }  // namespace staffdesk
