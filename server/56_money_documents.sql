@@ -539,3 +539,30 @@ $$
                      and c.entry_date = x.entry_date
   where x.doc_no is null or c.doc_no is null or c.n <> 1 or c.ammount <> x.ammount
 $$;
+
+-- ---------------------------------------------------------------- one user action
+-- The workstation opens a document, the user decides, and only then are the steps sent
+-- (posting a new document is undo, update, send).  It sends them in one transaction that
+-- starts with this call: the document's row is held to the end of the transaction and
+-- the action goes on only when the document still has the status the user saw, so of two
+-- operators acting on one document the second is refused instead of undoing or
+-- overwriting the first one's work.  x_doc_class: 61 reference, 62 transfer, 63 cash return.
+create function dorv.doc_lock_status(x_doc_class integer, x_doc_no integer, x_status integer) returns integer
+  language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
+$$
+declare
+  st smallint;
+begin
+  if x_doc_class not in (61, 62, 63) then
+    raise exception using errcode = 'invalid_parameter_value', message = format('Неизвестный вид документа: %s', x_doc_class);
+  end if;
+  st := dorv.money_doc_lock(x_doc_class, x_doc_no);
+  if st is distinct from x_status then
+    raise exception using errcode = 'object_not_in_prerequisite_state',
+      message = format('%s № %s изменен другим пользователем: теперь его статус «%s». Откройте документ заново и повторите действие',
+                       dorv.money_doc_name(x_doc_class), x_doc_no,
+                       (select s.name from public.ref_status s where s.status_id = st));
+  end if;
+  return st;
+end
+$$;
