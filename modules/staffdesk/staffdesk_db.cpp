@@ -3,5 +3,6 @@
 namespace staffdesk {
 
 const api::ModuleDb database{QStringLiteral("staffdesk"), QStringLiteral("pkg_staffdesk")};
+const api::ModuleDb moneyDocuments{QStringLiteral("money_documents"), QStringLiteral("pkg_staffdesk")};
 
 }  // namespace staffdesk
