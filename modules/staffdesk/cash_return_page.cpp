@@ -37,19 +37,10 @@ CashReturnPage::CashReturnPage(QWidget* parent) : MoneyDocumentSheet(kReturns, p
 }
 
 void CashReturnPage::layoutGrid() {
-    grid->setColumnTitle(QStringLiteral("doc_no"), QStringLiteral("№ документа"));
-    grid->setColumnTitle(QStringLiteral("status_name"), QStringLiteral("Статус"));
-    grid->setColumnWidthByName(QStringLiteral("status_name"), 100);
-    grid->setColumnTitle(QStringLiteral("entry_date"), QStringLiteral("Дата"));
-    grid->setColumnTitle(QStringLiteral("account_id"), QStringLiteral("Счет"));
-    grid->setColumnTitle(QStringLiteral("full_name"), QStringLiteral("Заявитель"));
-    grid->setColumnWidthByName(QStringLiteral("full_name"), 180);
-    grid->setColumnTitle(QStringLiteral("document_name"), QStringLiteral("Документ"));
-    grid->setColumnWidthByName(QStringLiteral("document_name"), 250);
-    grid->setColumnTitle(QStringLiteral("ammount"), QStringLiteral("Сумма"));
-    grid->setColumnWidthByName(QStringLiteral("ammount"), 90);
-    for (const char* hidden : {"ser_doc", "num_doc", "giveout_date", "giveout_org", "note", "status"})
-        grid->setColumnHiddenByName(QString::fromLatin1(hidden), true);
+    layoutColumns({{"doc_no", "№ документа", 0}, {"status_name", "Статус", 100}, {"entry_date", "Дата", 0},
+                   {"account_id", "Счет", 0}, {"full_name", "Заявитель", 180}, {"ser_doc", nullptr, 0},
+                   {"num_doc", nullptr, 0}, {"document_name", "Документ", 250}, {"giveout_date", nullptr, 0},
+                   {"giveout_org", nullptr, 0}, {"ammount", "Сумма", 90}, {"note", nullptr, 0}, {"status", nullptr, 0}});
 }
 
 void CashReturnPage::attachLookups(api::Tfrm_account_return& d) {
@@ -64,14 +55,7 @@ void CashReturnPage::attachLookups(api::Tfrm_account_return& d) {
 void CashReturnPage::bindFields(db::Query& q, const api::Tfrm_account_return& d) const {
     q.param(QStringLiteral("x_entry_date")).setDateTime(d.return_date->date().startOfDay());
     q.param(QStringLiteral("x_account_from")).setInteger(accountNumber(d.edit_acc_from->text()));
-    q.param(QStringLiteral("x_full_name")).setText(d.ed_fullname->text());
-    q.param(QStringLiteral("x_doc_type")).setInteger(d.db_doc_type->keyValue().toInt());
-    q.param(QStringLiteral("x_ser_doc")).setText(d.edit_ser_num->text());
-    q.param(QStringLiteral("x_num_doc")).setText(d.ed_num->text());
-    q.param(QStringLiteral("x_giveout_date")).setDateTime(d.giveoutDate().startOfDay());
-    q.param(QStringLiteral("x_giveout_org")).setText(d.ed_giveout_org->text());
-    q.param(QStringLiteral("x_ammount")).setText(amountText(d.edit_ammount));
-    q.param(QStringLiteral("x_note")).setText(d.ed_note->text());
+    bindApplicant(q, d);
 }
 
 void CashReturnPage::create() {
@@ -95,7 +79,6 @@ void CashReturnPage::openDocument() {
     }
     const int docNo = currentDocNo();
     const int status = currentStatus();
-    const auto text = [this](const char* field) { return list->field(QString::fromLatin1(field)).asString(); };
     auto dialog = newDialog(this);
     api::Tfrm_account_return& d = *dialog;
     d.setWindowTitle(QStringLiteral("Расходный кассовый ордер документ № ") + QString::number(docNo));
@@ -104,36 +87,14 @@ void CashReturnPage::openDocument() {
     const int account = int(list->field(QStringLiteral("account_id")).asInteger());
     d.edit_acc_from->setText(QString::number(account));
     d.ed_fio_from->setText(api::Tapi_dm::get_fullname_by_id(account));
-    d.edit_ammount->setText(api::FixedDecimalsDelegate::format(text("ammount"), 2));
-    d.ed_fullname->setText(text("full_name"));
-    d.edit_ser_num->setText(text("ser_doc"));
-    d.ed_num->setText(text("num_doc"));
-    d.ed_note->setText(text("note"));
-    d.giveout_date->setText(text("giveout_date"));
-    d.ed_giveout_org->setText(text("giveout_org"));
+    fillApplicant(d, *list);
     showButtonsFor(status, d.btn_go, d.btn_send, d.btn_del, d.btn_undo, true);
     api::switchToRussianLayout();
     d.exec();
-
-    const auto update = [&] {
-        exec(QStringLiteral("analyst_update_account_doc_return"), [&](db::Query& q) {
-            bindFields(q, d);
-            q.param(QStringLiteral("x_doc_no")).setInteger(docNo);
-        });
-    };
-    if (api::tagOf(d.btn_undo) == api::kTagConfirmed) {
-        actOn(docNo, status, [&] { execOnDocument(QStringLiteral("analyst_undo_account_return"), docNo); });
-    } else if (api::tagOf(d.btn_send) == api::kTagConfirmed) {
-        actOn(docNo, status, [&] {
-            execOnDocument(QStringLiteral("analyst_undo_account_return"), docNo);
-            update();
-            execOnDocument(QStringLiteral("analyst_send_account_return"), docNo);
-        });
-    } else if (api::tagOf(d.btn_del) == api::kTagConfirmed) {
-        actOn(docNo, status, [&] { execOnDocument(QStringLiteral("analyst_del_account_return"), docNo); });
-    } else if (api::tagOf(d.btn_go) == api::kTagConfirmed) {
-        actOn(docNo, status, update);
-    }
+    actOnChoice(docNo, status,
+                {"analyst_undo_account_return", "analyst_update_account_doc_return", "analyst_send_account_return",
+                 "analyst_del_account_return"},
+                d.btn_go, d.btn_send, d.btn_del, d.btn_undo, [&](db::Query& q) { bindFields(q, d); });
     dialog.reset();
     reloadAt(docNo);
 }

@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 
 #include "abort.h"
+#include "accounts/account_document_dialog.h"
+#include "dialog_tag.h"
 #include "app_error.h"
 #include "db/query.h"
 #include "dm_api.h"
@@ -22,6 +24,7 @@
 #include "staffdesk_db.h"
 #include "user_action.h"
 #include "widgets/db_grid.h"
+#include "widgets/db_lookup_combo.h"
 #include "widgets/fixed_decimals_delegate.h"
 #include "widgets/named.h"
 #include "widgets/russian_layout_on_click.h"
@@ -155,6 +158,43 @@ void MoneyDocumentSheet::execOnDocument(const QString& statement, int docNo) con
     exec(statement, [docNo](db::Query& q) { q.param(QStringLiteral("x_doc_no")).setInteger(docNo); });
 }
 
+void MoneyDocumentSheet::layoutColumns(std::initializer_list<Column> columns) {
+    for (const Column& c : columns) {
+        const QString field = latin(c.field);
+        if (!c.title) {
+            grid->setColumnHiddenByName(field, true);
+            continue;
+        }
+        grid->setColumnTitle(field, QString::fromUtf8(c.title));
+        if (c.width > 0) grid->setColumnWidthByName(field, c.width);
+    }
+}
+
+void MoneyDocumentSheet::actOnChoice(int docNo, int status, const Steps& steps, QPushButton* go, QPushButton* send,
+                                     QPushButton* del, QPushButton* undo,
+                                     const std::function<void(db::Query&)>& bindUpdate) const {
+    const auto chosen = [](QPushButton* b) { return b && api::tagOf(b) == api::kTagConfirmed; };
+    const auto update = [&] {
+        exec(latin(steps.update), [&](db::Query& q) {
+            bindUpdate(q);
+            q.param(QStringLiteral("x_doc_no")).setInteger(docNo);
+        });
+    };
+    if (chosen(undo)) {
+        actOn(docNo, status, [&] { execOnDocument(latin(steps.undo), docNo); });
+    } else if (chosen(send)) {
+        actOn(docNo, status, [&] {
+            execOnDocument(latin(steps.undo), docNo);
+            update();
+            execOnDocument(latin(steps.send), docNo);
+        });
+    } else if (chosen(del)) {
+        actOn(docNo, status, [&] { execOnDocument(latin(steps.del), docNo); });
+    } else if (chosen(go)) {
+        actOn(docNo, status, update);
+    }
+}
+
 void MoneyDocumentSheet::showButtonsFor(int status, QPushButton* go, QPushButton* send, QPushButton* del,
                                         QPushButton* undo, bool saveForOther) {
     go->setVisible(saveForOther && status != 0 && status != 3 && status != 4);
@@ -211,6 +251,28 @@ std::optional<QString> balanceText(int accountId, const QDate& onDate) {
         return std::nullopt;
     }
     return q->field(QStringLiteral("z_debt")).asString();
+}
+
+void bindApplicant(db::Query& q, const api::AccountDocumentDialog& d) {
+    q.param(QStringLiteral("x_full_name")).setText(d.ed_fullname->text());
+    q.param(QStringLiteral("x_doc_type")).setInteger(d.db_doc_type->keyValue().toInt());
+    q.param(QStringLiteral("x_ser_doc")).setText(d.edit_ser_num->text());
+    q.param(QStringLiteral("x_num_doc")).setText(d.ed_num->text());
+    q.param(QStringLiteral("x_giveout_date")).setDateTime(d.giveoutDate().startOfDay());
+    q.param(QStringLiteral("x_giveout_org")).setText(d.ed_giveout_org->text());
+    q.param(QStringLiteral("x_ammount")).setText(amountText(d.edit_ammount));
+    q.param(QStringLiteral("x_note")).setText(d.ed_note->text());
+}
+
+void fillApplicant(api::AccountDocumentDialog& d, const db::Query& list) {
+    const auto text = [&list](const char* field) { return list.field(latin(field)).asString(); };
+    d.edit_ammount->setText(api::FixedDecimalsDelegate::format(text("ammount"), 2));
+    d.ed_fullname->setText(text("full_name"));
+    d.edit_ser_num->setText(text("ser_doc"));
+    d.ed_num->setText(text("num_doc"));
+    d.ed_note->setText(text("note"));
+    d.giveout_date->setText(text("giveout_date"));
+    d.ed_giveout_org->setText(text("giveout_org"));
 }
 
 void fillDocTypes(db::Query& types) { moneyDocuments.run([&] { api::Tapi_dm_lookups::get_human_doc_type(types); }); }

@@ -12,6 +12,7 @@
 #include <QDate>
 #include <QString>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 
 #include "staff_page.h"
@@ -23,7 +24,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 
-namespace api { class DbGrid; }
+namespace api { class AccountDocumentDialog; class DbGrid; }
 namespace db { class Query; }
 
 namespace staffdesk {
@@ -59,6 +60,12 @@ public:
 protected:
     // Titles, widths and hidden columns of the list.
     virtual void layoutGrid() = 0;
+    struct Column {
+        const char* field;
+        const char* title;  // null: hidden
+        int width;          // 0: the grid's default
+    };
+    void layoutColumns(std::initializer_list<Column> columns);
     // The double click (and the "open" item).
     virtual void openCurrent() = 0;
 
@@ -72,6 +79,19 @@ protected:
     // Runs a statement of the catalogue with the parameters bind gives it.
     void exec(const QString& statement, const std::function<void(db::Query&)>& bind) const;
     void execOnDocument(const QString& statement, int docNo) const;
+
+    // The statements of a document's steps (analyst_undo_account_transfer, ...).
+    struct Steps {
+        const char* undo;
+        const char* update;
+        const char* send;
+        const char* del;
+    };
+    // After an opened document's dialog closed: the tagged button's steps, as one user
+    // action; "Провести" is undo, update (bindUpdate gives the dialog's values), send;
+    // "Сохранить" the update alone; no tagged button sends nothing.
+    void actOnChoice(int docNo, int status, const Steps& steps, QPushButton* go, QPushButton* send, QPushButton* del,
+                     QPushButton* undo, const std::function<void(db::Query&)>& bindUpdate) const;
 
     // The dialog's buttons for an opened document of that status: 0 post and delete; 4 roll
     // back; 3 "Восстановить" (the roll back); any other roll back, and "Сохранить" where
@@ -104,5 +124,9 @@ std::optional<int> accountToRead(const QLineEdit* field, const QString& emptyMes
 std::optional<QString> balanceText(int accountId, const QDate& onDate);
 // The identity document types of a dialog's list, the first one chosen.
 void fillDocTypes(db::Query& types);
+// The applicant's part of a transfer or cash return: the statement's parameters from the
+// dialog, the dialog's fields from the list's current row.
+void bindApplicant(db::Query& q, const api::AccountDocumentDialog& dialog);
+void fillApplicant(api::AccountDocumentDialog& dialog, const db::Query& list);
 
 }  // namespace staffdesk

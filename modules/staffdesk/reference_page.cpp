@@ -38,24 +38,11 @@ ReferencePage::ReferencePage(QWidget* parent) : MoneyDocumentSheet(kReferences, 
 }
 
 void ReferencePage::layoutGrid() {
-    grid->setColumnTitle(QStringLiteral("doc_no"), QStringLiteral("№ документа"));
-    grid->setColumnWidthByName(QStringLiteral("doc_no"), 75);
-    grid->setColumnTitle(QStringLiteral("status_name"), QStringLiteral("Статус"));
-    grid->setColumnWidthByName(QStringLiteral("status_name"), 100);
-    grid->setColumnTitle(QStringLiteral("entry_date"), QStringLiteral("Дата"));
-    grid->setColumnWidthByName(QStringLiteral("entry_date"), 75);
-    grid->setColumnTitle(QStringLiteral("name"), QStringLiteral("Агент"));
-    grid->setColumnWidthByName(QStringLiteral("name"), 100);
-    grid->setColumnTitle(QStringLiteral("account_id"), QStringLiteral("№ счета"));
-    grid->setColumnWidthByName(QStringLiteral("account_id"), 80);
-    grid->setColumnTitle(QStringLiteral("full_name"), QStringLiteral("Заявитель"));
-    grid->setColumnWidthByName(QStringLiteral("full_name"), 180);
-    grid->setColumnTitle(QStringLiteral("document_name"), QStringLiteral("Документ"));
-    grid->setColumnWidthByName(QStringLiteral("document_name"), 250);
-    grid->setColumnTitle(QStringLiteral("ammount"), QStringLiteral("Сумма"));
-    grid->setColumnWidthByName(QStringLiteral("ammount"), 85);
-    for (const char* hidden : {"transaction_id", "ser_doc", "num_doc", "note", "status", "account_src"})
-        grid->setColumnHiddenByName(QString::fromLatin1(hidden), true);
+    layoutColumns({{"doc_no", "№ документа", 75}, {"status_name", "Статус", 100}, {"entry_date", "Дата", 75},
+                   {"name", "Агент", 100}, {"transaction_id", nullptr, 0}, {"account_id", "№ счета", 80},
+                   {"full_name", "Заявитель", 180}, {"ser_doc", nullptr, 0}, {"num_doc", nullptr, 0},
+                   {"document_name", "Документ", 250}, {"ammount", "Сумма", 85}, {"note", nullptr, 0},
+                   {"status", nullptr, 0}, {"account_src", nullptr, 0}});
 }
 
 void ReferencePage::attachLookups(api::Tfrm_acc_help& d) {
@@ -131,20 +118,10 @@ void ReferencePage::openDocument() {
     api::switchToRussianLayout();
     d.exec();
 
-    if (api::tagOf(d.btn_undo) == api::kTagConfirmed) {
-        actOn(docNo, status, [&] { execOnDocument(QStringLiteral("analyst_undo_account_reference"), docNo); });
-    } else if (api::tagOf(d.btn_del) == api::kTagConfirmed) {
-        actOn(docNo, status, [&] { execOnDocument(QStringLiteral("analyst_del_account_reference"), docNo); });
-    } else if (api::tagOf(d.btn_send) == api::kTagConfirmed) {
-        actOn(docNo, status, [&] {
-            execOnDocument(QStringLiteral("analyst_undo_account_reference"), docNo);
-            exec(QStringLiteral("analyst_update_account_doc"), [&](db::Query& q) {
-                bindFields(q, d);
-                q.param(QStringLiteral("x_doc_no")).setInteger(docNo);
-            });
-            execOnDocument(QStringLiteral("analyst_send_account_reference"), docNo);
-        });
-    }
+    actOnChoice(docNo, status,
+                {"analyst_undo_account_reference", "analyst_update_account_doc", "analyst_send_account_reference",
+                 "analyst_del_account_reference"},
+                nullptr, d.btn_send, d.btn_del, d.btn_undo, [&](db::Query& q) { bindFields(q, d); });
     dialog.reset();
     reloadAt(docNo);
 }

@@ -63,21 +63,11 @@ TransferPage::TransferPage(QWidget* parent) : MoneyDocumentSheet(kTransfers, par
 }
 
 void TransferPage::layoutGrid() {
-    grid->setColumnTitle(QStringLiteral("doc_no"), QStringLiteral("№ документа"));
-    grid->setColumnTitle(QStringLiteral("status_name"), QStringLiteral("Статус"));
-    grid->setColumnWidthByName(QStringLiteral("status_name"), 100);
-    grid->setColumnTitle(QStringLiteral("entry_date"), QStringLiteral("Дата"));
-    grid->setColumnTitle(QStringLiteral("account_id_from"), QStringLiteral("Счет-источник"));
-    grid->setColumnTitle(QStringLiteral("account_id_to"), QStringLiteral("Счет-получатель"));
-    grid->setColumnWidthByName(QStringLiteral("account_id_to"), 100);
-    grid->setColumnTitle(QStringLiteral("full_name"), QStringLiteral("Заявитель"));
-    grid->setColumnWidthByName(QStringLiteral("full_name"), 180);
-    grid->setColumnTitle(QStringLiteral("document_name"), QStringLiteral("Документ"));
-    grid->setColumnWidthByName(QStringLiteral("document_name"), 250);
-    grid->setColumnTitle(QStringLiteral("ammount"), QStringLiteral("Сумма"));
-    grid->setColumnWidthByName(QStringLiteral("ammount"), 90);
-    for (const char* hidden : {"ser_doc", "num_doc", "giveout_date", "giveout_org", "note", "status"})
-        grid->setColumnHiddenByName(QString::fromLatin1(hidden), true);
+    layoutColumns({{"doc_no", "№ документа", 0}, {"status_name", "Статус", 100}, {"entry_date", "Дата", 0},
+                   {"account_id_from", "Счет-источник", 0}, {"account_id_to", "Счет-получатель", 100},
+                   {"full_name", "Заявитель", 180}, {"ser_doc", nullptr, 0}, {"num_doc", nullptr, 0},
+                   {"document_name", "Документ", 250}, {"giveout_date", nullptr, 0}, {"giveout_org", nullptr, 0},
+                   {"ammount", "Сумма", 90}, {"note", nullptr, 0}, {"status", nullptr, 0}});
 }
 
 void TransferPage::attachLookups(api::Tfrm_account_transfer& d) {
@@ -98,14 +88,7 @@ void TransferPage::bindFields(db::Query& q, const api::Tfrm_account_transfer& d)
     q.param(QStringLiteral("x_entry_date")).setDateTime(d.transfer_date->date().startOfDay());
     q.param(QStringLiteral("x_account_from")).setInteger(accountNumber(d.edit_acc_from->text()));
     q.param(QStringLiteral("x_account_to")).setInteger(accountNumber(d.edit_acc_to->text()));
-    q.param(QStringLiteral("x_full_name")).setText(d.ed_fullname->text());
-    q.param(QStringLiteral("x_doc_type")).setInteger(d.db_doc_type->keyValue().toInt());
-    q.param(QStringLiteral("x_ser_doc")).setText(d.edit_ser_num->text());
-    q.param(QStringLiteral("x_num_doc")).setText(d.ed_num->text());
-    q.param(QStringLiteral("x_giveout_date")).setDateTime(d.giveoutDate().startOfDay());
-    q.param(QStringLiteral("x_giveout_org")).setText(d.ed_giveout_org->text());
-    q.param(QStringLiteral("x_ammount")).setText(amountText(d.edit_ammount));
-    q.param(QStringLiteral("x_note")).setText(d.ed_note->text());
+    bindApplicant(q, d);
 }
 
 void TransferPage::createWith(const std::function<void(api::Tfrm_account_transfer&)>& preset) {
@@ -159,13 +142,7 @@ void TransferPage::openDocument() {
     d.ed_fio_from->setText(api::Tapi_dm::get_fullname_by_id(from));
     d.edit_acc_to->setText(QString::number(to));
     d.edit_translate_to_fio->setText(api::Tapi_dm::get_fullname_by_id(to));
-    d.edit_ammount->setText(api::FixedDecimalsDelegate::format(list->field(QStringLiteral("ammount")).asString(), 2));
-    d.ed_fullname->setText(text("full_name"));
-    d.edit_ser_num->setText(text("ser_doc"));
-    d.ed_num->setText(text("num_doc"));
-    d.ed_note->setText(text("note"));
-    d.giveout_date->setText(text("giveout_date"));
-    d.ed_giveout_org->setText(text("giveout_org"));
+    fillApplicant(d, *list);
     showButtonsFor(status, d.btn_go, d.btn_send, d.btn_del, d.btn_undo, true);
     d.btn_print_blank->setVisible(status == 4);
     if (status == 4) {
@@ -176,28 +153,10 @@ void TransferPage::openDocument() {
     }
     api::switchToRussianLayout();
     d.exec();
-
-    if (api::tagOf(d.btn_undo) == api::kTagConfirmed) {
-        actOn(docNo, status, [&] { execOnDocument(QStringLiteral("analyst_undo_account_transfer"), docNo); });
-    } else if (api::tagOf(d.btn_send) == api::kTagConfirmed) {
-        actOn(docNo, status, [&] {
-            execOnDocument(QStringLiteral("analyst_undo_account_transfer"), docNo);
-            exec(QStringLiteral("analyst_update_account_doc_transfer"), [&](db::Query& q) {
-                bindFields(q, d);
-                q.param(QStringLiteral("x_doc_no")).setInteger(docNo);
-            });
-            execOnDocument(QStringLiteral("analyst_send_account_transfer"), docNo);
-        });
-    } else if (api::tagOf(d.btn_del) == api::kTagConfirmed) {
-        actOn(docNo, status, [&] { execOnDocument(QStringLiteral("analyst_del_account_transfer"), docNo); });
-    } else if (api::tagOf(d.btn_go) == api::kTagConfirmed) {
-        actOn(docNo, status, [&] {
-            exec(QStringLiteral("analyst_update_account_doc_transfer"), [&](db::Query& q) {
-                bindFields(q, d);
-                q.param(QStringLiteral("x_doc_no")).setInteger(docNo);
-            });
-        });
-    }
+    actOnChoice(docNo, status,
+                {"analyst_undo_account_transfer", "analyst_update_account_doc_transfer", "analyst_send_account_transfer",
+                 "analyst_del_account_transfer"},
+                d.btn_go, d.btn_send, d.btn_del, d.btn_undo, [&](db::Query& q) { bindFields(q, d); });
     dialog.reset();
     reloadAt(docNo);
 }
