@@ -137,21 +137,33 @@ bool MoneyDocumentSheet::listEmpty() const { return !list->isOpen() || list->rec
 int MoneyDocumentSheet::currentDocNo() const { return list->field(QStringLiteral("doc_no")).asInteger(); }
 int MoneyDocumentSheet::currentStatus() const { return list->field(QStringLiteral("status")).asInteger(); }
 
+// A failure is written to the message log once the transaction is rolled back (a log
+// written inside the failed transaction would go with it).
 void MoneyDocumentSheet::actOn(int docNo, int seenStatus, const std::function<void()>& steps) const {
-    api::OneTransaction work;
-    exec(QStringLiteral("analyst_lock_document_status"), [&](db::Query& q) {
-        q.param(QStringLiteral("x_doc_class")).setInteger(setup_.docClass);
-        q.param(QStringLiteral("x_doc_no")).setInteger(docNo);
-        q.param(QStringLiteral("x_status")).setInteger(seenStatus);
+    moneyDocuments.run([&] {
+        api::OneTransaction work;
+        inTransaction_ = true;
+        try {
+            exec(QStringLiteral("analyst_lock_document_status"), [&](db::Query& q) {
+                q.param(QStringLiteral("x_doc_class")).setInteger(setup_.docClass);
+                q.param(QStringLiteral("x_doc_no")).setInteger(docNo);
+                q.param(QStringLiteral("x_status")).setInteger(seenStatus);
+            });
+            steps();
+        } catch (...) {
+            inTransaction_ = false;
+            throw;
+        }
+        inTransaction_ = false;
+        work.commit();
     });
-    steps();
-    work.commit();
 }
 
 void MoneyDocumentSheet::exec(const QString& statement, const std::function<void(db::Query&)>& bind) const {
     auto q = moneyDocuments.statement(statement);
     bind(*q);
-    moneyDocuments.exec(*q);
+    if (inTransaction_) q->exec();
+    else moneyDocuments.exec(*q);
 }
 
 void MoneyDocumentSheet::execOnDocument(const QString& statement, int docNo) const {

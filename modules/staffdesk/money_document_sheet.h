@@ -108,6 +108,7 @@ private:
     void reload();
     void exportList();
     MoneySheetSetup setup_;
+    mutable bool inTransaction_ = false;  // the steps of actOn: logged once, after the rollback
 };
 
 // --- what the documents' dialogs send and look up ---
