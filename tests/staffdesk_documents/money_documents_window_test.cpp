@@ -19,6 +19,9 @@
 
 #include "accounts/unit_account_transfer.h"
 #include "db/query.h"
+#include "desktop.h"
+#include "ooxml/sheet_reader.h"
+#include "recording_desktop.h"
 #include "module_window_test.h"
 #include "scripted_messages.h"
 #include "today.h"
@@ -193,6 +196,48 @@ TEST_F(MoneyDocumentsWindowTest, ClosingAnOpenedDocumentByItsWindowButtonDoesNot
     EXPECT_EQ(scalar(QStringLiteral("select status from dorv.doc_account_transfer where doc_no = ") + posted),
               QStringLiteral("4"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.ledger_entry")), entries);
+}
+
+// Every text of a sheet, row by row, cells joined by "|".
+QStringList sheetRows(const QString& path, const char* sheet) {
+    const ooxml::SheetGrid grid = ooxml::readSheet(path.toStdString(), sheet);
+    QStringList rows;
+    for (int r = 1; r <= grid.rowCount; ++r) {
+        QStringList cells;
+        for (int c = 1; c <= grid.columnCount; ++c) cells << QString::fromStdString(grid.at(r, c).text);
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+// "Импорт в Excel" of the sheet: the stored report 1333 over the pickers' period, a workbook
+// with the demo's transfers (to the gymnasium's pupil among them) and the period written;
+// "Печать" of a posted transfer: the form with the document's cells.
+TEST_F(MoneyDocumentsWindowTest, TheSheetExportsItsPeriodAndAPostedTransferPrintsItsForm) {
+    const auto desktop = std::make_shared<api::RecordingDesktop>();
+    const auto previousDesktop = api::setDesktopService(desktop);
+    openTransfers();
+    click(QStringLiteral("btn_excel_transfer"));
+    const QString posted = scalar(QStringLiteral("select min(doc_no) from dorv.doc_account_transfer where status = 4"));
+    testsupport::answerModal<api::Tfrm_account_transfer>([](api::Tfrm_account_transfer& d) {
+        QTest::mouseClick(d.btn_print_blank, Qt::LeftButton);
+        d.close();
+    });
+    openDocument(posted);
+    api::setDesktopService(previousDesktop);
+    EXPECT_EQ(messages->texts(), QStringList());
+    ASSERT_EQ(desktop->opened.size(), 2);
+
+    const QString data = sheetRows(desktop->opened[0], "Data").join(u'\n');
+    EXPECT_TRUE(data.contains(QStringLiteral("Реестр счетов-переводов между лицевыми счетами"))) << data.toStdString();
+    EXPECT_TRUE(data.contains(QStringLiteral("За период с 01.01.2024"))) << data.toStdString();
+    EXPECT_TRUE(data.contains(QStringLiteral("100000009|Иванов Иван Иванович"))) << data.toStdString();
+    EXPECT_EQ(data.count(QStringLiteral("Ершова Мария Ивановна")), 2) << data.toStdString();
+
+    const QString form = sheetRows(desktop->opened[1], "Parametrs").join(u'\n');
+    EXPECT_TRUE(form.contains(QStringLiteral("Ершова Мария Ивановна"))) << form.toStdString();
+    EXPECT_TRUE(form.contains(QStringLiteral("100000001"))) << form.toStdString();
+    EXPECT_TRUE(form.contains(QStringLiteral("ОВД района Северный"))) << form.toStdString();
 }
 
 }  // namespace
