@@ -1,8 +1,3 @@
--- The staff workstation's money documents: the lists of account references, transfers and
--- cash returns, each step of their life, the balance look-up of the dialogs, the stored
--- report rows of the sheets' exports.  Every step a user takes on one document is sent in
--- one transaction that begins with analyst_lock_document_status.
-
 -- @name get_account_reference
 -- @login dorv
 -- @kind open

@@ -168,7 +168,7 @@ TEST_F(MoneyDocumentsWindowTest, AnImpossibleDateOfIssueKeepsTheDialogOpenAndClo
         typeInto(d.giveout_date, QStringLiteral("31022024"));
         QTest::mouseClick(d.btn_go, Qt::LeftButton);
         stillOpen = d.isVisible();
-        focused = QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        focused = d.focusWidget() ? d.focusWidget()->objectName() : QString();
         d.close();  // the window button
     });
     chooseFromGridMenu("N_create_transfer");
@@ -230,7 +230,9 @@ TEST_F(MoneyDocumentsWindowTest, TheSheetExportsItsPeriodAndAPostedTransferPrint
 
     const QString data = sheetRows(desktop->opened[0], "Data").join(u'\n');
     EXPECT_TRUE(data.contains(QStringLiteral("Реестр счетов-переводов между лицевыми счетами"))) << data.toStdString();
-    EXPECT_TRUE(data.contains(QStringLiteral("За период с 01.01.2024"))) << data.toStdString();
+    const QString period = sheetRows(desktop->opened[0], "Parametrs").join(u'\n');
+    EXPECT_TRUE(period.contains(QStringLiteral("01.01.2024 00:00:00"))) << period.toStdString();
+    EXPECT_TRUE(period.contains(QStringLiteral("31.12.2024 00:00:00"))) << period.toStdString();
     EXPECT_TRUE(data.contains(QStringLiteral("100000009|Иванов Иван Иванович"))) << data.toStdString();
     EXPECT_EQ(data.count(QStringLiteral("Ершова Мария Ивановна")), 2) << data.toStdString();
 
