@@ -37,8 +37,11 @@ std::string run(PGconn* conn, const std::string& sql, std::vector<std::string> p
 }
 
 std::vector<std::string> pupils(PGconn* conn, int count) {
-    const std::string sql = "select account_id from public.calc_current_debt where edu_org = 'school_001' "
-                            "order by debt desc, account_id limit " + std::to_string(count);
+    // the pupils of the demo school, those with the most money first (meals of the history
+    // may have taken some into debt)
+    const std::string sql = "select a.account_id from school_001.human_available a "
+                            "left join public.calc_current_debt c on c.account_id = a.account_id where a.attr = 0 "
+                            "order by coalesce(c.debt, 0) desc, a.account_id limit " + std::to_string(count);
     PGresult* r = PQexec(conn, sql.c_str());
     std::vector<std::string> ids;
     for (int i = 0; i < PQntuples(r); ++i) ids.emplace_back(PQgetvalue(r, i, 0));
