@@ -13,14 +13,11 @@
 #include "widgets/fixed_decimals_delegate.h"
 #include "db/query.h"
 #include "widgets/db_grid.h"
+#include "widgets/mark_cell.h"
 
 namespace mealbook {
 
 namespace {
-
-// The "ate" mark: a check for 1, a cross otherwise (the check and cross of a symbol font).
-const QString kAteGlyph = QString(QChar(0x2714));
-const QString kNotAteGlyph = QString(QChar(0x2718));
 
 class PayListDelegate : public QStyledItemDelegate {
 public:
@@ -37,13 +34,7 @@ protected:
             return column < 0 ? QVariant() : query->valueAt(index.row(), column);
         };
         if (field == QLatin1String("attr")) {
-            const bool ate = value("attr").toInt() == 1;
-            option->text = ate ? kAteGlyph : kNotAteGlyph;
-            option->font.setPointSize(14);
-            option->font.setBold(true);
-            option->displayAlignment = Qt::AlignCenter;
-            option->palette.setColor(QPalette::Text, ate ? QColor(0, 128, 0) : QColor(255, 0, 0));
-            option->palette.setColor(QPalette::HighlightedText, ate ? QColor(0, 128, 0) : QColor(255, 0, 0));
+            api::showAsMark(option, value("attr").toInt() == 1);
         } else if (field == QLatin1String("fio")) {
             option->font.setBold(value("is_invalid").toInt() == 1);
             if (value("is_700").toInt() == 1)

@@ -8,7 +8,9 @@
 #include "balances_page.h"
 #include "cash_return_page.h"
 #include "dm_api.h"
+#include "pay_list_journal_page.h"
 #include "payments_page.h"
+#include "periods_page.h"
 #include "pupils_on_roll_page.h"
 #include "rations_page.h"
 #include "reference_page.h"
@@ -61,10 +63,10 @@ Tfrm_analyst::Tfrm_analyst(QWidget* parent) : QWidget(parent) {
     addPage(page_analyst, emptyPage("tab_documents"), QStringLiteral("Ведомость ОУ"));
     addPage(page_analyst, emptyPage("tab_sms"), QStringLiteral("Журнал SMS"));
     addPage(page_analyst, emptyPage("tab_feedback"), QStringLiteral("Отзывы"));
-    addPage(page_analyst, emptyPage("tab_period"), QStringLiteral("Период"));
+    addPage(page_analyst, periods_ = new PeriodsPage, QStringLiteral("Период"));
     addPage(page_analyst, emptyPage("tab_stat"), QStringLiteral("Отчеты"));
 
-    addPage(page_share, emptyPage("tab_list"), QStringLiteral("Журнал ведомостей ОУ"));
+    addPage(page_share, journal_ = new PayListJournalPage, QStringLiteral("Журнал ведомостей ОУ"));
     addPage(page_share, payments_ = new PaymentsPage, QStringLiteral("Платежи"));
     addPage(page_share, references_ = new ReferencePage, QStringLiteral("Счет-справка"));
     addPage(page_share, transfers_ = new TransferPage, QStringLiteral("Счет-перевод"));
@@ -87,6 +89,13 @@ void Tfrm_analyst::addPage(QTabWidget* row, StaffPage* page, const QString& capt
     const int index = row->addTab(page, caption);
     if (row == page_share) row->setTabToolTip(index, caption);
     pages_.push_back(page);
+}
+
+bool Tfrm_analyst::isOffered(const StaffPage* page) const {
+    const int top = page_analyst->indexOf(const_cast<StaffPage*>(page));
+    if (top >= 0) return page_analyst->isTabVisible(top);
+    const int sheet = page_share->indexOf(const_cast<StaffPage*>(page));
+    return sheet >= 0 && page_share->isTabVisible(sheet) && page_analyst->isTabVisible(ListSchool);
 }
 
 Tfrm_analyst* Tfrm_analyst::of(const QWidget* page) {
@@ -113,7 +122,8 @@ void Tfrm_analyst::FormShow() {
         for (int i = Payments; i <= AccountReturn; ++i) page_share->setTabVisible(i, false);
     }
     page_share->setTabVisible(RefundRequest, api::Tapi_dm::get_acl_list_for_function(QStringLiteral("refund_request")));
-    for (StaffPage* page : pages_) page->prepare();
+    for (StaffPage* page : pages_)
+        if (isOffered(page)) page->prepare();
     shown_ = true;
     page_analystChange();
 }

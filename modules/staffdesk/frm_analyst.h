@@ -3,10 +3,12 @@
 // every school. The window is a row of pages (page_analyst); the first, "Список ОУ", holds a
 // second row of sheets at its bottom (page_share). Each page is a class of its own, made
 // here, prepared once when the window opens and activated each time it becomes current:
+//   pay_list_journal_page.h PayListJournalPage sheet "Журнал ведомостей ОУ"
 //   pupils_on_roll_page.h  PupilsOnRollPage  "Состав учащихся"
 //   balances_page.h        BalancesPage      "Состояние счетов"
 //   all_accounts_page.h    AllAccountsPage   "Все счета"
 //   rations_page.h         RationsPage       "Доступные рационы"
+//   periods_page.h         PeriodsPage       "Период"
 //   payments_page.h        PaymentsPage      sheet "Платежи"
 //   reference_page.h       ReferencePage     sheet "Счет-справка"
 //   transfer_page.h        TransferPage      sheet "Счет-перевод"
@@ -25,7 +27,9 @@ namespace staffdesk {
 class AllAccountsPage;
 class BalancesPage;
 class CashReturnPage;
+class PayListJournalPage;
 class PaymentsPage;
+class PeriodsPage;
 class PupilsOnRollPage;
 class RationsPage;
 class ReferencePage;
@@ -54,6 +58,7 @@ public:
     // "Детализация счета" of every list: the account detail report of that account.
     void showAccountDetail(int accountId);
 
+    staffdesk::PayListJournalPage* journal() const { return journal_; }
     staffdesk::PupilsOnRollPage* pupilsOnRoll() const { return pupilsOnRoll_; }
     staffdesk::BalancesPage* balances() const { return balances_; }
     staffdesk::AllAccountsPage* allAccounts() const { return allAccounts_; }
@@ -71,7 +76,11 @@ private:
     void page_analystChange();
     void page_shareChange();
     void addPage(QTabWidget* row, staffdesk::StaffPage* page, const QString& caption);
+    // Whether the signed-in login is offered the page (its tab and the tab holding it shown).
+    bool isOffered(const staffdesk::StaffPage* page) const;
 
+    staffdesk::PayListJournalPage* journal_ = nullptr;
+    staffdesk::PeriodsPage* periods_ = nullptr;
     staffdesk::PupilsOnRollPage* pupilsOnRoll_ = nullptr;
     staffdesk::BalancesPage* balances_ = nullptr;
     staffdesk::AllAccountsPage* allAccounts_ = nullptr;

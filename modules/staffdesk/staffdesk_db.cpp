@@ -3,6 +3,7 @@
 namespace staffdesk {
 
 const api::ModuleDb database{QStringLiteral("staffdesk"), QStringLiteral("pkg_staffdesk")};
+const api::ModuleDb dayJournalDb{QStringLiteral("day_journal"), QStringLiteral("pkg_staffdesk")};
 const api::ModuleDb moneyDocuments{QStringLiteral("money_documents"), QStringLiteral("pkg_staffdesk")};
 
 }  // namespace staffdesk

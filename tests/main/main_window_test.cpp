@@ -140,7 +140,7 @@ TEST_F(MainWindowTest, ModuleButtonOpensItsWindowInsideTheMainWindowEveryClick) 
 // built leaves this list; a row added to the table is built or joins it.
 const QStringList kNotYetBuilt = {
     QStringLiteral("pkg_ledgermodel"),
-    QStringLiteral("pkg_staffdesk"), QStringLiteral("pkg_extraedu"),    QStringLiteral("pkg_sysadmin"),
+    QStringLiteral("pkg_extraedu"),  QStringLiteral("pkg_sysadmin"),
     QStringLiteral("pkg_newsdesk"),  QStringLiteral("pkg_menuplan"),    QStringLiteral("pkg_agreements"),
 };
 

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTest>
-#include <QTimer>
 
 #include "db/connection.h"
 #include "dialog_tag.h"
@@ -200,19 +199,14 @@ TEST_F(MealDialogsTest, ChoosingThePeriodEndFromTheMenuMovesItToTheMonthsLastDay
 
     // the dialog that comes up: March 2024, "Выбрать", Yes to its question
     int answered = 0;
-    QTimer chooser;
-    chooser.setInterval(10);
-    QObject::connect(&chooser, &QTimer::timeout, [&] {
-        auto* select = qobject_cast<api::Tfrm_select_period*>(QApplication::activeModalWidget());
-        if (!select || answered) return;
+    testsupport::answerModal<api::Tfrm_select_period>([&](api::Tfrm_select_period& select) {
         ++answered;
-        select->ed_year->setText(QStringLiteral("2024"));
-        select->db_months->setKeyValue(3);
-        emit select->db_months->activated(select->db_months->currentIndex());
+        select.ed_year->setText(QStringLiteral("2024"));
+        select.db_months->setKeyValue(3);
+        emit select.db_months->activated(select.db_months->currentIndex());
         messages->answer(true);
-        click(*select, QStringLiteral("btn_go"));
+        click(select, QStringLiteral("btn_go"));
     });
-    chooser.start();
     api::DbGrid& grid = *dialog->grid_priv;
     testsupport::contextClick(grid, grid.model()->index(row, grid.columnOf(QStringLiteral("date_beg"))));
     testsupport::choose(*dialog->popup_action, QStringLiteral("N2"));

@@ -288,7 +288,7 @@ void Package::save(const std::string& path) const
     try {
         for (const auto& name : d->order) {
             zip_source_t* source = nullptr;
-            int level = 0;
+            int level = -1;  // an original part keeps its compression
             if (auto it = d->changed.find(name); it != d->changed.end()) {
                 sources.push_back(std::make_unique<PieceSource>(it->second.pieces));
                 source = zip_source_function(target, &PieceSource::callback, sources.back().get());
@@ -305,8 +305,9 @@ void Package::save(const std::string& path) const
                 zip_source_free(source);
                 throw failed(zip_strerror(target));
             }
-            if (level > 0
-                && zip_set_file_compression(target, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE,
+            if (level >= 0
+                && zip_set_file_compression(target, static_cast<zip_uint64_t>(index),
+                                            level == 0 ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
                                             static_cast<zip_uint32_t>(level)) != 0)
                 throw failed(zip_strerror(target));
         }

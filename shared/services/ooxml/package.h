@@ -38,7 +38,7 @@ public:
     std::string read(const std::string& part) const;
     std::vector<std::string> partNames() const;
 
-    // Deflate levels: 1 is fastest; 6 is the usual default.
+    // Deflate levels: 1 is fastest, 6 the usual default; 0 stores the part uncompressed.
     void write(const std::string& part, std::string content, int level = 6);
     void writePieces(const std::string& part, std::vector<PartPiece> pieces, int level);
     void remove(const std::string& part);

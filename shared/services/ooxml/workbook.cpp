@@ -4,6 +4,7 @@
 #include "ooxml/opc.h"
 #include "ooxml/package.h"
 #include "ooxml/style_sheet.h"
+#include "ooxml/temp_file.h"
 #include "ooxml/worksheet.h"
 
 #include <pugixml.hpp>
@@ -387,6 +388,27 @@ void Workbook::Impl::finish()
         setOverrideContentType(contentTypes, workbookPart, kMacroSheetMainType);
 }
 
+namespace {
+
+// A sheet holding a written block is stored uncompressed while the file stays of a size
+// nobody minds (deflating it costs about as long as writing the block); a larger one is
+// deflated at the fastest level.
+constexpr std::uint64_t kStoredBlockLimit = 16ull << 20;
+
+int blockLevel(const std::vector<PartPiece>& pieces)
+{
+    std::uint64_t size = 0;
+    for (const PartPiece& piece : pieces) {
+        if (const auto* text = std::get_if<std::string>(&piece))
+            size += text->size();
+        else
+            size += std::get<std::shared_ptr<TempFile>>(piece)->size();
+    }
+    return size <= kStoredBlockLimit ? 0 : 1;
+}
+
+}  // namespace
+
 void Workbook::save(const std::string& path)
 {
     d->finish();
@@ -395,7 +417,7 @@ void Workbook::save(const std::string& path)
     if (d->styles && d->styles->modified())
         d->package.write(d->stylesPart, d->styles->xml());
     for (const auto& [part, sheet] : d->worksheets)
-        d->package.writePieces(part, sheet->content(), sheet->block() ? 1 : 6);
+        d->package.writePieces(part, sheet->content(), sheet->block() ? blockLevel(sheet->content()) : 6);
     d->package.save(path);
 }
 

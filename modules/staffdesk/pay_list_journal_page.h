@@ -1,0 +1,66 @@
+#pragma once
+// The sheet "Журнал ведомостей ОУ": a month of every school building's pay lists, one row per
+// building and one column per day, each day cell coloured by the state of that building's
+// pay list ("4" posted, "0" not posted, "667" not posted in a locked building, "600" a day
+// refused for every school). From it the staff lock a building's pay-list operations and
+// refuse days for every school.
+
+#include <QString>
+
+#include "staff_page.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTableWidget;
+
+namespace api { class DbLookupCombo; }
+namespace db { class Query; }
+
+namespace staffdesk {
+
+class PayListJournalPage : public StaffPage {
+public:
+    explicit PayListJournalPage(QWidget* parent = nullptr);
+
+    void prepare() override;   // the month list on the current month, the matrix
+    void activate() override;  // the matrix again
+
+    // --- handlers ---
+    void btn_refresh_matrixClick();   // "Обновить"
+    void string_schoolsClick();       // a cell chosen: the school and building of its row
+    void N_block_setClick();          // "Запрет на операции с ведомостями" / "Установить"
+    void N_block_undoClick();         // "Запрет на операции с ведомостями" / "Снять"
+    void N_refused_dateClick();       // the date lock for every school
+
+    // The school and building of the last chosen row (for the page's popup actions).
+    QString schoolSchema() const { return schema_; }
+    QString buildingNote() const { return note_; }
+    QString buildingLabel() const { return label_; }
+
+    api::DbLookupCombo* db_months = nullptr;
+    db::Query* z_months = nullptr;
+    QLineEdit* ed_year = nullptr;
+    QPushButton* btn_refresh_matrix = nullptr;
+    QLabel* lbl_school_name = nullptr;
+    QTableWidget* string_schools = nullptr;
+    QMenu* popup_matrix = nullptr;
+    QAction* N_block_set = nullptr;
+    QAction* N_block_undo = nullptr;
+    QAction* N_refused_date = nullptr;
+
+private:
+    void fillMatrix();
+    void chooseRow(int row);
+    void lockBuilding(bool lock);
+
+    QString schema_;
+    QString note_;
+    QString label_;
+    int focusRow_ = 1;
+    int focusColumn_ = 1;
+};
+
+}  // namespace staffdesk

@@ -1,0 +1,34 @@
+#include "school_label.h"
+
+#include "app_error.h"
+#include "db/query.h"
+#include "staffdesk_db.h"
+
+namespace staffdesk {
+
+SchoolBuilding schoolOfLabel(const QString& label) {
+    SchoolBuilding school;
+    school.note = label.left(10);
+    if (label.startsWith(QChar(0x0421)))  // Cyrillic "С"
+        school.schema = QStringLiteral("chgard_") + label.mid(1, 3);
+    else if (label.startsWith(u'S'))
+        school.schema = QStringLiteral("school_ch_") + label.mid(1, 3);
+    else
+        school.schema = QStringLiteral("school_") + label.left(3);
+    return school;
+}
+
+SchoolBuilding existingSchoolOfLabel(const QString& label) {
+    const SchoolBuilding school = schoolOfLabel(label);
+    const bool exists = dayJournalDb.run([&] {
+        auto q = dayJournalDb.statement(QStringLiteral("school_schema_exists"));
+        q->param(QStringLiteral("schema_name")).setText(school.schema);
+        q->open();
+        return q->recordCount() > 0;
+    });
+    if (!exists)
+        throw api::AppError(QStringLiteral("Образовательное учреждение %1 не найдено").arg(school.schema));
+    return school;
+}
+
+}  // namespace staffdesk
