@@ -1,6 +1,7 @@
 -- The staff's money documents through their whole life, as the staff calls them: after
 -- every step the document's status, the balances of the pupils it touches (the kept
--- balance and the balance on a date agree) and the books.  A transfer to a pupil of
+-- balance and the balance on a date agree) and the documents' entries; the whole books at
+-- the end.  A transfer to a pupil of
 -- another school, a reference rolled back gives the payment back to its first account, a
 -- payment re-assigned twice, posting twice, a closed period, more than the account holds,
 -- bad amounts and accounts.  Run as the cluster owner; rolled back at the end.
@@ -215,8 +216,10 @@ begin
         raise exception 'step "%": balance of % is % (on a date %), expected %', s.what, acc, kept, on_date, want;
       end if;
     end loop;
-    if exists (select 1 from admin.check_books()) then
-      raise exception 'step "%": the books do not reconcile: %', s.what, (select json_agg(c) from admin.check_books() c);
+    -- the documents' part of the books after every step; the whole books once at the end
+    if exists (select 1 from dorv.check_money_documents()) then
+      raise exception 'step "%": the documents do not reconcile: %', s.what,
+        (select json_agg(c) from dorv.check_money_documents() c);
     end if;
   end loop;
 end $$;
