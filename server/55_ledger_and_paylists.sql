@@ -363,6 +363,9 @@ begin
     from dorv.ledger_entry r join dorv.ledger_entry x on x.entry_id = r.reversal_of
     where x.reversal_of is not null or r.ammount <> -x.ammount or r.doc_class <> x.doc_class or r.doc_no <> x.doc_no
        or r.account_id is distinct from x.account_id or r.edu_org is distinct from x.edu_org;
+
+  -- the staff's money documents (56_money_documents.sql)
+  return query select * from dorv.check_money_documents();
 end
 $$;
 

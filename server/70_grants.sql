@@ -87,6 +87,19 @@ grant execute on function
 grant insert (account_id, last_name, first_name, middle_name, birth_day),
   update (last_name, first_name, middle_name, birth_day) on public.human to dorv;
 grant execute on function dorv.check_payment_import(text), dorv.doc_reg_payment(text, text) to dorv;   -- payment import
+-- money documents: each step of their life through its function, which writes the ledger
+grant execute on function
+  dorv.doc_insert_account_reference(timestamp, integer, text, integer, text, integer, text, text, text, text),
+  dorv.doc_update_account_reference(timestamp, integer, integer, text, integer, text, text, text, text),
+  dorv.doc_insert_account_transfer(timestamp, integer, integer, text, integer, text, text, timestamp, text, text, text),
+  dorv.doc_update_account_transfer(timestamp, integer, integer, integer, text, integer, text, text, timestamp, text, text, text),
+  dorv.doc_insert_account_return(timestamp, integer, text, integer, text, text, timestamp, text, text, text),
+  dorv.doc_update_account_return(timestamp, integer, integer, text, integer, text, text, timestamp, text, text, text),
+  dorv.doc_send_account_reference(integer), dorv.doc_undo_account_reference(integer), dorv.doc_del_account_reference(integer),
+  dorv.doc_send_account_transfer(integer), dorv.doc_undo_account_transfer(integer), dorv.doc_del_account_transfer(integer),
+  dorv.doc_send_account_return(integer), dorv.doc_undo_account_return(integer), dorv.doc_del_account_return(integer),
+  dorv.doc_lock_status(integer, integer, integer), dorv.get_account_debt_on_date(integer, timestamp) to dorv;
+grant insert, update (last_name, first_name, middle_name, birth_day) on public.human to dorv;
 grant usage on schema lk, sms to dorv;
 grant select on all tables in schema lk, sms to dorv;
 grant update (status) on lk.feedback to dorv;

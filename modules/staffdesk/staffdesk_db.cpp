@@ -6,5 +6,6 @@ const api::ModuleDb database{QStringLiteral("staffdesk"), QStringLiteral("pkg_st
 const api::ModuleDb dayJournalDb{QStringLiteral("day_journal"), QStringLiteral("pkg_staffdesk")};
 const api::ModuleDb schoolReports{QStringLiteral("staffdesk_reports"), QStringLiteral("pkg_staffdesk")};
 const api::ModuleDb paymentsDb{QStringLiteral("payments"), QStringLiteral("pkg_staffdesk")};
+const api::ModuleDb moneyDocuments{QStringLiteral("money_documents"), QStringLiteral("pkg_staffdesk")};
 
 }  // namespace staffdesk

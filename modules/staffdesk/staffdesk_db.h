@@ -9,6 +9,7 @@
 //   payments.sql         the payments sheet: its list, the manual registration, the import
 //                        (a file's rows travel as one JSON text, checked and written by the
 //                        server in one call each: server/57_payments.sql)
+//   money_documents.sql  account references, transfers, cash returns (moneyDocuments)
 
 #include "module_db.h"
 
@@ -18,5 +19,6 @@ extern const api::ModuleDb database;
 extern const api::ModuleDb dayJournalDb;
 extern const api::ModuleDb schoolReports;
 extern const api::ModuleDb paymentsDb;
+extern const api::ModuleDb moneyDocuments;
 
 }  // namespace staffdesk

@@ -160,8 +160,12 @@ private:
         Definition d;
         std::unique_ptr<db::Query> row;
         if (request_.source == TemplateReportRequest::Source::ReportId) {
-            row = statement(QStringLiteral("report_row"));
-            row->param(QStringLiteral("p_query_id")).setInteger(request_.reportId);
+            if (request_.rowStatement.isEmpty()) {
+                row = statement(QStringLiteral("report_row"));
+                row->param(QStringLiteral("p_query_id")).setInteger(request_.reportId);
+            } else {
+                row = statement(request_.rowStatement);
+            }
             row->open();
             if (row->recordCount() == 0)
                 throw AppError(QStringLiteral("Отчет с номером %1 не найден").arg(request_.reportId));
@@ -258,7 +262,7 @@ private:
         if (writeParameters)
             for (const auto& [name, value] : parameters) book.setNamedCell(utf8(name), utf8(value));  // must exist
 
-        const auto properties = statement(QStringLiteral("report_properties"));
+        const auto properties = statement(settings_.propertiesStatement);
         properties->open();
         const int nameColumn = properties->fieldIndex(QStringLiteral("name"));
         const int valueColumn = properties->fieldIndex(QStringLiteral("property_value"));

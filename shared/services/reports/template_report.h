@@ -51,6 +51,7 @@ struct API_EXPORT TemplateReportSettings {
     bool checkAccount = false;       // an ACCOUNT_ID parameter must name an existing account
     QString schema;                  // a school's schema for statements that splice one (staff
                                      // workstation on a chosen school); empty: the login's own
+    QString propertiesStatement = QStringLiteral("report_properties");  // the ref_property rows
 };
 
 struct API_EXPORT TemplateReportRequest {
@@ -61,6 +62,9 @@ struct API_EXPORT TemplateReportRequest {
     };
     Source source = Source::ReportId;
     int reportId = 0;
+    // The catalogue entry that reads the sys_report row of reportId when it names the report
+    // itself (no parameter); empty: report_row with p_query_id.
+    QString rowStatement;
     int corpusId = 0;                       // the building of the pay-list prints
     std::optional<QString> templateName;    // the reports page's row; else the definition's
     NamedValues presets;                    // parameter name -> preset value (names ignore case)
