@@ -99,7 +99,6 @@ grant execute on function
   dorv.doc_send_account_transfer(integer), dorv.doc_undo_account_transfer(integer), dorv.doc_del_account_transfer(integer),
   dorv.doc_send_account_return(integer), dorv.doc_undo_account_return(integer), dorv.doc_del_account_return(integer),
   dorv.doc_lock_status(integer, integer, integer), dorv.get_account_debt_on_date(integer, timestamp) to dorv;
-grant insert, update (last_name, first_name, middle_name, birth_day) on public.human to dorv;
 grant usage on schema lk, sms to dorv;
 grant select on all tables in schema lk, sms to dorv;
 grant update (status) on lk.feedback to dorv;
