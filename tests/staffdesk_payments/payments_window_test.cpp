@@ -18,8 +18,11 @@
 #include <QTimer>
 #include <variant>
 
+#include "accounts/unit_acc_help.h"
 #include "accounts/unit_reg_payment.h"
 #include "db/query.h"
+#include "desktop.h"
+#include "recording_desktop.h"
 #include "module_window_test.h"
 #include "ooxml/workbook.h"
 #include "reports/Unit_frm_report.h"
@@ -290,11 +293,29 @@ TEST_F(PaymentsWindowTest, TheReceiptsByAgentAndTheGridMenuAreReachable) {
 
     auto& grid = child<api::DbGrid>(QStringLiteral("grid_payments"));
     ASSERT_GT(grid.model()->rowCount(), 0);
-    for (const char* item : {"N_reference", "N_account_detail"}) {
-        testsupport::contextClick(grid, grid.model()->index(0, 3));
-        choose(QStringLiteral("popup_payments"), QString::fromLatin1(item));
-    }
+    db::Query& payments = *grid.query();
+    const QString account = payments.field(QStringLiteral("account_id")).asString();
+    const QString references = scalar(QStringLiteral("select count(*) from dorv.doc_account_reference"));
+
+    // "Счет-справка": a reference of that payment, closed by its window button: nothing made
+    QString shownAccount;
+    answerModal<api::Tfrm_acc_help>([&](api::Tfrm_acc_help& dialog) {
+        shownAccount = dialog.edit_account_src->text();
+        dialog.close();
+    });
+    testsupport::contextClick(grid, grid.model()->index(0, 3));
+    choose(QStringLiteral("popup_payments"), QStringLiteral("N_reference"));
+    EXPECT_EQ(shownAccount, account);
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.doc_account_reference")), references);
+
+    // "Детализация счета": the account detail workbook of that account, opened on the desktop
+    const auto desktop = std::make_shared<api::RecordingDesktop>();
+    const auto previousDesktop = api::setDesktopService(desktop);
+    testsupport::contextClick(grid, grid.model()->index(0, 3));
+    choose(QStringLiteral("popup_payments"), QStringLiteral("N_account_detail"));
+    api::setDesktopService(previousDesktop);
     EXPECT_EQ(messages->texts(), QStringList());
+    EXPECT_EQ(desktop->opened.size(), 1);
 }
 
 }  // namespace
