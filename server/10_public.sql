@@ -72,7 +72,7 @@ create table public.chgard_orders (
 -- ---------------------------------------------------------------- calculated relations
 -- Refreshed by server functions; the time of the last refresh is kept in calc_descr.
 create table public.calc_current_debt (
-  account_id  integer primary key references public.human,
+  account_id  integer primary key references public.human on delete cascade,  -- a derived list
   edu_org     text not null,
   corpus      text,
   paralel     integer,
@@ -86,7 +86,7 @@ create table public.calc_current_debt (
 create index calc_current_debt_org_idx on public.calc_current_debt (edu_org, corpus);
 
 create table public.calc_all_accounts (
-  account_id  integer primary key references public.human,
+  account_id  integer primary key references public.human on delete cascade,  -- a derived list
   full_name   text not null,
   birth_day   date,
   schema_name text,

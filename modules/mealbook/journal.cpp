@@ -20,6 +20,7 @@
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
 #include "user_action.h"
+#include "widgets/month_year_choice.h"
 #include "widgets/named.h"
 
 namespace mealbook {
@@ -32,13 +33,10 @@ JournalPage::JournalPage(QWidget* parent) : QWidget(parent) {
     db_journal_corpus->setQuery(z_journal_corpus, QStringLiteral("corpus_id"), QStringLiteral("name"));
     db_journal_corpus->setMinimumWidth(280);
 
-    z_months = new db::Query(QStringLiteral("z_months"), this);
-    db_months = api::named<api::DbLookupCombo>(QStringLiteral("db_months"), this);
-    db_months->setQuery(z_months, QStringLiteral("num_month"), QStringLiteral("month_name"));
-
-    ed_year = api::named<QLineEdit>(QStringLiteral("ed_year"), this);
-    ed_year->setMaximumWidth(60);
-    api::DigitKeyFilter::install(ed_year);
+    period_ = new api::MonthYearChoice(this, QStringLiteral("db_months"), QStringLiteral("z_months"), QStringLiteral("ed_year"));
+    db_months = period_->months;
+    z_months = period_->query;
+    ed_year = period_->yearField;
 
     Button2 = api::named<QPushButton>(QStringLiteral("Button2"), QStringLiteral("Обновить"), this);
     Button2->setToolTip(QStringLiteral("Обновить информацию"));
@@ -75,18 +73,17 @@ JournalPage::JournalPage(QWidget* parent) : QWidget(parent) {
 void JournalPage::loadLookups() {
     api::Tapi_dm_lookups::get_list_corpus(*z_journal_corpus);
     if (z_journal_corpus->recordCount() > 0) db_journal_corpus->setCurrentIndex(0);
-    api::Tapi_dm_lookups::get_list_months(ed_year, *z_months);
-    db_months->setKeyValue(api::Tapi_dm::get_current_month());
+    period_->fill();
 }
 
 int JournalPage::corpus() const { return db_journal_corpus->keyValue().toInt(); }
-int JournalPage::month() const { return db_months->keyValue().toInt(); }
-int JournalPage::year() const { return ed_year->text().trimmed().toInt(); }
+int JournalPage::month() const { return period_->month(); }
+int JournalPage::year() const { return period_->year(); }
 
 void JournalPage::get_pay_list_log() {
     database.prepare(*z_pay_list_log, QStringLiteral("get_pay_list_log"));
-    z_pay_list_log->param(QStringLiteral("y")).setInteger(ed_year->text().trimmed().toInt());
-    z_pay_list_log->param(QStringLiteral("m")).setInteger(db_months->keyValue().toInt());
+    z_pay_list_log->param(QStringLiteral("y")).setInteger(period_->year());
+    z_pay_list_log->param(QStringLiteral("m")).setInteger(period_->month());
     z_pay_list_log->param(QStringLiteral("corpus_id")).setInteger(db_journal_corpus->keyValue().toInt());
     database.open(*z_pay_list_log);
     struct Column {
@@ -104,11 +101,7 @@ void JournalPage::get_pay_list_log() {
 }
 
 void JournalPage::Button2Click() {
-    if (ed_year->text().trimmed().isEmpty()) {
-        api::warning(QStringLiteral("Не указан год. "));
-        ed_year->setText(QString::number(api::Tapi_dm::get_current_year()));
-        api::abortSilently();
-    }
+    period_->requireYear();
     get_pay_list_log();
 }
 

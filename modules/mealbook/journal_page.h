@@ -9,7 +9,7 @@
 class QLineEdit;
 class QPushButton;
 
-namespace api { class DbGrid; class DbLookupCombo; class DbNavigator; }
+namespace api { class DbGrid; class DbLookupCombo; class DbNavigator; class MonthYearChoice; }
 namespace db { class Query; }
 
 namespace mealbook {
@@ -40,6 +40,7 @@ private:
 
     api::DbLookupCombo* db_journal_corpus = nullptr;
     db::Query* z_journal_corpus = nullptr;
+    api::MonthYearChoice* period_ = nullptr;  // db_months, z_months, ed_year
     api::DbLookupCombo* db_months = nullptr;
     db::Query* z_months = nullptr;
     QLineEdit* ed_year = nullptr;

@@ -1,6 +1,7 @@
 #include "list_sheet.h"
 
 #include <QDateEdit>
+#include <QLabel>
 #include <QCalendarWidget>
 #include <QLineEdit>
 #include <memory>
@@ -18,13 +19,16 @@ namespace staffdesk {
 
 ListSheet::ListSheet(db::Query* query, api::DbGrid* grid, QLabel* label, QLineEdit* box, QDateEdit* begin,
                      QDateEdit* end, const QString& defaultField)
-    : QObject(grid), query_(query), box_(box), begin_(begin), end_(end), defaultField_(defaultField),
-      search_(new api::SearchColumn(grid, label, box)) {
+    : QObject(grid), query_(query), label_(label), box_(box), begin_(begin), end_(end), defaultField_(defaultField),
+      defaultLabel_(label->text()), search_(new api::SearchColumn(grid, label, box)) {
     search_->installAsFilter(query);
     defaultPeriod = [](QDateEdit* b, QDateEdit* e) { api::Tapi_dm::get_range_date_in_table(b, e); };
 }
 
-void ListSheet::resetSearch() { search_->setField(defaultField_); }
+void ListSheet::resetSearch() {
+    search_->setField(defaultField_);
+    if (!defaultLabel_.isEmpty()) label_->setText(defaultLabel_);
+}
 
 void ListSheet::setFilter() {
     if (reload) reload();

@@ -32,7 +32,8 @@ public:
     // The period a cleared filter returns to (default: get_range_date_in_table).
     std::function<void(QDateEdit*, QDateEdit*)> defaultPeriod;
 
-    // The default search column: every other title regular, its title bold and in the label.
+    // The default search column: every other title regular, its title bold; the label shows
+    // the text it had when the sheet was made (the sheet's own caption of that column).
     void resetSearch();
     void setFilter();      // "Установить"
     void clearFilter();    // "Очистить фильтр" / "Снять фильтр"
@@ -44,10 +45,12 @@ public:
 
 private:
     db::Query* query_;
+    QLabel* label_;
     QLineEdit* box_;
     QDateEdit* begin_;
     QDateEdit* end_;
     QString defaultField_;
+    QString defaultLabel_;
     api::SearchColumn* search_;
 };
 

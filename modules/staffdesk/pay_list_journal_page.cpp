@@ -18,7 +18,6 @@
 #include "dm_api.h"
 #include "duty_administrator.h"
 #include "keyboard_layout.h"
-#include "lookups/dm_api_lookups.h"
 #include "meals/Unit_refused_pay_list_date.h"
 #include "messages.h"
 #include "registry.h"
@@ -27,7 +26,7 @@
 #include "staffdesk_db.h"
 #include "user_action.h"
 #include "widgets/db_lookup_combo.h"
-#include "widgets/digit_key_filter.h"
+#include "widgets/month_year_choice.h"
 #include "widgets/named.h"
 
 namespace staffdesk {
@@ -85,12 +84,10 @@ public:
 PayListJournalPage::PayListJournalPage(QWidget* parent) : StaffPage(parent) {
     setObjectName(QStringLiteral("tab_list"));
 
-    z_months = new db::Query(QStringLiteral("z_months"), this);
-    db_months = api::named<api::DbLookupCombo>(QStringLiteral("db_months"), this);
-    db_months->setQuery(z_months, QStringLiteral("num_month"), QStringLiteral("month_name"));
-    ed_year = api::named<QLineEdit>(QStringLiteral("ed_year"), this);
-    ed_year->setMaximumWidth(60);
-    api::DigitKeyFilter::install(ed_year);
+    period_ = new api::MonthYearChoice(this, QStringLiteral("db_months"), QStringLiteral("z_months"), QStringLiteral("ed_year"));
+    db_months = period_->months;
+    z_months = period_->query;
+    ed_year = period_->yearField;
     btn_refresh_matrix = api::named<QPushButton>(QStringLiteral("btn_refresh_matrix"), QStringLiteral("Обновить"), this);
     api::connectAction(btn_refresh_matrix, &QPushButton::clicked, this, &PayListJournalPage::btn_refresh_matrixClick);
     lbl_school_name = api::named<QLabel>(QStringLiteral("lbl_school_name"), this);
@@ -151,8 +148,7 @@ PayListJournalPage::PayListJournalPage(QWidget* parent) : StaffPage(parent) {
 }
 
 void PayListJournalPage::prepare() {
-    api::Tapi_dm_lookups::get_list_months(ed_year, *z_months);
-    db_months->setKeyValue(api::Tapi_dm::get_current_month());
+    period_->fill();
     fillMatrix();
     string_schoolsClick();
 }
@@ -160,17 +156,13 @@ void PayListJournalPage::prepare() {
 void PayListJournalPage::activate() { fillMatrix(); }
 
 void PayListJournalPage::btn_refresh_matrixClick() {
-    if (ed_year->text().trimmed().isEmpty()) {
-        api::warning(QStringLiteral("Не указан год. "));
-        ed_year->setText(QString::number(api::Tapi_dm::get_current_year()));
-        api::abortSilently();
-    }
+    period_->requireYear();
     fillMatrix();
 }
 
 void PayListJournalPage::fillMatrix() {
-    const int month = db_months->keyValue().toInt();
-    const int year = ed_year->text().trimmed().toInt();
+    const int month = period_->month();
+    const int year = period_->year();
     auto rows = dayJournalDb.statement(QStringLiteral("matrix_rows"));
     auto days = dayJournalDb.statement(QStringLiteral("matrix_days"));
     days->param(QStringLiteral("month_id")).setInteger(month);
@@ -272,8 +264,8 @@ void PayListJournalPage::openChosenDay() {
     const int column = string_schools->currentColumn();
     if (row < 1 || column < 1) return;
     chooseRow(row);
-    const int month = db_months->keyValue().toInt();
-    const int year = ed_year->text().trimmed().toInt();
+    const int month = period_->month();
+    const int year = period_->year();
     auto cell = dayJournalDb.statement(QStringLiteral("matrix_cell_building"));
     cell->param(QStringLiteral("m")).setInteger(month);
     cell->param(QStringLiteral("y")).setInteger(year);

@@ -18,7 +18,7 @@ class QMenu;
 class QPushButton;
 class QTableWidget;
 
-namespace api { class DbLookupCombo; }
+namespace api { class DbLookupCombo; class MonthYearChoice; }
 namespace db { class Query; }
 
 namespace staffdesk {
@@ -64,6 +64,7 @@ private:
     void chooseRow(int row);
     void lockBuilding(bool lock);
 
+    api::MonthYearChoice* period_ = nullptr;
     QString schema_;
     QString note_;
     QString label_;
