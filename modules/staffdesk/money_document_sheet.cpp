@@ -62,7 +62,7 @@ MoneyDocumentSheet::MoneyDocumentSheet(const MoneySheetSetup& setup, QWidget* pa
 
     auto* begin = picker(setup.begin, this);
     auto* end = picker(setup.end, this);
-    auto* label = api::named<QLabel>(QStringLiteral("lbl_filter_") + suffix, latin(setup.defaultLabel), this);
+    auto* label = api::named<QLabel>(QStringLiteral("lbl_filter_") + suffix, QString::fromUtf8(setup.defaultLabel), this);
     QFont bold = label->font();
     bold.setBold(true);
     label->setFont(bold);

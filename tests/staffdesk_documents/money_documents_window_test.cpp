@@ -10,6 +10,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -94,6 +95,7 @@ protected:
 // restored by the dialog's buttons; the money moves once and back, the books reconcile.
 TEST_F(MoneyDocumentsWindowTest, ATransferCreatedPostedRolledBackDeletedAndRestoredMovesTheMoneyOnceAndBack) {
     openTransfers();
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lbl_filter_transfer")).text(), QStringLiteral("Счет-получатель"));
     const QString from0 = balance(kFrom);
     const QString to0 = balance(kTo);
     const double fromStart = from0.toDouble();
