@@ -23,6 +23,7 @@ Tfrm_account_return::Tfrm_account_return(QWidget* parent)
     edit_acc_from = named<QLineEdit>(QStringLiteral("edit_acc_from"), this);
     ed_fio_from = named<QLineEdit>(QStringLiteral("ed_fio_from"), this);
     makeReadOnlyField(ed_fio_from);
+    ed_fio_from->setMinimumWidth(260);  // a whole full name
     btn_find = named<QPushButton>(QStringLiteral("btn_find"), QStringLiteral("..."), this);
     btn_find->setFixedWidth(28);
 

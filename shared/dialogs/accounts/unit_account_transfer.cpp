@@ -24,10 +24,12 @@ Tfrm_account_transfer::Tfrm_account_transfer(QWidget* parent)
     edit_acc_from = named<QLineEdit>(QStringLiteral("edit_acc_from"), this);
     ed_fio_from = named<QLineEdit>(QStringLiteral("ed_fio_from"), this);
     makeReadOnlyField(ed_fio_from);
+    ed_fio_from->setMinimumWidth(260);  // a whole full name
     btn_find_source = named<QPushButton>(QStringLiteral("btn_find_source"), QStringLiteral("..."), this);
     edit_acc_to = named<QLineEdit>(QStringLiteral("edit_acc_to"), this);
     edit_translate_to_fio = named<QLineEdit>(QStringLiteral("edit_translate_to_fio"), this);
     makeReadOnlyField(edit_translate_to_fio);
+    edit_translate_to_fio->setMinimumWidth(260);  // a whole full name
     btn_find = named<QPushButton>(QStringLiteral("btn_find"), QStringLiteral("..."), this);
     btn_calc = named<QToolButton>(QStringLiteral("btn_calc"), this);
     btn_calc->setText(QStringLiteral("="));
