@@ -20,7 +20,9 @@
 #include "lookups/dm_api_lookups.h"
 #include "mealbook_db.h"
 #include "messages.h"
+#include "reports/meal_report_requests.h"
 #include "widgets/pay_list_look.h"
+#include "widgets/query_tabs.h"
 #include "db/query.h"
 #include "session.h"
 #include "widgets/db_grid.h"
@@ -224,7 +226,7 @@ QDate DocumentsPage::get_class_date(int corpus) {
 }
 
 bool DocumentsPage::is_child_yard(int corpus) {
-    return database.scalar(QStringLiteral("is_child_yard"), QStringLiteral("corpus_id"), corpus).toInt() != 8;
+    return database.scalar(QStringLiteral("is_child_yard"), QStringLiteral("corpus_id"), corpus).toInt() != api::kSchoolPayListReport;
 }
 
 int DocumentsPage::check_lock_pay_list(int corpus) {
@@ -275,12 +277,7 @@ void DocumentsPage::food_refresh_class() {
     database.run([&] {
         api::Tapi_dm_lookups::get_list_parallel(list, currentCorpus(), currentDateText());
     });
-    const QSignalBlocker quiet(food_page_class);
-    while (food_page_class->count() > 0) food_page_class->removeTab(0);
-    for (list.first(); !list.eof(); list.next()) {
-        const int tab = food_page_class->addTab(list.field(QStringLiteral("paralel")).asString());
-        food_page_class->setTabData(tab, int(list.field(QStringLiteral("paralel")).asInteger()));
-    }
+    api::fillTabsFromRows(*food_page_class, list, QStringLiteral("paralel"), QStringLiteral("paralel"));
 }
 
 void DocumentsPage::food_refresh_class_liter() {
@@ -299,10 +296,7 @@ void DocumentsPage::food_refresh_class_liter() {
     });
     clear();
     if (list.recordCount() == 0) api::abortSilently();
-    for (list.first(); !list.eof(); list.next()) {
-        const int tab = food_page_class_liter->addTab(list.field(QStringLiteral("name")).asString());
-        food_page_class_liter->setTabData(tab, int(list.field(QStringLiteral("class_id")).asInteger()));
-    }
+    api::fillTabsFromRows(*food_page_class_liter, list, QStringLiteral("name"), QStringLiteral("class_id"));
 }
 
 void DocumentsPage::refresh_tabs() {
