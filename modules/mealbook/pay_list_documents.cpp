@@ -29,6 +29,7 @@
 #include "today.h"
 #include "user_action.h"
 #include "widgets/named.h"
+#include "widgets/date_picker.h"
 
 namespace mealbook {
 
@@ -41,9 +42,7 @@ DocumentsPage::DocumentsPage(QWidget* parent) : QWidget(parent) {
     food_combo_corpus->setMinimumWidth(280);
     api::connectAction(food_combo_corpus, &QComboBox::activated, this, [this] { food_combo_corpusCloseUp(); });
 
-    food_calendar = api::named<QDateEdit>(QStringLiteral("food_calendar"), this);
-    food_calendar->setCalendarPopup(true);
-    food_calendar->setDisplayFormat(api::shortDateFormat());
+    food_calendar = api::datePicker(QStringLiteral("food_calendar"), this);
     api::connectAction(food_calendar->calendarWidget(), &QCalendarWidget::clicked, this, [this] {
         if (food_calendar->date() != lastGoodDate_) food_calendarCloseUp();
     });

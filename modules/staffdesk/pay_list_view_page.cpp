@@ -23,6 +23,7 @@
 #include "widgets/named.h"
 #include "widgets/pay_list_look.h"
 #include "widgets/query_tabs.h"
+#include "widgets/date_picker.h"
 
 namespace staffdesk {
 
@@ -38,9 +39,7 @@ PayListViewPage::PayListViewPage(QWidget* parent) : StaffPage(parent) {
     db_school_corpus->setQuery(z_school_corpus, QStringLiteral("corpus_id"), QStringLiteral("name"));
     db_school_corpus->setMinimumWidth(280);
     api::connectAction(db_school_corpus, &QComboBox::activated, this, &PayListViewPage::db_school_corpusCloseUp);
-    analyst_calendar = api::named<QDateEdit>(QStringLiteral("analyst_calendar"), this);
-    analyst_calendar->setDisplayFormat(api::shortDateFormat());
-    analyst_calendar->setCalendarPopup(true);
+    analyst_calendar = api::datePicker(QStringLiteral("analyst_calendar"), this);
     api::connectAction(analyst_calendar, &QDateEdit::dateChanged, this, [this] {
         if (!filling_) analyst_calendarChange();
     });
