@@ -8,9 +8,11 @@
 #include "balances_page.h"
 #include "cash_return_page.h"
 #include "dm_api.h"
+#include "feedback_page.h"
 #include "pay_list_journal_page.h"
 #include "staff_report_menus.h"
 #include "pay_list_view_page.h"
+#include "menu_page.h"
 #include "messages.h"
 #include "payments_page.h"
 #include "periods_page.h"
@@ -19,6 +21,7 @@
 #include "reference_page.h"
 #include "registry.h"
 #include "session.h"
+#include "sms_page.h"
 #include "staff_page.h"
 #include "transfer_page.h"
 #include "user_action.h"
@@ -59,13 +62,13 @@ Tfrm_analyst::Tfrm_analyst(QWidget* parent) : QWidget(parent) {
     addPage(page_analyst, listSchool, QStringLiteral("Список ОУ"));
     addPage(page_analyst, pupilsOnRoll_ = new PupilsOnRollPage, QStringLiteral("Состав учащихся"));
     addPage(page_analyst, balances_ = new BalancesPage, QStringLiteral("Состояние счетов"));
-    addPage(page_analyst, emptyPage("tab_menu"), QStringLiteral("Меню"));
+    addPage(page_analyst, menu_ = new MenuPage, QStringLiteral("Меню"));
     addPage(page_analyst, emptyPage("tab_contracts"), QStringLiteral("Договора"));
     addPage(page_analyst, allAccounts_ = new AllAccountsPage, QStringLiteral("Все счета"));
     addPage(page_analyst, rations_ = new RationsPage, QStringLiteral("Доступные рационы"));
     addPage(page_analyst, payList_ = new PayListViewPage, QStringLiteral("Ведомость ОУ"));
-    addPage(page_analyst, emptyPage("tab_sms"), QStringLiteral("Журнал SMS"));
-    addPage(page_analyst, emptyPage("tab_feedback"), QStringLiteral("Отзывы"));
+    addPage(page_analyst, new SmsPage, QStringLiteral("Журнал SMS"));
+    addPage(page_analyst, new FeedbackPage, QStringLiteral("Отзывы"));
     addPage(page_analyst, periods_ = new PeriodsPage, QStringLiteral("Период"));
     addPage(page_analyst, emptyPage("tab_stat"), QStringLiteral("Отчеты"));
 

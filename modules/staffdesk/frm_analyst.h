@@ -14,6 +14,9 @@
 //   reference_page.h       ReferencePage     sheet "Счет-справка"
 //   transfer_page.h        TransferPage      sheet "Счет-перевод"
 //   cash_return_page.h     CashReturnPage    sheet "РКО"
+//   menu_page.h            MenuPage          "Меню" (the shared menu matrix)
+//   sms_page.h             SmsPage           "Журнал SMS"
+//   feedback_page.h        FeedbackPage      "Отзывы" (parents' feedback, the feedback view)
 //   list_sheet.h           ListSheet         the conventions every list sheet shares
 //   list_controls.h        ListControls      the search row, count, export and menu of the
 //                                            pupil and account lists
@@ -32,6 +35,7 @@ namespace staffdesk {
 class AllAccountsPage;
 class BalancesPage;
 class CashReturnPage;
+class MenuPage;
 class PayListJournalPage;
 class PayListViewPage;
 class PaymentsPage;
@@ -74,6 +78,7 @@ public:
     staffdesk::ReferencePage* references() const { return references_; }
     staffdesk::TransferPage* transfers() const { return transfers_; }
     staffdesk::CashReturnPage* cashReturns() const { return cashReturns_; }
+    staffdesk::MenuPage* menu() const { return menu_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -98,6 +103,7 @@ private:
     staffdesk::ReferencePage* references_ = nullptr;
     staffdesk::TransferPage* transfers_ = nullptr;
     staffdesk::CashReturnPage* cashReturns_ = nullptr;
+    staffdesk::MenuPage* menu_ = nullptr;
     std::vector<staffdesk::StaffPage*> pages_;
     bool opening_ = false;  // the opening is scheduled or done
     bool shown_ = false;    // opened: page changes are the user's

@@ -6,18 +6,6 @@
 
 namespace staffdesk {
 
-SchoolBuilding schoolOfLabel(const QString& label) {
-    SchoolBuilding school;
-    school.note = label.left(10);
-    if (label.startsWith(QChar(0x0421)))  // Cyrillic "С"
-        school.schema = QStringLiteral("chgard_") + label.mid(1, 3);
-    else if (label.startsWith(u'S'))
-        school.schema = QStringLiteral("school_ch_") + label.mid(1, 3);
-    else
-        school.schema = QStringLiteral("school_") + label.left(3);
-    return school;
-}
-
 SchoolBuilding existingSchoolOfLabel(const QString& label) {
     const SchoolBuilding school = schoolOfLabel(label);
     const bool exists = dayJournalDb.run([&] {

@@ -151,3 +151,49 @@ select coalesce((select d.edu_org from public.calc_current_debt d where d.accoun
                 (select a.schema_name from public.calc_all_accounts a where a.account_id = :account_id),
                 (select min(o.org_id) from public.ref_edu_org o))
 ;;
+
+-- @name feedback_list
+-- @login dorv
+-- @kind open
+-- @params beg_date:date, end_date:date
+-- @schema none
+select
+x_sent_date,
+x_feedback_id,
+cast(x_parent_fio as varchar(200)) as parent_fio,
+cast(x_phone as varchar(64)) as x_phone,
+cast(x_email as varchar(64)) as x_email,
+x_account_id,
+cast(x_pupil_fio as varchar(200)) as x_pupil_fio,
+cast(x_edu_org as varchar(64)) as x_edu_org,
+cast(x_class as varchar(128)) as x_class,
+cast(trim(x_text) as varchar(4000)) as x_text,
+x_status,
+x_attach_id 
+from dorv.get_feedback_list(:beg_date,:end_date)
+;;
+
+-- @name change_feedback_status
+-- @login dorv
+-- @kind exec
+-- @params status:int, id:int
+-- @schema none
+update lk.feedback set status = :status where id = :id
+;;
+
+-- @name sms_types
+-- @login dorv
+-- @kind open
+-- @params none
+-- @schema none
+select x_id, cast(x_name as varchar(200)) as x_name from sms.get_ref_sms_type()
+;;
+
+-- @name sms_log
+-- @login dorv
+-- @kind open
+-- @params p_date_beg:datetime, p_date_end:datetime, type_id:int, type_all:int
+-- @schema none
+select x_id, x_entry_date, cast(x_message as varchar(400)) as x_message, cast(x_phone as varchar(20)) as x_phone, x_sms_type, x_sms_type_id from sms.get_sms_log_v2(:p_date_beg, :p_date_end)
+where (x_sms_type_id = :type_id or (:type_all = 0))
+;;

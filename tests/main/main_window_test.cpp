@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, ModuleButtonOpensItsWindowInsideTheMainWindowEveryClick) 
 const QStringList kNotYetBuilt = {
     QStringLiteral("pkg_ledgermodel"),
     QStringLiteral("pkg_extraedu"),  QStringLiteral("pkg_sysadmin"),
-    QStringLiteral("pkg_newsdesk"),  QStringLiteral("pkg_menuplan"),    QStringLiteral("pkg_agreements"),
+    QStringLiteral("pkg_newsdesk"),  QStringLiteral("pkg_agreements"),
 };
 
 // The shared object a window's class is compiled into.

@@ -1,5 +1,6 @@
 #include "db/value_text.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -14,7 +15,7 @@ enum : unsigned {
     BOOLOID = 16, INT8OID = 20, INT2OID = 21, INT4OID = 23, OIDOID = 26, FLOAT4OID = 700,
     FLOAT8OID = 701, NUMERICOID = 1700, DATEOID = 1082, TIMEOID = 1083, TIMESTAMPOID = 1114,
     TIMESTAMPTZOID = 1184, TEXTOID = 25, VARCHAROID = 1043, BPCHAROID = 1042, NAMEOID = 19,
-    CHAROID = 18, UNKNOWNOID = 705
+    CHAROID = 18, UNKNOWNOID = 705, BYTEAOID = 17
 };
 
 int digits(const char* p, int n) {
@@ -78,6 +79,11 @@ QVariant valueFromServerText(const char* text, int length, unsigned oid) {
         const QTime t = length > 11 ? parseTime(text + 11, length - 11) : QTime(0, 0);
         return QVariant(QDateTime(d, t));
     }
+    case BYTEAOID:
+        // the server's hex output: "\x" and two hex digits per byte
+        if (length >= 2 && text[0] == '\\' && text[1] == 'x')
+            return QVariant(QByteArray::fromHex(QByteArray::fromRawData(text + 2, length - 2)));
+        return QVariant(QByteArray(text, length));
     default: return QVariant(QString::fromUtf8(text, length));
     }
 }

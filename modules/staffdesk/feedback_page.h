@@ -1,0 +1,54 @@
+#pragma once
+// The page "Отзывы": the messages parents left in their personal area between two days,
+// unread ones in bold. A double click shows the message in the feedback view, where it is
+// marked read or unread and its attachment opened; the buttons below mark the current row.
+// The search box looks in the column whose title was clicked (the account number at first);
+// "Установить" applies its text and "Снять" clears it, neither reads the list again.
+
+#include "staff_page.h"
+
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace api { class DbGrid; class SearchColumn; }
+namespace db { class Query; }
+
+namespace staffdesk {
+
+class FeedbackPage : public StaffPage {
+public:
+    explicit FeedbackPage(QWidget* parent = nullptr);
+
+    void prepare() override;   // the period of the document lists
+    void activate() override;  // the list, the account number as the search column
+
+    void btn_feedback_searchClick();
+    void btn_set_feedback_status_newClick();
+    void btn_set_feedback_status_doneClick();
+    void grid_feedbackDblClick();
+
+    QDateEdit* feedback_beg_date;
+    QDateEdit* feedback_end_date;
+    QPushButton* btn_feedback_search;
+    QLabel* lbl_feedback_filter;
+    QLineEdit* ed_feedback_filter;
+    QPushButton* btn_feedback_filter_set;
+    QPushButton* btn_feedback_filter_clear;
+    QPushButton* btn_set_feedback_status_new;
+    QPushButton* btn_set_feedback_status_done;
+    db::Query* z_feedback;
+    api::DbGrid* grid_feedback;
+
+private:
+    void loadList();
+    void setStatus(int feedbackId, int status);
+    // The list again, on the row of that feedback.
+    void reloadOn(int feedbackId);
+    int currentId() const;
+
+    api::SearchColumn* search_;
+};
+
+}  // namespace staffdesk
