@@ -145,6 +145,23 @@ TEST_F(FeedbackPageTest, AFeedbackWithoutAttachmentShowsNoAttachmentButtonAndThe
     EXPECT_EQ(list().field(QStringLiteral("x_feedback_id")).asInteger(), 900001);
 }
 
+TEST_F(FeedbackPageTest, AnAttachmentTooLargeIsRefusedBeforeAnythingIsWritten) {
+    open(QStringLiteral("dorv"));
+    chooseRow(900002);
+    const qint64 limit = api::Tfrm_fedback_view::attachmentLimit();
+    api::Tfrm_fedback_view::setAttachmentLimit(299);
+    testsupport::answerModal<api::Tfrm_fedback_view>([&](api::Tfrm_fedback_view& view) {
+        testsupport::click(view, QStringLiteral("btn_load_doc"));
+        view.reject();
+    });
+    testsupport::doubleClickCell(grid(), grid().currentIndex());
+    api::Tfrm_fedback_view::setAttachmentLimit(limit);
+    ASSERT_EQ(messages->shown().size(), 1);
+    EXPECT_EQ(messages->lastText(), QStringLiteral("Вложение check_900002.bin слишком велико (300 байт, допустимо не более 299)."));
+    EXPECT_FALSE(QFile::exists(QDir(api::programDir()).filePath(QStringLiteral("doc/check_900002.bin"))));
+    EXPECT_TRUE(desktop->opened.isEmpty());
+}
+
 TEST_F(FeedbackPageTest, AnAttachmentGoneFromTheServerIsRefusedAndNoFileIsWritten) {
     open(QStringLiteral("dorv"));
     chooseRow(900002);

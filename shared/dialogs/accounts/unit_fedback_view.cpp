@@ -25,6 +25,7 @@ DORV_REGISTER_CLASS(Tfrm_fedback_view);
 namespace {
 
 const ModuleDb database{QStringLiteral("feedback_dialogs"), QStringLiteral("dm_api")};
+qint64 limit = 20 * 1024 * 1024;
 
 }  // namespace
 
@@ -59,6 +60,9 @@ Tfrm_fedback_view::Tfrm_fedback_view(QWidget* parent) : QDialog(parent) {
     resize(560, 360);
 }
 
+qint64 Tfrm_fedback_view::attachmentLimit() { return limit; }
+void Tfrm_fedback_view::setAttachmentLimit(qint64 bytes) { limit = bytes; }
+
 void Tfrm_fedback_view::btn_load_docClick() {
     auto z_blob = database.statement(QStringLiteral("load_attach_doc"));
     z_blob->setObjectName(QStringLiteral("z_blob"));
@@ -72,9 +76,9 @@ void Tfrm_fedback_view::btn_load_docClick() {
     if (name.isEmpty() || name == QLatin1String("..") || name == QLatin1String("."))
         throw AppError(QStringLiteral("У вложения %1 нет имени файла.").arg(attach_id));
     const QByteArray bytes = z_blob->field(QStringLiteral("attach")).value().toByteArray();
-    if (bytes.size() > kMaxAttachmentBytes)
+    if (bytes.size() > limit)
         throw AppError(QStringLiteral("Вложение %1 слишком велико (%2 байт, допустимо не более %3).")
-                           .arg(name).arg(bytes.size()).arg(kMaxAttachmentBytes));
+                           .arg(name).arg(bytes.size()).arg(limit));
     QDir folder(programDir());
     if (!folder.mkpath(QStringLiteral("doc")) || !folder.cd(QStringLiteral("doc")))
         throw AppError(QStringLiteral("Не удалось создать папку ") + QDir(programDir()).filePath(QStringLiteral("doc")));

@@ -20,8 +20,10 @@ class API_EXPORT Tfrm_fedback_view : public QDialog {
 public:
     explicit Tfrm_fedback_view(QWidget* parent = nullptr);
 
-    // The largest attachment written to disk; a larger one is refused before anything is written.
-    static constexpr qint64 kMaxAttachmentBytes = 20 * 1024 * 1024;
+    // The largest attachment written to disk (20 MB); a larger one is refused before anything
+    // is written. Tests set a smaller one.
+    static qint64 attachmentLimit();
+    static void setAttachmentLimit(qint64 bytes);
 
     // Writes the attachment attach_id under <program folder>/doc (made when missing) and
     // opens it. A missing attachment, one too large or a file name that is no plain name is
