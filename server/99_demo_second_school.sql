@@ -6,7 +6,8 @@
 -- staff, 98_demo_staffdesk.sql) the days since the lock unposted.  The posted lists are in
 -- the ledger, with one payment a pupil at the start of the year.  Part of the long demo
 -- history: loaded for demo and bench clusters, left out with pgcluster --demo-small.
--- Deterministic for a given load date (pg_temp.pick and demo_years of 93, demo_day of 94).
+-- Deterministic for a given load date (pg_temp.pick and demo_years of 93, demo_day and the
+-- pay-list lines' writer of 94).
 
 set local session_replication_role = replica;   -- bulk history: the ledger is written set-based below
 
@@ -82,31 +83,7 @@ where d.day >= (select beg_date from demo_years where y = 2) and d.day < current
 insert into school_004.pay_list (entry_date, corpus, status, note)
 select day, corpus, status, case when status = 0 then 'Ожидает сверки с табелем' end from demo4_list order by day, corpus;
 
-create temporary table demo4_line on commit drop as
-select p.doc_no, p.entry_date, s.account_id, s.paralel, s.class,
-       coalesce(case extract(isodow from p.entry_date)::integer
-                  when 1 then f.monday_ration when 2 then f.tuesday_ration when 3 then f.wednesday_ration
-                  when 4 then f.thursday_ration else f.friday_ration end, 0) as ration
-from school_004.pay_list p
-join school_004.ref_class c on c.corpus = p.corpus
-join school_004.sys_matrix s on s.view = 1 and s.class = c.class_id
-join school_004.sys_matrix_presence pr on pr.node_id = s.node_id and pr.days @> p.entry_date
-left join school_004.human_food_type f on f.account_id = s.account_id;
-
-with price as (
-  select k.ration, k.paralel, k.entry_date, g.*
-  from (select distinct ration, paralel, entry_date from demo4_line) k,
-       lateral public.get_price(k.ration, k.entry_date, k.paralel) g
-)
-insert into school_004.pay_list_sp (doc_no, entry_date, account_id, daily_ration, attr, paralel, class,
-                                    parent, dorv, privilege, subsidy, ovz, staff, junior, mob, fam)
-select l.doc_no, l.entry_date, l.account_id, l.ration,
-       case when l.ration <> 0 and pg_temp.pick(l.account_id::bigint * 100019 + (l.entry_date - date '2000-01-01'), 100) < 94
-            then 1 else 0 end,
-       l.paralel, l.class,
-       g.x_parent, g.x_dorv, g.x_privilege, g.x_subsidy, g.x_ovz, g.x_staff, g.x_found_junior, g.x_found_mob, g.x_found_fam
-from demo4_line l join price g using (ration, paralel, entry_date)
-order by l.doc_no, l.account_id;
+select pg_temp.demo_write_pay_list_lines('school_004', 0, 100019, 94);
 
 -- the posted pay lists in the ledger, and each family's payment for the year on its first day
 insert into dorv.ledger_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org)
