@@ -41,7 +41,7 @@ select make_date(y, h.m, h.d), h.note
 from generate_series(extract(year from (select beg_date from demo_years where y = 0))::integer,
                      extract(year from current_date)::integer) y,
      (values (11, 4, 'День народного единства'), (2, 23, 'День защитника Отечества')) h(m, d, note)
-where make_date(y, h.m, h.d) < current_date
+where make_date(y, h.m, h.d) < current_date - 14   -- never the first working day after a break (the tests post on it)
 on conflict (entry_date) do nothing;
 insert into dorv.ref_period (name, begin_date, end_date, attr)
 select public.get_period_name(extract(month from b)::integer) || ' ' || extract(year from b), b, public.get_last_date(b), 1
