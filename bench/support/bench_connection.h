@@ -4,6 +4,9 @@
 
 #include <libpq-fe.h>
 
+#include <string>
+#include <vector>
+
 #include "db/connection.h"
 
 namespace bench {
@@ -18,5 +21,13 @@ PGconn* connectOrExit(const char* conninfo);
 // The reference of the list benchmarks: a statement run with a bare libpq call and every cell
 // of its result read; the bytes read.
 long long readEveryCell(PGconn* conn, const char* sql);
+
+// The first value of a statement's first row ("" without rows), its parameters as text;
+// prints the statement and the error and exits when the server refuses it.
+std::string firstValue(PGconn* conn, const std::string& sql, const std::vector<std::string>& params = {});
+// The first column of every row of a statement.
+std::vector<std::string> firstColumn(PGconn* conn, const std::string& sql);
+// The "<prefix>_books_problems" line: the rows of the reconciliation check, which must be none.
+void reportBooksProblems(PGconn* conn, const std::string& prefix);
 
 }  // namespace bench
