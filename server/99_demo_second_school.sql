@@ -101,4 +101,5 @@ select 7, t.seq_no, t.entry_date, t.account_id, t.ammount from dorv.terminal_ext
 
 reset session_replication_role;
 select public.do_calc_current_debt();
+select public.do_calc_all_accounts();   -- "Все счета" lists the lyceum's pupils too
 analyze;

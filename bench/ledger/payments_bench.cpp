@@ -67,11 +67,7 @@ double paymentsPerSecond(const char* conninfo, const std::vector<std::string>& i
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <school conninfo> <staff conninfo>\n", argv[0]);
-        return 2;
-    }
-    PGconn* staff = bench::connectOrExit(argv[2]);
+    PGconn* staff = bench::connectStaffOrExit(argc, argv);
     const std::vector<std::string> ids = pupils(staff, kPayments);
     const std::string stamp = bench::firstValue(staff, "select to_char(clock_timestamp(), 'YYYYMMDDHH24MISSUS')");
     paymentsPerSecond(argv[2], std::vector<std::string>(ids.begin(), ids.begin() + 100), 1, stamp + "-warm");

@@ -32,11 +32,7 @@ std::vector<std::string> pupils(PGconn* conn, int count) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <school conninfo> <staff conninfo>\n", argv[0]);
-        return 2;
-    }
-    PGconn* staff = bench::connectOrExit(argv[2]);
+    PGconn* staff = bench::connectStaffOrExit(argc, argv);
     const std::vector<std::string> ids = pupils(staff, kSources * 2);
     if (int(ids.size()) < kSources * 2) {
         std::fprintf(stderr, "not enough pupils with a balance\n");

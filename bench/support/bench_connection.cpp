@@ -46,6 +46,18 @@ PGconn* connectOrExit(const char* conninfo) {
     return conn;
 }
 
+void requireSchoolAndStaff(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <conninfo of school_001> <conninfo of dorv>\n", argv[0]);
+        std::exit(2);
+    }
+}
+
+PGconn* connectStaffOrExit(int argc, char** argv) {
+    requireSchoolAndStaff(argc, argv);
+    return connectOrExit(argv[2]);
+}
+
 long long readEveryCell(PGconn* conn, const char* sql) {
     PGresult* r = PQexec(conn, sql);
     long long bytes = 0;

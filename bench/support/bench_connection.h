@@ -18,6 +18,12 @@ db::ConnectionProfile profileFromConninfo(const char* conninfo);
 PGconn* connectOrExit(int argc, char** argv, const char* usage = "<conninfo>");
 PGconn* connectOrExit(const char* conninfo);
 
+// The check of the programs given the school's connection string first and the staff's
+// second: prints the usage and exits when they are not both given.
+void requireSchoolAndStaff(int argc, char** argv);
+// After that check, a bare connection as the staff.
+PGconn* connectStaffOrExit(int argc, char** argv);
+
 // The reference of the list benchmarks: a statement run with a bare libpq call and every cell
 // of its result read; the bytes read.
 long long readEveryCell(PGconn* conn, const char* sql);

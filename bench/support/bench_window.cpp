@@ -22,10 +22,7 @@ std::shared_ptr<api::ScriptedMessages> g_messages;
 std::unique_ptr<QApplication> windowApplication(int& argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     auto app = std::make_unique<QApplication>(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <conninfo of school_001> <conninfo of dorv>\n", argv[0]);
-        std::exit(2);
-    }
+    requireSchoolAndStaff(argc, argv);
     return app;
 }
 
