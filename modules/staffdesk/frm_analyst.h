@@ -40,6 +40,7 @@ class PupilsOnRollPage;
 class RationsPage;
 class ReferencePage;
 class StaffPage;
+class StaffReportMenus;
 class TransferPage;
 }  // namespace staffdesk
 
@@ -88,6 +89,7 @@ private:
     staffdesk::PayListJournalPage* journal_ = nullptr;
     staffdesk::PeriodsPage* periods_ = nullptr;
     staffdesk::PayListViewPage* payList_ = nullptr;
+    staffdesk::StaffReportMenus* reportMenus_ = nullptr;
     staffdesk::PupilsOnRollPage* pupilsOnRoll_ = nullptr;
     staffdesk::BalancesPage* balances_ = nullptr;
     staffdesk::AllAccountsPage* allAccounts_ = nullptr;

@@ -28,6 +28,7 @@
 #include "widgets/fixed_decimals_delegate.h"
 #include "widgets/named.h"
 #include "widgets/russian_layout_on_click.h"
+#include "widgets/date_picker.h"
 
 namespace staffdesk {
 
@@ -35,12 +36,7 @@ namespace {
 
 QString latin(const char* text) { return QString::fromLatin1(text); }
 
-QDateEdit* picker(const char* name, QWidget* parent) {
-    auto* edit = api::named<QDateEdit>(latin(name), parent);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return edit;
-}
+QDateEdit* picker(const char* name, QWidget* parent) { return api::datePicker(latin(name), parent); }
 
 }  // namespace
 
