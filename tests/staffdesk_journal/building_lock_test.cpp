@@ -57,7 +57,6 @@ protected:
 
     // The staff's matrix on the day's month, and the lock's menu item on building 001-1's day.
     void lockFromTheJournal(const char* item, const QString& expectedCode) {
-        closeWindow();
         openWindow(QStringLiteral("dorv"), QStringLiteral("pkg_staffdesk"), QStringLiteral("Tfrm_analyst"), Work::Committed);
         journaltest::showMonth(window(), day);
         auto& matrix = child<QTableWidget>(QStringLiteral("string_schools"));
@@ -72,7 +71,6 @@ protected:
     }
     // The school's window on the day (its document made when it asks).
     void openSchoolWindow() {
-        closeWindow();
         messages->clear();
         messages->answer(true);
         openWindow(QStringLiteral("school_001"), QStringLiteral("mealbook"), QStringLiteral("tfrm_mealbook"), Work::Committed);
@@ -88,12 +86,6 @@ protected:
     QString status() {
         return scalar(QStringLiteral("select status from school_001.pay_list p join school_001.ref_corpus c on c.corpus_id = p.corpus "
                                      "where c.note = '001-1' and p.entry_date = '%1'").arg(day.toString(Qt::ISODate)));
-    }
-    void closeWindow() {
-        try {
-            delete &window();
-        } catch (const std::exception&) {
-        }
     }
 
     QDate day;
