@@ -57,8 +57,8 @@ protected:
         QDir(api::programDir()).remove(QStringLiteral("doc/check_900002.bin"));
     }
 
-    void open(const QString& login) {
-        openWindow(login, QStringLiteral("pkg_staffdesk"), QStringLiteral("Tfrm_analyst"));
+    void open(const QString& login, Work work = Work::RolledBack) {
+        openWindow(login, QStringLiteral("pkg_staffdesk"), QStringLiteral("Tfrm_analyst"), work);
         QTest::qWait(50);
         QCoreApplication::processEvents();
         auto& pages = child<QTabWidget>(QStringLiteral("page_analyst"));
@@ -77,9 +77,20 @@ protected:
         }
         FAIL() << "no row of feedback " << id;
     }
-    QString mark(int id) {
-        return column(QStringLiteral("select status || '|' || coalesce(read_by, '') || '|' || coalesce(read_at::text, '') "
-                                     "from lk.feedback where id = %1").arg(id)).value(0);
+    static QString markSql(int id) {
+        return QStringLiteral("select status || '|' || coalesce(read_by, '') || '|' || coalesce(read_at::text, '') "
+                              "from lk.feedback where id = %1").arg(id);
+    }
+    // The mark as the session sees it.
+    QString mark(int id) { return column(markSql(id)).value(0); }
+    // The mark as the staff read it on a connection of their own (the technologist reads no
+    // reader's name); the work of the session must be committed.
+    static QString committedMark(int id) {
+        auto staff = testsupport::connectAs(QStringLiteral("dorv"));
+        db::Query q(staff.get());
+        q.addSql(markSql(id));
+        q.open();
+        return q.field(0).asString();
     }
 
     std::shared_ptr<api::RecordingDesktop> desktop = std::make_shared<api::RecordingDesktop>();
@@ -90,18 +101,24 @@ private:
 
 TEST_F(FeedbackPageTest, TheFirstReadMarkKeepsItsReaderAndTimeThroughLaterMarks) {
     for (const QString login : {QStringLiteral("dorv"), QStringLiteral("dorv_technolog")}) {
-        open(login);
+        // an unread message again (the server never forgets a first reader)
+        testsupport::superuserExec(QStringLiteral(
+            "delete from lk.feedback where id = 900001; "
+            "insert into lk.feedback (id, sent_date, parent_fio, phone, email, edu_org, class, text, status) values "
+            "(900001, '2031-05-10 10:00', 'Орлова Нина Павловна', '+79000000001', 'a@example.org', 'school_001', '2А', "
+            "'Без вложения', 0)"));
+        open(login, Work::Committed);
         ASSERT_EQ(list().recordCount(), 2);
         chooseRow(900001);
         click(QStringLiteral("btn_set_feedback_status_done"));
-        const QString first = mark(900001);
+        const QString first = committedMark(900001);
         EXPECT_TRUE(first.startsWith(QStringLiteral("4|") + login + u'|')) << first.toStdString();
         EXPECT_EQ(list().field(QStringLiteral("x_feedback_id")).asInteger(), 900001) << "back on the same row";
 
         click(QStringLiteral("btn_set_feedback_status_new"));
-        EXPECT_EQ(mark(900001), QStringLiteral("0") + first.mid(1));
+        EXPECT_EQ(committedMark(900001), QStringLiteral("0") + first.mid(1));
         click(QStringLiteral("btn_set_feedback_status_done"));
-        EXPECT_EQ(mark(900001), first);
+        EXPECT_EQ(committedMark(900001), first);
         EXPECT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();
     }
 }
