@@ -14,6 +14,8 @@
 //   reference_page.h       ReferencePage     sheet "Счет-справка"
 //   transfer_page.h        TransferPage      sheet "Счет-перевод"
 //   cash_return_page.h     CashReturnPage    sheet "РКО"
+//   refund_request_page.h  RefundRequestPage sheet "Заявления на возврат средств"
+//   period_list_page.h     PeriodListPage    what the sheets of documents of a period share
 //   list_sheet.h           ListSheet         the conventions every list sheet shares
 //   list_controls.h        ListControls      the search row, count, export and menu of the
 //                                            pupil and account lists
@@ -39,6 +41,7 @@ class PeriodsPage;
 class PupilsOnRollPage;
 class RationsPage;
 class ReferencePage;
+class RefundRequestPage;
 class StaffPage;
 class TransferPage;
 }  // namespace staffdesk
@@ -73,6 +76,7 @@ public:
     staffdesk::ReferencePage* references() const { return references_; }
     staffdesk::TransferPage* transfers() const { return transfers_; }
     staffdesk::CashReturnPage* cashReturns() const { return cashReturns_; }
+    staffdesk::RefundRequestPage* refundRequests() const { return refundRequests_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -96,6 +100,7 @@ private:
     staffdesk::ReferencePage* references_ = nullptr;
     staffdesk::TransferPage* transfers_ = nullptr;
     staffdesk::CashReturnPage* cashReturns_ = nullptr;
+    staffdesk::RefundRequestPage* refundRequests_ = nullptr;
     std::vector<staffdesk::StaffPage*> pages_;
     bool opening_ = false;  // the opening is scheduled or done
     bool shown_ = false;    // opened: page changes are the user's

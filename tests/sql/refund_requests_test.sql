@@ -150,6 +150,21 @@ begin
   end loop;
 end $$;
 
+-- The rows of the stored export 1336 of today for status_id and status_all, as the template
+-- report protocol runs it (every parameter as text): "count paid-sum" of the fixture's accounts.
+create function pg_temp.export_of(status_id text, status_all text) returns text language plpgsql as $$
+declare
+  got text;
+  day text := quote_literal(to_char(current_date, 'dd.mm.yyyy') || ' 00:00:00');
+begin
+  execute format('select count(*) || '' '' || coalesce(sum(x.paid), 0) from (%s) x where x.account_id in (990000001, 990000002)',
+                 replace(replace(replace(replace((select sql_text from sys_report where report_id = 1336),
+                   ':beg_date', day), ':end_date', day), ':status_id', quote_literal(status_id)),
+                   ':status_all', quote_literal(status_all))) into got;
+  return got;
+end $$;
+grant execute on function pg_temp.export_of(text, text) to dorv;
+
 -- The list of a period with the client's filter: one status, every status (-999, the first
 -- entry of the status list).
 set local session authorization dorv;
@@ -173,21 +188,11 @@ begin
     raise exception 'requests of today in a later period';
   end if;
   -- the stored export as the protocol runs it (parameters as text), one status and every one
-  execute format('select count(*) from (%s) x where x.account_id in (990000001, 990000002)',
-                 replace(replace(replace(replace((select sql_text from sys_report where report_id = 1336),
-                   ':beg_date', quote_literal(to_char(current_date, 'dd.mm.yyyy') || ' 00:00:00')),
-                   ':end_date', quote_literal(to_char(current_date, 'dd.mm.yyyy') || ' 00:00:00')),
-                   ':status_id', '''5'''), ':status_all', '''1''')) into got;
-  if got <> '2' then
-    raise exception 'the export of paid requests: % rows', got;
+  if pg_temp.export_of('5', '1') <> '2 230.50' then
+    raise exception 'the export of paid requests: %', pg_temp.export_of('5', '1');
   end if;
-  execute format('select count(*) || '' '' || sum(x.paid) from (%s) x where x.account_id in (990000001, 990000002)',
-                 replace(replace(replace(replace((select sql_text from sys_report where report_id = 1336),
-                   ':beg_date', quote_literal(to_char(current_date, 'dd.mm.yyyy') || ' 00:00:00')),
-                   ':end_date', quote_literal(to_char(current_date, 'dd.mm.yyyy') || ' 00:00:00')),
-                   ':status_id', '''-999'''), ':status_all', '''0''')) into got;
-  if got <> '3 230.50' then
-    raise exception 'the export of every status: %', got;
+  if pg_temp.export_of('-999', '0') <> '3 230.50' then
+    raise exception 'the export of every status: %', pg_temp.export_of('-999', '0');
   end if;
 end $$;
 reset session authorization;
