@@ -297,11 +297,10 @@ TEST_F(RefundRequestsWindowTest, PayingARequestOutMovesTheBalanceOnceAndKeepsThe
         SCOPED_TRACE(save.status);
         const int row = rowOf(request);
         ASSERT_GE(row, 0) << "the request is listed";
-        QString caption, loadedAmount, loadedStatus;
+        QString caption, loadedAmount;
         testsupport::answerModal<api::Tfrm_refund_request>([&](api::Tfrm_refund_request& d) {
             caption = d.windowTitle();
             loadedAmount = d.ed_amount->text();
-            loadedStatus = d.db_status->currentText();
             d.db_status->setFocus();
             QTest::keyClick(d.db_status, save.key);
             QTest::mouseClick(d.btn_go, Qt::LeftButton);
