@@ -571,14 +571,14 @@ $$;
 -- The exports of the workstation's three sheets ("Импорт в Excel"): the documents of the
 -- sheet's period with their state, accounts, pupils, applicant and amount; posted amounts
 -- add up in the totals row (new and deleted documents show their amount in the column
--- "Сумма, не проведено").  The parameters come as text (date-time text of the pickers).
+-- "Сумма, не проведено").  The parameters come as text (date-time text of the pickers).  A name
+-- without a patronymic or a document without a series still shows (no null concatenation).
 insert into dorv.sys_report (report_id, name, template, report_group, sql_text, params, column_list) values
   (1332, 'Счета-справки за период', 'money_references.xlt', null,
    $q$select r.doc_no, r.entry_date, s.name as status_name, t.name as agent, te.entry_date as pay_date,
-       te.account_id as account_src,
-       cast(hs.last_name || ' ' || hs.first_name || ' ' || hs.middle_name as text) as name_src,
-       r.account_id, cast(h.last_name || ' ' || h.first_name || ' ' || h.middle_name as text) as name_to,
-       r.full_name, cast(d.name || ' ' || r.ser_doc || ' ' || r.num_doc as text) as document_name,
+       te.account_id as account_src, public.get_people_fullname_by_id(te.account_id) as name_src,
+       r.account_id, public.get_people_fullname_by_id(r.account_id) as name_to,
+       r.full_name, concat_ws(' ', d.name, r.ser_doc, r.num_doc) as document_name,
        case when r.status = 4 then r.ammount end as posted, case when r.status <> 4 then r.ammount end as not_posted,
        r.note
 from dorv.doc_account_reference r
@@ -586,8 +586,6 @@ join dorv.terminal_extract te on te.transaction_id = r.transaction_id
 join dorv.ref_pay_terminal t on t.pay_terminal_id = r.pay_terminal
 join public.ref_status s on s.status_id = r.status
 join public.ref_human_doc_type d on d.doc_type_id = r.doc_type
-join public.human hs on hs.account_id = te.account_id
-join public.human h on h.account_id = r.account_id
 where r.entry_date between cast(cast(:beg_date_reference as timestamp) as date) and cast(cast(:end_date_reference as timestamp) as date)
 order by r.entry_date, r.doc_no$q$,
    E'beg_date_reference=Начало периода\nend_date_reference=Конец периода',
@@ -596,16 +594,14 @@ order by r.entry_date, r.doc_no$q$,
      || E'\nposted=Сумма, руб.\nnot_posted=Сумма, не проведено\nnote=Примечание'),
   (1333, 'Счета-переводы за период', 'money_transfers.xlt', null,
    $q$select r.doc_no, r.entry_date, s.name as status_name,
-       r.account_id_from, cast(hf.last_name || ' ' || hf.first_name || ' ' || hf.middle_name as text) as name_from,
-       r.account_id_to, cast(ht.last_name || ' ' || ht.first_name || ' ' || ht.middle_name as text) as name_to,
-       r.full_name, cast(d.name || ' ' || r.ser_doc || ' ' || r.num_doc as text) as document_name,
+       r.account_id_from, public.get_people_fullname_by_id(r.account_id_from) as name_from,
+       r.account_id_to, public.get_people_fullname_by_id(r.account_id_to) as name_to,
+       r.full_name, concat_ws(' ', d.name, r.ser_doc, r.num_doc) as document_name,
        case when r.status = 4 then r.ammount end as posted, case when r.status <> 4 then r.ammount end as not_posted,
        r.note
 from dorv.doc_account_transfer r
 join public.ref_status s on s.status_id = r.status
 join public.ref_human_doc_type d on d.doc_type_id = r.doc_type
-join public.human hf on hf.account_id = r.account_id_from
-join public.human ht on ht.account_id = r.account_id_to
 where r.entry_date between cast(cast(:beg_date_transfer as timestamp) as date) and cast(cast(:end_date_transfer as timestamp) as date)
 order by r.entry_date, r.doc_no$q$,
    E'beg_date_transfer=Начало периода\nend_date_transfer=Конец периода',
@@ -614,15 +610,14 @@ order by r.entry_date, r.doc_no$q$,
      || E'\nposted=Сумма, руб.\nnot_posted=Сумма, не проведено\nnote=Примечание'),
   (1334, 'Расходные кассовые ордера за период', 'money_returns.xlt', null,
    $q$select r.doc_no, r.entry_date, s.name as status_name,
-       r.account_id, cast(h.last_name || ' ' || h.first_name || ' ' || h.middle_name as text) as pupil,
-       r.full_name, cast(d.name || ' ' || r.ser_doc || ' ' || r.num_doc as text) as document_name,
+       r.account_id, public.get_people_fullname_by_id(r.account_id) as pupil,
+       r.full_name, concat_ws(' ', d.name, r.ser_doc, r.num_doc) as document_name,
        r.giveout_date, r.giveout_org,
        case when r.status = 4 then r.ammount end as posted, case when r.status <> 4 then r.ammount end as not_posted,
        r.note
 from dorv.doc_account_return r
 join public.ref_status s on s.status_id = r.status
 join public.ref_human_doc_type d on d.doc_type_id = r.doc_type
-join public.human h on h.account_id = r.account_id
 where r.entry_date between cast(cast(:beg_date_return as timestamp) as date) and cast(cast(:end_date_return as timestamp) as date)
 order by r.entry_date, r.doc_no$q$,
    E'beg_date_return=Начало периода\nend_date_return=Конец периода',

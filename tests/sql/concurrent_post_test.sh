@@ -4,22 +4,9 @@
 # document's entries once and the balances must move once.  Uses the building of
 # paylist_fixture.sql, committed for the test and removed at the end.
 #   concurrent_post_test.sh CLUSTER_DIR
-set -euo pipefail
-[[ $# -eq 1 ]] || { echo "usage: $0 CLUSTER_DIR" >&2; exit 2; }
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-cluster="$(cd "$1" && pwd)"
-pgcluster="$here/../../scripts/pgcluster"
-work="$(mktemp -d)"
-
-owner() { (cd "$here" && "$pgcluster" sql "$cluster") >/dev/null; }
-school() { "$pgcluster" psql "$cluster" school_001 -X -q -v ON_ERROR_STOP=1 -At "$@"; }
-
-cleanup() {
-  owner <"$here/paylist_fixture_drop.sql" || true
-  rm -rf "$work"
-}
-echo '\ir paylist_fixture.sql' | owner
-trap cleanup EXIT
+. "$(dirname "${BASH_SOURCE[0]}")/concurrency_support.sh"
+concurrency_setup "$@"
+school() { as_login school_001 -At "$@"; }
 
 # the document of Monday 03.03.2031: every pupil with a ration ate
 school -c "select insert_pay_list('03.03.2031', 9)" >/dev/null
@@ -31,27 +18,20 @@ first=$!
 sleep 0.5
 school -c "$post" >"$work/second.out" 2>&1 &
 second=$!
-failures=0
-wait "$first" || { echo "FAIL: first posting: $(cat "$work/first.out")"; failures=1; }
-wait "$second" || { echo "FAIL: second posting: $(cat "$work/second.out")"; failures=1; }
+wait "$first" || fail "first posting: $(cat "$work/first.out")"
+wait "$second" || fail "second posting: $(cat "$work/second.out")"
 
 # one entry per pupil who ate (five at 100.00 of the parents, the sixth a staff meal: an entry
 # of 0), the five balances -100.00
-got="$(printf '\\pset format unaligned\n\\pset tuples_only on\n%s\n' "select (select count(*) from dorv.ledger_entry e join school_001.pay_list p on p.doc_no = e.doc_no
+got="$(value "select (select count(*) from dorv.ledger_entry e join school_001.pay_list p on p.doc_no = e.doc_no
                      where e.doc_class = 1 and e.edu_org = 'school_001' and p.corpus = 9) || ' ' ||
                     (select count(*) from dorv.ledger_entry where account_id between 990000001 and 990000008) || ' ' ||
                     (select string_agg(debt::text, ',' order by account_id) from public.calc_current_debt
-                     where account_id between 990000001 and 990000008 and debt <> 0)" |
-      (cd "$here" && "$pgcluster" sql "$cluster" 2>&1 || true))"
+                     where account_id between 990000001 and 990000008 and debt <> 0)")"
 expected="6 6 -100.00,-100.00,-100.00,-100.00,-100.00"
 if [[ "$got" != "$expected" ]]; then
-  echo "FAIL: ledger entries, all entries, balances: got '$got', expected '$expected'"; failures=1
+  fail "ledger entries, all entries, balances: got '$got', expected '$expected'"
 else
   echo "ok: posted once: $got"
 fi
-books="$(printf '\\pset format unaligned\n\\pset tuples_only on\n%s\n' "select count(*) from admin.check_books()" |
-        (cd "$here" && "$pgcluster" sql "$cluster" 2>&1 || true))"
-if [[ "$books" != 0 ]]; then
-  echo "FAIL: the books do not reconcile after the concurrent posting: $books"; failures=1
-fi
-exit $failures
+finish_with_books_reconciled

@@ -7,26 +7,11 @@
 #    balance after both equals the ledger.
 # The books reconcile at the end.
 #   ledger_concurrency_test.sh CLUSTER_DIR
-set -euo pipefail
-[[ $# -eq 1 ]] || { echo "usage: $0 CLUSTER_DIR" >&2; exit 2; }
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-cluster="$(cd "$1" && pwd)"
-pgcluster="$here/../../scripts/pgcluster"
-work="$(mktemp -d)"
-
-owner() { (cd "$here" && "$pgcluster" sql "$cluster"); }
-value() { printf '\\pset format unaligned\n\\pset tuples_only on\n%s\n' "$1" | owner 2>&1 || true; }
+. "$(dirname "${BASH_SOURCE[0]}")/concurrency_support.sh"
+concurrency_setup "$@"
 payment() {   # account amount transaction-id: the owner stands in for the payment functions
   echo "insert into dorv.terminal_extract (entry_date, pay_terminal, transaction_id, account_id, ammount) values ('2031-03-01', 1, '$3', $1, $2);"
 }
-
-cleanup() {
-  owner <"$here/paylist_fixture_drop.sql" >/dev/null || true
-  rm -rf "$work"
-}
-echo '\ir paylist_fixture.sql' | owner >/dev/null
-trap cleanup EXIT
-failures=0
 
 # ---- different pupils do not wait for each other
 { echo "begin;"; payment 990000001 10.00 CONC-1; echo "select pg_sleep(3); commit;"; } | owner >"$work/a.out" 2>&1 &
@@ -35,9 +20,9 @@ sleep 0.5
 if { echo "set lock_timeout = '1s';"; payment 990000002 20.00 CONC-2; } | owner >"$work/b.out" 2>&1; then
   echo "ok: a payment for another pupil went through while the first was open"
 else
-  echo "FAIL: a payment for another pupil waited for an open one: $(cat "$work/b.out")"; failures=1
+  fail "a payment for another pupil waited for an open one: $(cat "$work/b.out")"
 fi
-wait "$holder" || { echo "FAIL: the first payment: $(cat "$work/a.out")"; failures=1; }
+wait "$holder" || fail "the first payment: $(cat "$work/a.out")"
 
 # ---- the rebuild keeps a payment committed while it waits (the pupil has paid before, so
 # the rebuild has a balance to recompute)
@@ -45,18 +30,13 @@ payment 990000003 10.00 CONC-0 | owner >/dev/null
 { echo "begin;"; payment 990000003 50.00 CONC-3; echo "select pg_sleep(2); commit;"; } | owner >"$work/c.out" 2>&1 &
 writer=$!
 sleep 0.5
-"$pgcluster" psql "$cluster" admin -X -q -v ON_ERROR_STOP=1 -c "select public.do_calc_current_debt()" >"$work/d.out" 2>&1 ||
-  { echo "FAIL: the rebuild as admin: $(cat "$work/d.out")"; failures=1; }
-wait "$writer" || { echo "FAIL: the payment during the rebuild: $(cat "$work/c.out")"; failures=1; }
+as_login admin -c "select public.do_calc_current_debt()" >"$work/d.out" 2>&1 || fail "the rebuild as admin: $(cat "$work/d.out")"
+wait "$writer" || fail "the payment during the rebuild: $(cat "$work/c.out")"
 got="$(value "select debt from public.calc_current_debt where account_id = 990000003")"
 if [[ "$got" != "60.00" ]]; then
-  echo "FAIL: the balance after the rebuild is '$got', expected 60.00 (a payment was lost)"; failures=1
+  fail "the balance after the rebuild is '$got', expected 60.00 (a payment was lost)"
 else
   echo "ok: the rebuild kept the payment written meanwhile"
 fi
 
-books="$(value "select count(*) from admin.check_books()")"
-if [[ "$books" != 0 ]]; then
-  echo "FAIL: the books do not reconcile: $(value "select json_agg(b) from admin.check_books() b")"; failures=1
-fi
-exit $failures
+finish_with_books_reconciled

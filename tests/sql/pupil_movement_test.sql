@@ -109,6 +109,28 @@ begin
   insert into fx values ('in_again', d);
 end $$;
 
+-- ---------------------------------------------------------------- the staff's roll of a date
+-- the organisation's list of every school's pupils on a date follows the same roll: a pupil once,
+-- in the class of that date; gone on the day of the taking-out, back with the second enrolment
+:as_staff
+do $$
+declare
+  got text;
+begin
+  select string_agg(format('%s %s %s %s %s %s', to_char(d, 'DD.MM'), x_account_id, x_paralel, x_class, x_corpus, times),
+                    '; ' order by d, x_account_id) into got
+  from (select d, r.*, count(*) over (partition by d, r.x_account_id) as times
+        from unnest(array['2030-02-01', '2030-02-02', '2030-02-10', '2030-03-01', '2030-03-05']::date[]) d,
+             lateral dorv.get_pupil_list_on_date(d) r
+        where r.x_edu_org = 'school_001' and r.x_account_id in (990000001, 990000010)) roll;
+  if got is distinct from
+     '01.02 990000001 2 2Т 001-Т 1; 02.02 990000001 2 2Т 001-Т 1; 02.02 990000010 2 2Я 001-Т 1; 10.02 990000001 2 2Т 001-Т 1; '
+     '01.03 990000001 2 2Т 001-Т 1; 01.03 990000010 2 2Я 001-Т 1; 05.03 990000001 2 2Т 001-Т 1; 05.03 990000010 2 2Я 001-Т 1' then
+    raise exception 'the staff''s roll of the dates is wrong: %', got;
+  end if;
+end $$;
+:as_school
+
 -- ---------------------------------------------------------------- refusals
 -- each statement is refused with its message (a fragment) and leaves nothing behind
 do $$

@@ -409,9 +409,10 @@ TEST_F(StaffdeskListsTest, PupilsOnTheRollGiveTheAccountDetailAndTheMovementHist
     int ofDemoSchool = 0;
     for (pupils.first(); !pupils.eof(); pupils.next())
         ofDemoSchool += pupils.field(QStringLiteral("edu_org")).asString() == QLatin1String("school_001");
-    EXPECT_EQ(ofDemoSchool, scalar(QStringLiteral("select count(distinct m.account_id) from school_001.sys_matrix_presence p "
-                                                  "join school_001.sys_matrix m on m.node_id = p.node_id and m.view = 1 "
-                                                  "where p.days @> current_date")).toInt());
+    // the roll of a date itself is checked on fixed dates on the server (pupil movement); here the
+    // page shows the server's roll of the day it runs, whatever day that is
+    EXPECT_EQ(ofDemoSchool, scalar(QStringLiteral("select count(*) from dorv.get_pupil_list_on_date(current_date) "
+                                                  "where x_edu_org = 'school_001'")).toInt());
     EXPECT_EQ(child<QLabel>(QStringLiteral("lbl_count_school_struct")).text(),
               QStringLiteral("Всего учащихся - ") + QString::number(pupils.recordCount()));
     ASSERT_GT(pupils.recordCount(), 0);
