@@ -5,48 +5,29 @@
 # request paid and pays nothing more; one cash return order, one ledger entry, the balance
 # moved once.  The books reconcile at the end.
 #   refund_requests_concurrency_test.sh CLUSTER_DIR
-set -euo pipefail
-[[ $# -eq 1 ]] || { echo "usage: $0 CLUSTER_DIR" >&2; exit 2; }
-here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-cluster="$(cd "$1" && pwd)"
-pgcluster="$here/../../scripts/pgcluster"
-work="$(mktemp -d)"
-
-owner() { (cd "$here" && "$pgcluster" sql "$cluster"); }
-value() { printf '\\pset format unaligned\n\\pset tuples_only on\n%s\n' "$1" | owner 2>&1 || true; }
-staff() { "$pgcluster" psql "$cluster" dorv -X -q -v ON_ERROR_STOP=1 "$@"; }
-save() {   # request status: the edit dialog's "Сохранить"
-  echo "select dorv.update_refund_request('Тестова', 'Анна', 'Ильинична', '4501', '123456', 'ОВД', '2015-01-01', '60.00',
-         null, 1, '044525225', '40817810099910004312', 'Тестова', 'Анна', 'Ильинична', '+79120000000', $1, $2)"
-}
-
-cleanup() {
-  owner >/dev/null <<'SQL' || true
-set session_replication_role = replica;
+. "$(dirname "${BASH_SOURCE[0]}")/concurrency_support.sh"
+concurrency_setup "$@" "set session_replication_role = replica;
 delete from lk.refund_request where account_id between 990000001 and 990000008;
 delete from dorv.doc_account_return where account_id between 990000001 and 990000008;
-reset session_replication_role;
-SQL
-  owner <"$here/paylist_fixture_drop.sql" >/dev/null || true
-  rm -rf "$work"
-}
-echo '\ir paylist_fixture.sql' | owner >/dev/null
-trap cleanup EXIT
-echo "insert into dorv.terminal_extract (entry_date, pay_terminal, transaction_id, account_id, ammount) values (current_date - 1, 1, 'REFUND-C1', 990000001, 100.00);" | owner >/dev/null
-failures=0
-fail() { echo "FAIL: $*"; failures=1; }
+reset session_replication_role;"
 
+save() {   # request status: the edit dialog's "Сохранить"
+  echo "select dorv.update_refund_request('Тестова', 'Анна', 'Ильинична', '4501', '123456', 'ОВД', '2015-01-01', '60.00',
+         null, 1, '044525225', '40817810099910004312', 'Тестова', 'Анна', 'Ильинична', '+79120000000', $1, $2);"
+}
+echo "insert into dorv.terminal_extract (entry_date, pay_terminal, transaction_id, account_id, ammount) values (current_date - 1, 1, 'REFUND-C1', 990000001, 100.00);" | owner >/dev/null
 request="$(value "select dorv.add_refund_request('Тестова', 'Анна', 'Ильинична', '+79120000000', '4501', '123456', 'ОВД',
   '2015-01-01', 990000001, 'Тестов', 'Антон', 'Петрович', 'СОШ', '2', 'Т', '60.00', 1, null, '044525225',
   '40817810099910004312', 'Тестова', 'Анна', 'Ильинична')")"
 [[ "$request" =~ ^[0-9]+$ ]] || { echo "FAIL: the request was not entered: $request"; exit 1; }
-staff -c "$(save "$request" 4)" >/dev/null
+save "$request" 4 | as_login dorv >/dev/null
 
-{ echo "begin;"; save "$request" 5; echo "; select pg_sleep(2); commit;"; } | staff >"$work/a.out" 2>&1 &
+# ---- two operators paying it out at once: the second waits and pays nothing more
+{ echo "begin;"; save "$request" 5; echo "select pg_sleep(2); commit;"; } | as_login dorv >"$work/first.out" 2>&1 &
 first=$!
 sleep 0.5
-{ save "$request" 5; echo ";"; } | staff >"$work/b.out" 2>&1 || fail "the second operator: $(cat "$work/b.out")"
-wait "$first" || fail "the first operator: $(cat "$work/a.out")"
+save "$request" 5 | as_login dorv >"$work/second.out" 2>&1 || fail "the second operator: $(cat "$work/second.out")"
+wait "$first" || fail "the first operator: $(cat "$work/first.out")"
 
 got="$(value "select status_id || ' ' || (rco_doc is not null)::int from lk.refund_request where request_id = $request")"
 [[ "$got" == "5 1" ]] || fail "the request after both: '$got'"
@@ -57,7 +38,4 @@ n="$(value "select count(*) from dorv.ledger_entry where account_id = 990000001 
 balance="$(value "select debt from public.calc_current_debt where account_id = 990000001")"
 [[ "$balance" == "40.00" ]] || fail "the balance after both: $balance"
 [[ $failures == 0 ]] && echo "ok: two operators paying one request paid it once"
-
-books="$(value "select count(*) from admin.check_books()")"
-[[ "$books" == 0 ]] || fail "the books do not reconcile: $(value "select json_agg(b) from admin.check_books() b")"
-exit $failures
+finish_with_books_reconciled

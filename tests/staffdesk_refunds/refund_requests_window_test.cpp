@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <iterator>
 #include <memory>
 
 #include "accounts/unit_add_refund_request.h"
