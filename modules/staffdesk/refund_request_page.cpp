@@ -9,7 +9,9 @@
 #include <QTimer>
 #include <QToolButton>
 #include <cmath>
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 #include "abort.h"
 #include "accounts/unit_add_refund_request.h"
@@ -44,8 +46,8 @@ QString text(const db::Query& q, const char* field) { return q.field(QString::fr
 
 // The dialogs' fields as the statements' parameters: a text as typed, a date field's text as
 // a date (null when it is no date).
-void bindText(db::Query& q, const char* name, const QLineEdit* field) {
-    q.param(QString::fromLatin1(name)).setText(field->text());
+void bindTexts(db::Query& q, std::initializer_list<std::pair<const char*, const QLineEdit*>> fields) {
+    for (const auto& [name, field] : fields) q.param(QString::fromLatin1(name)).setText(field->text());
 }
 void bindDate(db::Query& q, const char* name, const QLineEdit* field) {
     q.param(QString::fromLatin1(name)).setDate(api::fromShortDate(field->text()));
@@ -201,29 +203,29 @@ void RefundRequestPage::create() {
     d.exec();
     if (api::tagOf(d.btn_go) == api::kTagConfirmed) {
         auto q = refundRequestsDb.statement(QStringLiteral("add_refund_request"));
-        bindText(*q, "p_parent_last_name", d.ed_parent_last_name);
-        bindText(*q, "p_parent_first_name", d.ed_parent_first_name);
-        bindText(*q, "p_parent_middle_name", d.ed_parent_middle_name);
-        bindText(*q, "p_parent_phone", d.ed_parent_phone);
-        bindText(*q, "p_passport_ser", d.ed_passp_ser);
-        bindText(*q, "p_passport_num", d.ed_passp_num);
-        bindText(*q, "p_passport_giveout_org", d.ed_passp_giveout_org);
+        bindTexts(*q, {{"p_parent_last_name", d.ed_parent_last_name},
+                       {"p_parent_first_name", d.ed_parent_first_name},
+                       {"p_parent_middle_name", d.ed_parent_middle_name},
+                       {"p_parent_phone", d.ed_parent_phone},
+                       {"p_passport_ser", d.ed_passp_ser},
+                       {"p_passport_num", d.ed_passp_num},
+                       {"p_passport_giveout_org", d.ed_passp_giveout_org}});
         bindDate(*q, "p_passport_giveout_date", d.ed_pasp_giveout_date);
         q->param(QStringLiteral("p_account_id")).setInteger(accountNumber(d.ed_account_id->text()));
-        bindText(*q, "p_pupil_last_name", d.ed_pupil_last_name);
-        bindText(*q, "p_pupil_first_name", d.ed_pupil_first_name);
-        bindText(*q, "p_pupil_middle_name", d.ed_pupil_middle_name);
-        bindText(*q, "p_org_name", d.ed_org_name);
-        bindText(*q, "p_parallel", d.ed_parallel);
-        bindText(*q, "p_class", d.ed_class);
+        bindTexts(*q, {{"p_pupil_last_name", d.ed_pupil_last_name},
+                       {"p_pupil_first_name", d.ed_pupil_first_name},
+                       {"p_pupil_middle_name", d.ed_pupil_middle_name},
+                       {"p_org_name", d.ed_org_name},
+                       {"p_parallel", d.ed_parallel},
+                       {"p_class", d.ed_class}});
         q->param(QStringLiteral("p_amount")).setText(amountText(d.ed_amount));
         q->param(QStringLiteral("p_reason_id")).setInteger(d.db_reason->keyValue().toInt());
         bindDate(*q, "p_last_date", d.ed_last_date);
-        bindText(*q, "p_bank_bik", d.ed_bik);
-        bindText(*q, "p_bank_account", d.ed_bank_account);
-        bindText(*q, "p_bank_card_last_name", d.ed_bank_card_last_name);
-        bindText(*q, "p_bank_card_first_name", d.ed_bank_card_first_name);
-        bindText(*q, "p_bank_card_middle_name", d.ed_bank_card_middle_name);
+        bindTexts(*q, {{"p_bank_bik", d.ed_bik},
+                       {"p_bank_account", d.ed_bank_account},
+                       {"p_bank_card_last_name", d.ed_bank_card_last_name},
+                       {"p_bank_card_first_name", d.ed_bank_card_first_name},
+                       {"p_bank_card_middle_name", d.ed_bank_card_middle_name}});
         refundRequestsDb.exec(*q);
     }
     dialog.reset();
@@ -245,22 +247,22 @@ void RefundRequestPage::edit() {
     d.exec();
     if (api::tagOf(d.btn_go) == api::kTagConfirmed) {
         auto q = refundRequestsDb.statement(QStringLiteral("update_refund_request"));
-        bindText(*q, "p_parent_last_name", d.ed_last_name_pupil);
-        bindText(*q, "p_parent_first_name", d.ed_first_name_pupil);
-        bindText(*q, "p_parent_middle_name", d.ed_middle_name_pupil);
-        bindText(*q, "p_pasport_ser", d.ed_ser_doc_pasp);
-        bindText(*q, "p_pasport_num", d.ed_num_doc_pasp);
-        bindText(*q, "p_passport_giveout_org", d.ed_give_org);
+        bindTexts(*q, {{"p_parent_last_name", d.ed_last_name_pupil},
+                       {"p_parent_first_name", d.ed_first_name_pupil},
+                       {"p_parent_middle_name", d.ed_middle_name_pupil},
+                       {"p_pasport_ser", d.ed_ser_doc_pasp},
+                       {"p_pasport_num", d.ed_num_doc_pasp},
+                       {"p_passport_giveout_org", d.ed_give_org}});
         bindDate(*q, "p_passport_giveout_date", d.ed_give_date);
         q->param(QStringLiteral("p_amount")).setText(amountText(d.ed_amount));
         bindDate(*q, "p_last_date", d.ed_last_date);
         q->param(QStringLiteral("p_reason_id")).setInteger(d.db_reason->keyValue().toInt());
-        bindText(*q, "p_bank_bik", d.ed_bik);
-        bindText(*q, "p_bank_account", d.ed_bank_account);
-        bindText(*q, "p_bank_card_last_name", d.ed_last_name_card);
-        bindText(*q, "p_bank_card_first_name", d.ed_first_name_card);
-        bindText(*q, "p_bank_card_middle_name", d.ed_middle_name_card);
-        bindText(*q, "p_parent_phone", d.ed_phone_pupil);
+        bindTexts(*q, {{"p_bank_bik", d.ed_bik},
+                       {"p_bank_account", d.ed_bank_account},
+                       {"p_bank_card_last_name", d.ed_last_name_card},
+                       {"p_bank_card_first_name", d.ed_first_name_card},
+                       {"p_bank_card_middle_name", d.ed_middle_name_card},
+                       {"p_parent_phone", d.ed_phone_pupil}});
         q->param(QStringLiteral("p_request_id")).setInteger(requestId);
         q->param(QStringLiteral("p_status_request")).setInteger(d.db_status->keyValue().toInt());
         refundRequestsDb.exec(*q);

@@ -7,6 +7,7 @@
 \ir logins.sql
 begin;
 \ir paylist_fixture.sql
+\ir staff_step.sql
 -- 990000001 has 500.00 (paid ten days ago), 990000002 has 30.00, 990000003 nothing
 insert into dorv.terminal_extract (entry_date, pay_terminal, transaction_id, account_id, ammount, status) values
   (current_date - 10, 1, 'REFUND-1', 990000001, 500.00, 4),
@@ -102,23 +103,9 @@ begin
       insert into dorv.ref_period (name, begin_date, end_date, attr) values ('Тест рефанд', current_date, current_date, 1);
       continue;
     end if;
-    msg := null;
     stmt := pg_temp.fill(s.stmt);
-    begin
-      set local session authorization dorv;
-      execute stmt into res;
-      reset session authorization;
-    exception when others then
-      get stacked diagnostics msg = message_text;
-      reset session authorization;
-    end;
-    if s.refusal is null and msg is not null then
-      raise exception 'step "%": refused: %', s.what, msg;
-    elsif s.refusal is not null and msg is null then
-      raise exception 'step "%" was accepted', s.what;
-    elsif s.refusal is not null and left(msg, length(pg_temp.fill(s.refusal))) <> pg_temp.fill(s.refusal) then
-      raise exception 'step "%": "%", expected "%…"', s.what, msg, pg_temp.fill(s.refusal);
-    end if;
+    res := pg_temp.staff_step(s.what, stmt, pg_temp.fill(s.refusal));
+    msg := s.refusal;   -- set when the step was refused
     if s.key is null then
       continue;
     end if;
