@@ -1,8 +1,3 @@
--- The sheet "Заявления на возврат средств" of the staff workstation: the statuses, the
--- requests of a period, the account look-up of a new request, entry and edit (the server
--- decides what a status means: server/59_refund_requests.sql), the printed form's data and
--- the export's stored report with the properties it writes.
-
 -- @name refund_status_list
 -- @login dorv
 -- @kind open

@@ -215,12 +215,16 @@ TEST_F(RefundRequestsWindowTest, ANewRequestPassesEveryCheckOfTheDialogInTurnAnd
     EXPECT_EQ(amountShown, balance(account));
     EXPECT_EQ(createEnabled, QStringLiteral("enabled"));
     EXPECT_EQ(parallelSent, QStringLiteral("666"));
+    // the look-up put the account's last day of meals over the one typed
+    const QString lastMeal =
+        scalar(QStringLiteral("select coalesce(last_date::text, '2024-11-20') from public.calc_current_debt where account_id = ") +
+               account);
     EXPECT_EQ(scalar(QStringLiteral(
                   "select concat_ws('|', status_id, amount, parent_last_name, passport_ser, passport_giveout_date, last_date, "
                   "parallel, bank_bik, bank_account, bank_card_last_name, bank_card_middle_name, reason_id, parent_phone) "
-                  "from lk.refund_request where account_id = %1 and parent_last_name = 'Тестова'").arg(account)),
-              QStringLiteral("1|100.50|Тестова|4501|2015-06-01|2024-11-20|666|044525225|40817810099910004312|Тестова|"
-                             "Ильинична|4|+79120000000"));
+                  "from lk.refund_request where account_id = %1 and parent_last_name = 'Тестова'").arg(account)).toStdString(),
+              (QStringLiteral("1|100.50|Тестова|4501|2015-06-01|") + lastMeal + QStringLiteral("|666|044525225|40817810099910004312|Тестова|Ильинична|4|+79120000000"))
+                  .toStdString());
 }
 
 // The look-up of the new-request dialog refuses an empty number, an unknown account and a
@@ -311,8 +315,9 @@ TEST_F(RefundRequestsWindowTest, PayingARequestOutMovesTheBalanceOnceAndKeepsThe
         EXPECT_EQ(caption, QStringLiteral("Редактирование заявления № %1 от %2")
                                .arg(request, list().field(QStringLiteral("x_request_date")).asString()));
         EXPECT_EQ(loadedAmount, amount);
-        EXPECT_TRUE(messages->texts().join(u'|').startsWith(QString::fromUtf8(save.message).arg(request)))
-            << messages->texts().join(u'|').toStdString();
+        const QString said = messages->texts().join(u'|');
+        if (*save.message) EXPECT_TRUE(said.startsWith(QString::fromUtf8(save.message).arg(request))) << said.toStdString();
+        else EXPECT_EQ(said.toStdString(), "");
         EXPECT_EQ(list().field(QStringLiteral("x_request_id")).asString(), request) << "the cursor is on the request";
         EXPECT_EQ(list().field(QStringLiteral("x_status_name")).asString(), QString::fromUtf8(save.status));
         EXPECT_FALSE(list().field(QStringLiteral("x_rco_doc")).asString().isEmpty());

@@ -1,6 +1,3 @@
--- Statements of the account and refund dialogs (compiled into api): the refund request
--- dialogs read their reasons, statuses and the request they edit.
-
 -- @name refund_reasons_new
 -- @login dorv
 -- @kind open
