@@ -20,13 +20,16 @@
 #include "lookups/dm_api_lookups.h"
 #include "mealbook_db.h"
 #include "messages.h"
+#include "reports/meal_report_requests.h"
 #include "widgets/pay_list_look.h"
+#include "widgets/query_tabs.h"
 #include "db/query.h"
 #include "session.h"
 #include "widgets/db_grid.h"
 #include "today.h"
 #include "user_action.h"
 #include "widgets/named.h"
+#include "widgets/date_picker.h"
 
 namespace mealbook {
 
@@ -39,9 +42,7 @@ DocumentsPage::DocumentsPage(QWidget* parent) : QWidget(parent) {
     food_combo_corpus->setMinimumWidth(280);
     api::connectAction(food_combo_corpus, &QComboBox::activated, this, [this] { food_combo_corpusCloseUp(); });
 
-    food_calendar = api::named<QDateEdit>(QStringLiteral("food_calendar"), this);
-    food_calendar->setCalendarPopup(true);
-    food_calendar->setDisplayFormat(api::shortDateFormat());
+    food_calendar = api::datePicker(QStringLiteral("food_calendar"), this);
     api::connectAction(food_calendar->calendarWidget(), &QCalendarWidget::clicked, this, [this] {
         if (food_calendar->date() != lastGoodDate_) food_calendarCloseUp();
     });
@@ -224,7 +225,7 @@ QDate DocumentsPage::get_class_date(int corpus) {
 }
 
 bool DocumentsPage::is_child_yard(int corpus) {
-    return database.scalar(QStringLiteral("is_child_yard"), QStringLiteral("corpus_id"), corpus).toInt() != 8;
+    return database.scalar(QStringLiteral("is_child_yard"), QStringLiteral("corpus_id"), corpus).toInt() != api::kSchoolPayListReport;
 }
 
 int DocumentsPage::check_lock_pay_list(int corpus) {
@@ -275,12 +276,7 @@ void DocumentsPage::food_refresh_class() {
     database.run([&] {
         api::Tapi_dm_lookups::get_list_parallel(list, currentCorpus(), currentDateText());
     });
-    const QSignalBlocker quiet(food_page_class);
-    while (food_page_class->count() > 0) food_page_class->removeTab(0);
-    for (list.first(); !list.eof(); list.next()) {
-        const int tab = food_page_class->addTab(list.field(QStringLiteral("paralel")).asString());
-        food_page_class->setTabData(tab, int(list.field(QStringLiteral("paralel")).asInteger()));
-    }
+    api::fillTabsFromRows(*food_page_class, list, QStringLiteral("paralel"), QStringLiteral("paralel"));
 }
 
 void DocumentsPage::food_refresh_class_liter() {
@@ -299,10 +295,7 @@ void DocumentsPage::food_refresh_class_liter() {
     });
     clear();
     if (list.recordCount() == 0) api::abortSilently();
-    for (list.first(); !list.eof(); list.next()) {
-        const int tab = food_page_class_liter->addTab(list.field(QStringLiteral("name")).asString());
-        food_page_class_liter->setTabData(tab, int(list.field(QStringLiteral("class_id")).asInteger()));
-    }
+    api::fillTabsFromRows(*food_page_class_liter, list, QStringLiteral("name"), QStringLiteral("class_id"));
 }
 
 void DocumentsPage::refresh_tabs() {

@@ -13,6 +13,7 @@
 #include "db/query.h"
 #include "report_settings.h"
 #include "reports/account_detail.h"
+#include "reports/meal_report_requests.h"
 #include "user_action.h"
 #include "widgets/named.h"
 
@@ -75,26 +76,15 @@ PrintMenus::PrintMenus(DocumentsPage& documents, JournalPage& journal, QWidget* 
 }
 
 void PrintMenus::build_month_report(int corpus, int month, int year, int report_id, int invalid) {
-    ReportRequest request;
-    request.reportId = report_id;
-    request.presets = {{QStringLiteral("year_id"), QString::number(year)},
-                       {QStringLiteral("month_id"), QString::number(month)},
-                       {QStringLiteral("corpus_id"), QString::number(corpus)},
-                       {QStringLiteral("invalid"), QString::number(invalid)}};
-    request.cells = {{QStringLiteral("Organization_name"), buildingName(corpus)}};
-    if (documents_.is_child_yard(corpus)) request.templateName = kKindergartenMonthTemplate;
-    api::TemplateReport::run(reportSettings(), request);
+    api::TemplateReport::run(reportSettings(), api::monthReportRequest({corpus, month, year, report_id, invalid},
+                                                                        buildingName(corpus), documents_.is_child_yard(corpus)));
 }
 
 // The quarantine reports cover the month of the documents tab's date, like its month reports.
 void PrintMenus::build_quarantine_report(int report_id) {
-    ReportRequest request;
-    request.reportId = report_id;
-    request.presets = {{QStringLiteral("year_id"), QString::number(documents_.currentDate().year())},
-                       {QStringLiteral("month_id"), QString::number(documents_.currentDate().month())},
-                       {QStringLiteral("corpus_id"), QString::number(documents_.currentCorpus())}};
-    request.cells = {{QStringLiteral("Organization_name"), buildingName(documents_.currentCorpus())}};
-    api::TemplateReport::run(reportSettings(), request);
+    const int corpus = documents_.currentCorpus();
+    api::TemplateReport::run(reportSettings(),
+                             api::quarantineReportRequest(report_id, corpus, documents_.currentDate(), buildingName(corpus)));
 }
 
 void PrintMenus::build_report_debt(int report_id) {
@@ -111,15 +101,9 @@ void PrintMenus::build_report_debt(int report_id) {
 void build_account_detail(qint64 account) { api::TemplateReport::run(reportSettings(), api::accountDetailRequest(account)); }
 
 void PrintMenus::payListPrint(bool staff) {
-    const int number = documents_.get_pay_list_number();
-    ReportRequest request;
-    request.source = staff ? ReportRequest::Source::StaffPayList : ReportRequest::Source::PupilsPayList;
-    request.corpusId = documents_.currentCorpus();
-    request.presets = {{QStringLiteral("doc_no"), QString::number(number)}};
-    request.cells = {{QStringLiteral("CORPUS_NAME"), documents_.currentCorpusName()},
-                     {QStringLiteral("ON_DATE"), documents_.currentDateText()},
-                     {QStringLiteral("DOC_NO"), QString::number(number)}};
-    api::TemplateReport::run(reportSettings(), request);
+    api::TemplateReport::run(reportSettings(),
+                             api::payListPrintRequest(staff, documents_.currentCorpus(), documents_.get_pay_list_number(),
+                                                      documents_.currentCorpusName(), documents_.currentDateText()));
 }
 
 void PrintMenus::children_pay_listClick() { payListPrint(false); }

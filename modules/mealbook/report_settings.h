@@ -11,8 +11,4 @@ const api::TemplateReportSettings& reportSettings();
 // The building's name as the reports print it.
 QString buildingName(int corpus);
 
-// A kindergarten building's month reports use the kindergarten template (a "Группа" column
-// and the head of the kindergarten's signature); a school building keeps the given one.
-inline const QString kKindergartenMonthTemplate = QStringLiteral("payreport_chgard.xlt");
-
 }  // namespace mealbook

@@ -12,8 +12,10 @@
 #include "documents_page.h"
 #include "lookups/dm_api_lookups.h"
 #include "mealbook_db.h"
+#include "reports/meal_report_requests.h"
 #include "db/query.h"
 #include "report_settings.h"
+#include "reports/meal_report_requests.h"
 #include "today.h"
 #include "widgets/db_grid.h"
 #include "user_action.h"
@@ -88,7 +90,7 @@ void ReportsPage::btn_run_reportClick() {
     };
     if (request.templateName == QLatin1String("payreport_month.xlt"))
         request.templateFromParameters = [this, chosenCorpus](const api::NamedValues& parameters) {
-            return documents_.is_child_yard(chosenCorpus(parameters)) ? kKindergartenMonthTemplate : QString();
+            return documents_.is_child_yard(chosenCorpus(parameters)) ? api::kKindergartenMonthTemplate : QString();
         };
     api::TemplateReport::run(reportSettings(), request);
 }

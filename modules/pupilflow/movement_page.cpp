@@ -30,6 +30,7 @@
 #include "widgets/db_grid.h"
 #include "widgets/db_lookup_combo.h"
 #include "widgets/russian_layout_on_click.h"
+#include "widgets/date_picker.h"
 
 namespace pupilflow {
 
@@ -110,10 +111,7 @@ MovementPage::MovementPage(QWidget* parent) : QWidget(parent) {
     combo_corpus = new api::DbLookupCombo(this);
     combo_corpus->setObjectName(QStringLiteral("combo_corpus"));
     combo_corpus->setQuery(z_corpus, QStringLiteral("corpus_id"), QStringLiteral("name"));
-    entry_calendar = new QDateEdit(this);
-    entry_calendar->setObjectName(QStringLiteral("entry_calendar"));
-    entry_calendar->setCalendarPopup(true);
-    entry_calendar->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    entry_calendar = api::datePicker(QStringLiteral("entry_calendar"), this);
     page_class = new QTabBar(this);
     page_class->setObjectName(QStringLiteral("page_class"));
     grid_structure = newPupilGrid(this, "grid_structure", z_list_structure);

@@ -9,6 +9,7 @@
 #include "cash_return_page.h"
 #include "dm_api.h"
 #include "pay_list_journal_page.h"
+#include "staff_report_menus.h"
 #include "pay_list_view_page.h"
 #include "messages.h"
 #include "payments_page.h"
@@ -76,6 +77,7 @@ Tfrm_analyst::Tfrm_analyst(QWidget* parent) : QWidget(parent) {
     addPage(page_share, cashReturns_ = new CashReturnPage, QStringLiteral("РКО"));
     addPage(page_share, refundRequests_ = new RefundRequestPage, QStringLiteral("Заявления на возврат средств"));
 
+    reportMenus_ = new StaffReportMenus(*journal_, *payList_, this);
     journal_->showPayList = [this](const QString& schema, int corpus, const QDate& day) {
         if (payList_->open(schema, corpus, day) && page_analyst->currentWidget() != payList_)
             page_analyst->setCurrentWidget(payList_);

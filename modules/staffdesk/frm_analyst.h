@@ -43,6 +43,7 @@ class RationsPage;
 class ReferencePage;
 class RefundRequestPage;
 class StaffPage;
+class StaffReportMenus;
 class TransferPage;
 }  // namespace staffdesk
 
@@ -92,6 +93,7 @@ private:
     staffdesk::PayListJournalPage* journal_ = nullptr;
     staffdesk::PeriodsPage* periods_ = nullptr;
     staffdesk::PayListViewPage* payList_ = nullptr;
+    staffdesk::StaffReportMenus* reportMenus_ = nullptr;
     staffdesk::PupilsOnRollPage* pupilsOnRoll_ = nullptr;
     staffdesk::BalancesPage* balances_ = nullptr;
     staffdesk::AllAccountsPage* allAccounts_ = nullptr;

@@ -259,28 +259,36 @@ void PayListJournalPage::lockBuilding(bool lock) {
                    : QStringLiteral("Операция снятия блокировки успешно выполнена"));
 }
 
-void PayListJournalPage::openChosenDay() {
+PayListJournalPage::CellDay PayListJournalPage::focusedCellDay() {
     const int row = string_schools->currentRow();
     const int column = string_schools->currentColumn();
-    if (row < 1 || column < 1) return;
+    if (row < 1 || column < 1) return {};
     chooseRow(row);
-    const int month = period_->month();
-    const int year = period_->year();
     auto cell = dayJournalDb.statement(QStringLiteral("matrix_cell_building"));
-    cell->param(QStringLiteral("m")).setInteger(month);
-    cell->param(QStringLiteral("y")).setInteger(year);
+    cell->param(QStringLiteral("m")).setInteger(month());
+    cell->param(QStringLiteral("y")).setInteger(year());
     cell->param(QStringLiteral("x_col")).setInteger(column);
     cell->param(QStringLiteral("x_row")).setInteger(row);
     dayJournalDb.open(*cell);
-    const int corpus = cell->recordCount() == 0 ? 0 : int(cell->field(QStringLiteral("x_corpus_id")).asInteger());
-    if (corpus == 0) {
+    CellDay chosen;
+    chosen.corpus = cell->recordCount() == 0 ? 0 : int(cell->field(QStringLiteral("x_corpus_id")).asInteger());
+    chosen.day = QDate::fromString(
+        QStringLiteral("%1.%2.%3").arg(string_schools->item(0, column)->text()).arg(month(), 2, 10, QLatin1Char('0')).arg(year()),
+        QStringLiteral("dd.MM.yyyy"));
+    return chosen;
+}
+
+int PayListJournalPage::month() const { return period_->month(); }
+int PayListJournalPage::year() const { return period_->year(); }
+
+void PayListJournalPage::openChosenDay() {
+    if (string_schools->currentRow() < 1 || string_schools->currentColumn() < 1) return;
+    const CellDay chosen = focusedCellDay();
+    if (chosen.corpus == 0) {
         api::warning(QStringLiteral("Ведомость на эту дату еще не была создана."));
         api::abortSilently();
     }
-    const QDate day = QDate::fromString(
-        QStringLiteral("%1.%2.%3").arg(string_schools->item(0, column)->text()).arg(month, 2, 10, QLatin1Char('0')).arg(year),
-        QStringLiteral("dd.MM.yyyy"));
-    if (showPayList) showPayList(schema_, corpus, day);
+    if (showPayList) showPayList(schema_, chosen.corpus, chosen.day);
 }
 
 void PayListJournalPage::string_schoolsDblClick() { openChosenDay(); }

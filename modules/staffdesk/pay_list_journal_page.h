@@ -41,6 +41,17 @@ public:
     // Opens the chosen cell's pay list with showPayList (the school, building and day); when
     // the building has no pay list that day, the not-created message instead.
     void openChosenDay();
+
+    // The building and day of the focused cell; the building is 0 when it has no pay list
+    // that day (or no cell is focused).
+    struct CellDay {
+        int corpus = 0;
+        QDate day;
+    };
+    CellDay focusedCellDay();
+    // The month and year chosen above the matrix.
+    int month() const;
+    int year() const;
     std::function<void(const QString& schema, int corpusId, const QDate& day)> showPayList;
 
     // The school and building of the last chosen row (for the page's popup actions).

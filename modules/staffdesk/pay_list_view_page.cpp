@@ -22,6 +22,8 @@
 #include "widgets/db_lookup_combo.h"
 #include "widgets/named.h"
 #include "widgets/pay_list_look.h"
+#include "widgets/query_tabs.h"
+#include "widgets/date_picker.h"
 
 namespace staffdesk {
 
@@ -37,9 +39,7 @@ PayListViewPage::PayListViewPage(QWidget* parent) : StaffPage(parent) {
     db_school_corpus->setQuery(z_school_corpus, QStringLiteral("corpus_id"), QStringLiteral("name"));
     db_school_corpus->setMinimumWidth(280);
     api::connectAction(db_school_corpus, &QComboBox::activated, this, &PayListViewPage::db_school_corpusCloseUp);
-    analyst_calendar = api::named<QDateEdit>(QStringLiteral("analyst_calendar"), this);
-    analyst_calendar->setDisplayFormat(api::shortDateFormat());
-    analyst_calendar->setCalendarPopup(true);
+    analyst_calendar = api::datePicker(QStringLiteral("analyst_calendar"), this);
     api::connectAction(analyst_calendar, &QDateEdit::dateChanged, this, [this] {
         if (!filling_) analyst_calendarChange();
     });
@@ -61,6 +61,7 @@ PayListViewPage::PayListViewPage(QWidget* parent) : StaffPage(parent) {
     btn_save_note = api::named<QPushButton>(QStringLiteral("btn_save_note"), QStringLiteral("Записать"), this);
     api::connectAction(btn_save_note, &QPushButton::clicked, this, &PayListViewPage::btn_save_noteClick);
     btn_legend = api::named<QPushButton>(QStringLiteral("btn_legend"), QStringLiteral("Легенда"), this);
+    btn_print = api::named<QPushButton>(QStringLiteral("btn_print"), QStringLiteral("Печать"), this);
     api::connectAction(btn_legend, &QPushButton::clicked, this, &PayListViewPage::btn_legendClick);
 
     z_analyst_pay_list = new db::Query(QStringLiteral("z_analyst_pay_list"), this);
@@ -79,6 +80,7 @@ PayListViewPage::PayListViewPage(QWidget* parent) : StaffPage(parent) {
     top->addWidget(lbl_status_pay_list);
     top->addStretch(1);
     top->addWidget(btn_legend);
+    top->addWidget(btn_print);
     auto* note = new QHBoxLayout;
     note->addWidget(new QLabel(QStringLiteral("Примечание"), this));
     note->addWidget(analyst_note_memo, 1);
@@ -93,6 +95,11 @@ PayListViewPage::PayListViewPage(QWidget* parent) : StaffPage(parent) {
 
 int PayListViewPage::corpus() const { return db_school_corpus->keyValue().toInt(); }
 QDate PayListViewPage::day() const { return analyst_calendar->date(); }
+QString PayListViewPage::corpusName() const { return db_school_corpus->currentText(); }
+
+int PayListViewPage::documentNumber() {
+    return documentValue(QStringLiteral("analyst_get_pay_list_number"), corpus(), day()).toInt();
+}
 
 QVariant PayListViewPage::documentValue(const QString& statement, int corpusId, const QDate& date) {
     auto q = dayJournalDb.statement(statement, schema_);
@@ -125,15 +132,11 @@ bool PayListViewPage::open(const QString& schema, int corpusId, const QDate& dat
 
 void PayListViewPage::fillParallels() {
     filling_ = true;
-    while (analyst_page_class->count() > 0) analyst_page_class->removeTab(0);
     auto list = dayJournalDb.statement(QStringLiteral("analyst_get_parallels"), schema_);
     list->param(QStringLiteral("on_date")).setDate(day());
     list->param(QStringLiteral("corpus")).setInteger(corpus());
     dayJournalDb.open(*list);
-    for (list->first(); !list->eof(); list->next()) {
-        const int tab = analyst_page_class->addTab(list->field(QStringLiteral("paralel")).asString());
-        analyst_page_class->setTabData(tab, int(list->field(QStringLiteral("paralel")).asInteger()));
-    }
+    api::fillTabsFromRows(*analyst_page_class, *list, QStringLiteral("paralel"), QStringLiteral("paralel"));
     if (analyst_page_class->count() > 0) analyst_page_class->setCurrentIndex(0);
     filling_ = false;
     fillClasses();
@@ -149,10 +152,7 @@ void PayListViewPage::fillClasses() {
         list->param(QStringLiteral("paralel_id")).setInteger(analyst_page_class->tabData(index).toInt());
         list->param(QStringLiteral("corpus")).setInteger(corpus());
         dayJournalDb.open(*list);
-        for (list->first(); !list->eof(); list->next()) {
-            const int tab = analyst_page_class_liter->addTab(list->field(QStringLiteral("name")).asString());
-            analyst_page_class_liter->setTabData(tab, int(list->field(QStringLiteral("class_id")).asInteger()));
-        }
+        api::fillTabsFromRows(*analyst_page_class_liter, *list, QStringLiteral("name"), QStringLiteral("class_id"));
         if (analyst_page_class_liter->count() > 0) analyst_page_class_liter->setCurrentIndex(0);
     }
     filling_ = false;

@@ -27,6 +27,14 @@ public:
     // journal has checked); false, after the not-created message, when there is none.
     bool open(const QString& schema, int corpusId, const QDate& day);
 
+    // The school, building and day shown, the building's name as the list shows it and the
+    // number of that day's document (0: none).
+    QString schema() const { return schema_; }
+    int corpus() const;
+    QDate day() const;
+    QString corpusName() const;
+    int documentNumber();
+
     // --- handlers ---
     void db_school_corpusCloseUp();
     void analyst_calendarChange();
@@ -45,12 +53,11 @@ public:
     QPlainTextEdit* analyst_note_memo = nullptr;
     QPushButton* btn_save_note = nullptr;
     QPushButton* btn_legend = nullptr;
+    QPushButton* btn_print = nullptr;   // "Печать": the print menu (its owner connects it)
     db::Query* z_analyst_pay_list = nullptr;
     api::DbGrid* Grid_analyst_p_list = nullptr;
 
 private:
-    int corpus() const;
-    QDate day() const;
     QVariant documentValue(const QString& statement, int corpusId, const QDate& date);
     void fillParallels();
     void fillClasses();

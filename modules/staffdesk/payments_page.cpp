@@ -39,6 +39,7 @@
 #include "widgets/fixed_decimals_delegate.h"
 #include "widgets/named.h"
 #include "widgets/search_column.h"
+#include "widgets/date_picker.h"
 
 namespace staffdesk {
 
@@ -56,12 +57,8 @@ bool connectionLost() {
 
 PaymentsPage::PaymentsPage(QWidget* parent) : StaffPage(parent) {
     setObjectName(QStringLiteral("tab_payments"));
-    date_beg_payment = api::named<QDateEdit>(QStringLiteral("date_beg_payment"), this);
-    date_end_payment = api::named<QDateEdit>(QStringLiteral("date_end_payment"), this);
-    for (QDateEdit* picker : {date_beg_payment, date_end_payment}) {
-        picker->setCalendarPopup(true);
-        picker->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    }
+    date_beg_payment = api::datePicker(QStringLiteral("date_beg_payment"), this);
+    date_end_payment = api::datePicker(QStringLiteral("date_end_payment"), this);
     btn_refresh = api::named<QToolButton>(QStringLiteral("btn_refresh"), this);
     btn_refresh->setText(QStringLiteral("↻"));
     btn_refresh->setToolTip(QStringLiteral("Обновить"));

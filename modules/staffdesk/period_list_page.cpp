@@ -13,6 +13,7 @@
 #include "db/query.h"
 #include "list_sheet.h"
 #include "user_action.h"
+#include "widgets/date_picker.h"
 #include "widgets/db_grid.h"
 #include "widgets/fixed_decimals_delegate.h"
 #include "widgets/named.h"
@@ -24,12 +25,7 @@ namespace {
 
 QString latin(const char* text) { return QString::fromLatin1(text); }
 
-QDateEdit* picker(const char* name, QWidget* parent) {
-    auto* edit = api::named<QDateEdit>(latin(name), parent);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return edit;
-}
+QDateEdit* picker(const char* name, QWidget* parent) { return api::datePicker(latin(name), parent); }
 
 }  // namespace
 

@@ -17,6 +17,11 @@ ModuleWindowTest::~ModuleWindowTest() {
     api::setToday({});
 }
 
+void ModuleWindowTest::signIn(const QString& login, Work work) {
+    delete window_.data();
+    RolledBackSession::signIn(login, work);
+}
+
 QWidget& ModuleWindowTest::openWindow(const QString& login, const QString& package, const QString& className,
                                       Work work) {
     signIn(login, work);
@@ -25,6 +30,7 @@ QWidget& ModuleWindowTest::openWindow(const QString& login, const QString& packa
 
 QWidget& ModuleWindowTest::openWindow(const QString& package, const QString& className) {
     api::load_module(api::packagePath(package));
+    delete window_.data();  // one window at a time
     window_ = api::createByClassName(className);
     if (!window_) throw std::runtime_error(className.toStdString() + " is not registered by " + package.toStdString());
     window_->show();

@@ -29,6 +29,9 @@ protected:
     ModuleWindowTest();
     ~ModuleWindowTest() override;
 
+    // A new sign-in closes the window open on the session before (it works on that session).
+    void signIn(const QString& login, Work work = Work::RolledBack);
+
     // Signs in, loads the package from the program folder and opens its window; the
     // messages the window shows while it opens take the answers scripted before.
     QWidget& openWindow(const QString& login, const QString& package, const QString& className,

@@ -1,5 +1,9 @@
 #include "rolled_back_session.h"
 
+#include <gtest/gtest.h>
+
+#include <iostream>
+
 #include "db/query.h"
 #include "session.h"
 #include "test_cluster.h"
@@ -9,6 +13,10 @@ namespace testsupport {
 RolledBackSession::RolledBackSession() { previous_ = api::setMessageService(messages); }
 
 RolledBackSession::~RolledBackSession() {
+    // a failed test shows the boxes the program showed, the server's refusals among them
+    if (::testing::Test::HasFailure())
+        for (const auto& shown : messages->shown())
+            std::cerr << "message shown: " << shown.text.toStdString() << '\n';
     if (connection_ && rolledBack_) connection_->execute(QStringLiteral("rollback"));
     api::setConnection(nullptr);
     api::setMessageService(previous_);

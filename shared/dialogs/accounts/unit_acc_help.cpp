@@ -14,30 +14,22 @@
 #include "registry.h"
 #include "widgets/db_lookup_combo.h"
 #include "widgets/named.h"
+#include "widgets/date_picker.h"
 
 namespace api {
 
 DORV_REGISTER_CLASS(Tfrm_acc_help);
-
-namespace {
-QDateEdit* dateEdit(const QString& name, QWidget* parent) {
-    auto* edit = named<QDateEdit>(name, parent);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(shortDateFormat());
-    return edit;
-}
-}  // namespace
 
 Tfrm_acc_help::Tfrm_acc_help(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_acc_help"));
     setWindowTitle(QStringLiteral("Счет-справка"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
     edit_bank = named<QLineEdit>(QStringLiteral("edit_bank"), this);
-    date_pay = dateEdit(QStringLiteral("date_pay"), this);
+    date_pay = datePicker(QStringLiteral("date_pay"), this);
     date_pay->setEnabled(false);
     edit_account_src = named<QLineEdit>(QStringLiteral("edit_account_src"), this);
     edit_fullname_src = named<QLineEdit>(QStringLiteral("edit_fullname_src"), this);
-    selected_date = dateEdit(QStringLiteral("selected_date"), this);
+    selected_date = datePicker(QStringLiteral("selected_date"), this);
     edit_account_to = named<QLineEdit>(QStringLiteral("edit_account_to"), this);
     edit_fullname_to = named<QLineEdit>(QStringLiteral("edit_fullname_to"), this);
     btn_show_info = named<QPushButton>(QStringLiteral("btn_show_info"), QStringLiteral("..."), this);

@@ -9,6 +9,7 @@
 #include "dates.h"
 #include "registry.h"
 #include "widgets/named.h"
+#include "widgets/date_picker.h"
 
 namespace api {
 
@@ -17,9 +18,7 @@ DORV_REGISTER_CLASS(Tfrm_account_return);
 Tfrm_account_return::Tfrm_account_return(QWidget* parent)
     : AccountDocumentDialog(QStringLiteral("frm_account_return"), QStringLiteral("Расходный кассовый ордер"),
                             QStringLiteral("ds_return_doc_type"), parent) {
-    return_date = named<QDateEdit>(QStringLiteral("return_date"), this);
-    return_date->setCalendarPopup(true);
-    return_date->setDisplayFormat(shortDateFormat());
+    return_date = datePicker(QStringLiteral("return_date"), this);
     edit_acc_from = named<QLineEdit>(QStringLiteral("edit_acc_from"), this);
     ed_fio_from = named<QLineEdit>(QStringLiteral("ed_fio_from"), this);
     makeReadOnlyField(ed_fio_from);

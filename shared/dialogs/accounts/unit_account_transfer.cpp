@@ -10,6 +10,7 @@
 #include "dates.h"
 #include "registry.h"
 #include "widgets/named.h"
+#include "widgets/date_picker.h"
 
 namespace api {
 
@@ -18,9 +19,7 @@ DORV_REGISTER_CLASS(Tfrm_account_transfer);
 Tfrm_account_transfer::Tfrm_account_transfer(QWidget* parent)
     : AccountDocumentDialog(QStringLiteral("frm_account_transfer"), QStringLiteral("Счет-перевод"),
                             QStringLiteral("ds_transfer_doc_type"), parent) {
-    transfer_date = named<QDateEdit>(QStringLiteral("transfer_date"), this);
-    transfer_date->setCalendarPopup(true);
-    transfer_date->setDisplayFormat(shortDateFormat());
+    transfer_date = datePicker(QStringLiteral("transfer_date"), this);
     edit_acc_from = named<QLineEdit>(QStringLiteral("edit_acc_from"), this);
     ed_fio_from = named<QLineEdit>(QStringLiteral("ed_fio_from"), this);
     makeReadOnlyField(ed_fio_from);

@@ -14,6 +14,7 @@
 #include "user_action.h"
 #include "widgets/db_lookup_combo.h"
 #include "widgets/named.h"
+#include "widgets/date_picker.h"
 
 namespace api {
 
@@ -22,9 +23,7 @@ DORV_REGISTER_CLASS(Tfrm_reg_payment);
 Tfrm_reg_payment::Tfrm_reg_payment(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_reg_payment"));
     setWindowTitle(QStringLiteral("Зарегестрировать платеж"));
-    sel_date_payment = named<QDateEdit>(QStringLiteral("sel_date_payment"), this);
-    sel_date_payment->setCalendarPopup(true);
-    sel_date_payment->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    sel_date_payment = datePicker(QStringLiteral("sel_date_payment"), this);
     ds_pay_terminal = new db::Query(QStringLiteral("ds_pay_terminal"), this);
     db_terminal = named<DbLookupCombo>(QStringLiteral("db_terminal"), this);
     db_terminal->setQuery(ds_pay_terminal, QStringLiteral("pay_terminal_id"), QStringLiteral("name"));

@@ -13,6 +13,7 @@
 #include "session.h"
 #include "user_action.h"
 #include "widgets/named.h"
+#include "widgets/date_picker.h"
 
 namespace api {
 
@@ -26,12 +27,8 @@ Tfrm_period::Tfrm_period(QWidget* parent) : QDialog(parent) {
     z_period_month->setObjectName(QStringLiteral("z_period_month"));
     db_period_months = api::named<DbLookupCombo>(QStringLiteral("db_period_months"), this);
     db_period_months->setQuery(z_period_month, QStringLiteral("num_month"), QStringLiteral("month_name"));
-    date_beg_period = api::named<QDateEdit>(QStringLiteral("date_beg_period"), this);
-    date_end_period = api::named<QDateEdit>(QStringLiteral("date_end_period"), this);
-    for (QDateEdit* picker : {date_beg_period, date_end_period}) {
-        picker->setDisplayFormat(shortDateFormat());
-        picker->setCalendarPopup(true);
-    }
+    date_beg_period = api::datePicker(QStringLiteral("date_beg_period"), this);
+    date_end_period = api::datePicker(QStringLiteral("date_end_period"), this);
     ed_period_name = api::named<QLineEdit>(QStringLiteral("ed_period_name"), this);
     btn_create = api::named<QPushButton>(QStringLiteral("btn_create"), QStringLiteral("Создать"), this);
 

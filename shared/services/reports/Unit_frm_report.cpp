@@ -19,6 +19,7 @@
 #include "widgets/db_navigator.h"
 #include "user_action.h"
 #include "widgets/named.h"
+#include "widgets/date_picker.h"
 
 namespace api {
 
@@ -26,10 +27,8 @@ DORV_REGISTER_CLASS(Tfrm_report);
 
 namespace {
 QDateEdit* dateEdit(const QString& name, QWidget* parent) {
-    auto* edit = new QDateEdit(QDate::currentDate(), parent);
-    edit->setObjectName(name);
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    auto* edit = datePicker(name, parent);
+    edit->setDate(QDate::currentDate());
     return edit;
 }
 }  // namespace

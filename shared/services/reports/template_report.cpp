@@ -262,7 +262,8 @@ private:
         if (writeParameters)
             for (const auto& [name, value] : parameters) book.setNamedCell(utf8(name), utf8(value));  // must exist
 
-        const auto properties = statement(settings_.propertiesStatement);
+        const auto properties = settings_.database->statement(settings_.propertiesStatement,
+                                                              settings_.propertiesOfSchema ? settings_.schema : QString());
         properties->open();
         const int nameColumn = properties->fieldIndex(QStringLiteral("name"));
         const int valueColumn = properties->fieldIndex(QStringLiteral("property_value"));

@@ -52,6 +52,8 @@ struct API_EXPORT TemplateReportSettings {
     QString schema;                  // a school's schema for statements that splice one (staff
                                      // workstation on a chosen school); empty: the login's own
     QString propertiesStatement = QStringLiteral("report_properties");  // the ref_property rows
+    bool propertiesOfSchema = true;  // the properties statement splices `schema` too; false: it
+                                     // reads the login's own (a chosen school's pay-list prints)
 };
 
 struct API_EXPORT TemplateReportRequest {
