@@ -17,6 +17,8 @@
 //   menu_page.h            MenuPage          "Меню" (the shared menu matrix)
 //   sms_page.h             SmsPage           "Журнал SMS"
 //   feedback_page.h        FeedbackPage      "Отзывы" (parents' feedback, the feedback view)
+//   refund_request_page.h  RefundRequestPage sheet "Заявления на возврат средств"
+//   period_list_page.h     PeriodListPage    what the sheets of documents of a period share
 //   list_sheet.h           ListSheet         the conventions every list sheet shares
 //   list_controls.h        ListControls      the search row, count, export and menu of the
 //                                            pupil and account lists
@@ -43,6 +45,7 @@ class PeriodsPage;
 class PupilsOnRollPage;
 class RationsPage;
 class ReferencePage;
+class RefundRequestPage;
 class StaffPage;
 class StaffReportMenus;
 class TransferPage;
@@ -79,6 +82,7 @@ public:
     staffdesk::TransferPage* transfers() const { return transfers_; }
     staffdesk::CashReturnPage* cashReturns() const { return cashReturns_; }
     staffdesk::MenuPage* menu() const { return menu_; }
+    staffdesk::RefundRequestPage* refundRequests() const { return refundRequests_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -104,6 +108,7 @@ private:
     staffdesk::TransferPage* transfers_ = nullptr;
     staffdesk::CashReturnPage* cashReturns_ = nullptr;
     staffdesk::MenuPage* menu_ = nullptr;
+    staffdesk::RefundRequestPage* refundRequests_ = nullptr;
     std::vector<staffdesk::StaffPage*> pages_;
     bool opening_ = false;  // the opening is scheduled or done
     bool shown_ = false;    // opened: page changes are the user's

@@ -11,6 +11,7 @@
 //                        server in one call each: server/57_payments.sql)
 //   money_documents.sql  account references, transfers, cash returns (moneyDocuments)
 //   menus.sql            the menu matrix of the page "Меню" (menusDb)
+//   refund_requests.sql  the refund requests' sheet (refundRequestsDb)
 
 #include "module_db.h"
 
@@ -22,5 +23,6 @@ extern const api::ModuleDb schoolReports;
 extern const api::ModuleDb paymentsDb;
 extern const api::ModuleDb moneyDocuments;
 extern const api::ModuleDb menusDb;
+extern const api::ModuleDb refundRequestsDb;
 
 }  // namespace staffdesk
