@@ -14,6 +14,8 @@
 //   reference_page.h       ReferencePage     sheet "Счет-справка"
 //   transfer_page.h        TransferPage      sheet "Счет-перевод"
 //   cash_return_page.h     CashReturnPage    sheet "РКО"
+//   contracts_page.h       ContractsPage     "Договора"
+//   stored_reports_page.h  StoredReportsPage "Отчеты"
 //   list_sheet.h           ListSheet         the conventions every list sheet shares
 //   list_controls.h        ListControls      the search row, count, export and menu of the
 //                                            pupil and account lists
@@ -32,6 +34,7 @@ namespace staffdesk {
 class AllAccountsPage;
 class BalancesPage;
 class CashReturnPage;
+class ContractsPage;
 class PayListJournalPage;
 class PayListViewPage;
 class PaymentsPage;
@@ -41,6 +44,7 @@ class RationsPage;
 class ReferencePage;
 class StaffPage;
 class StaffReportMenus;
+class StoredReportsPage;
 class TransferPage;
 }  // namespace staffdesk
 
@@ -74,6 +78,8 @@ public:
     staffdesk::ReferencePage* references() const { return references_; }
     staffdesk::TransferPage* transfers() const { return transfers_; }
     staffdesk::CashReturnPage* cashReturns() const { return cashReturns_; }
+    staffdesk::ContractsPage* contracts() const { return contracts_; }
+    staffdesk::StoredReportsPage* storedReports() const { return storedReports_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -98,6 +104,8 @@ private:
     staffdesk::ReferencePage* references_ = nullptr;
     staffdesk::TransferPage* transfers_ = nullptr;
     staffdesk::CashReturnPage* cashReturns_ = nullptr;
+    staffdesk::ContractsPage* contracts_ = nullptr;
+    staffdesk::StoredReportsPage* storedReports_ = nullptr;
     std::vector<staffdesk::StaffPage*> pages_;
     bool opening_ = false;  // the opening is scheduled or done
     bool shown_ = false;    // opened: page changes are the user's

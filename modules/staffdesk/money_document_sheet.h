@@ -56,6 +56,8 @@ public:
 
     // Reads the list again, lays out the grid and moves to the document (when it is listed).
     void reloadAt(int docNo);
+    // "Импорт в Excel": the sheet's period through its stored report.
+    void exportList();
 
 protected:
     // Titles, widths and hidden columns of the list.
@@ -106,7 +108,6 @@ protected:
 
 private:
     void reload();
-    void exportList();
     MoneySheetSetup setup_;
     mutable bool inTransaction_ = false;  // the steps of actOn: logged once, after the rollback
 };

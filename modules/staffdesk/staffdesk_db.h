@@ -10,6 +10,8 @@
 //                        (a file's rows travel as one JSON text, checked and written by the
 //                        server in one call each: server/57_payments.sql)
 //   money_documents.sql  account references, transfers, cash returns (moneyDocuments)
+//   stored_reports.sql   the page "Отчеты": the organisation's stored reports (storedReports)
+//   staffdesk.sql also holds the contracts page's list, school choice and edit
 
 #include "module_db.h"
 
@@ -20,5 +22,6 @@ extern const api::ModuleDb dayJournalDb;
 extern const api::ModuleDb schoolReports;
 extern const api::ModuleDb paymentsDb;
 extern const api::ModuleDb moneyDocuments;
+extern const api::ModuleDb storedReports;
 
 }  // namespace staffdesk
