@@ -267,16 +267,23 @@ $$
   values (x_name_period, x_beg_period, x_end_period, 0)
 $$;
 
--- Row labels of the staff matrices: the note of every building of every school.
+-- Row labels of the staff matrices: the note of every building of every school, in one
+-- statement over the schools whose schema is there (a school listed in ref_edu_org whose
+-- schema was dropped is left out rather than failing the whole matrix).
 create function dorv.get_statistic_rows() returns table (x_corpus_name text)
   language plpgsql stable as
 $$
 declare
-  o record;
+  buildings text;
 begin
-  for o in select org_id from public.ref_edu_org order by org_id loop
-    return query execute format('select note::text from %I.ref_corpus', o.org_id);
-  end loop;
+  select string_agg(format('select note::text from %I.ref_corpus', o.org_id), ' union all ' order by o.org_id)
+    into buildings
+    from public.ref_edu_org o
+   where to_regclass(format('%I.ref_corpus', o.org_id)) is not null;
+  if buildings is null then
+    return;
+  end if;
+  return query execute buildings;
 end
 $$;
 

@@ -393,9 +393,12 @@ $$;
 
 -- ---------------------------------------------------------------- staff matrix
 -- Pay lists of every building of every school in month m of year y: x_row is the
--- building's row in the matrix (labels in ascending order, from 1), x_col the day.  One
--- statement over the schools' pay lists (no work table: the function is stable and a
--- caller could make a temporary table of that name first).
+-- building's row in the matrix (the labels of dorv.get_statistic_rows() in ascending
+-- order, from 1), x_col the day.  One statement over the schools' buildings and the month's
+-- pay lists (no work table: the function is stable and a caller could make a temporary
+-- table of that name first); the rows are numbered over every building, those without a
+-- pay list that month included, so they match the matrix rows.  A school whose schema is
+-- gone is left out, as in get_statistic_rows.
 create function dorv.get_statistic_matrix(m integer, y integer)
   returns table (x_status integer, x_row integer, x_col integer, x_is_blocked integer, x_corpus_id integer)
   language plpgsql stable security definer set search_path = pg_catalog, public, dorv, pg_temp as
@@ -404,21 +407,24 @@ declare
   beg_d date := make_date(y, m, 1);
   cells text;
 begin
-  select string_agg(format('select c.note::text as note, c.corpus_id, p.status::integer as status,
-                                   extract(day from p.entry_date)::integer as day,
-                                   coalesce(c.is_pay_list_blocked, 0)::integer as blocked
-                            from %1$I.ref_corpus c join %1$I.pay_list p on p.corpus = c.corpus_id
-                            where p.entry_date between $1 and $2', o.org_id), ' union all ' order by o.org_id)
+  select string_agg(format('select c.note::text as note, c.corpus_id,
+                                   coalesce(c.is_pay_list_blocked, 0)::integer as blocked,
+                                   p.status::integer as status,
+                                   extract(day from p.entry_date)::integer as day
+                            from %1$I.ref_corpus c left join %1$I.pay_list p
+                              on p.corpus = c.corpus_id and p.entry_date between $1 and $2', o.org_id),
+                    ' union all ' order by o.org_id)
     into cells
-    from public.ref_edu_org o;
+    from public.ref_edu_org o
+   where to_regclass(format('%I.ref_corpus', o.org_id)) is not null
+     and to_regclass(format('%I.pay_list', o.org_id)) is not null;
   if cells is null then
     return;
   end if;
   return query execute format('
-    select t.status, r.row_no::integer, t.day, t.blocked, t.corpus_id
-    from (%s) t
-    join (select x_corpus_name, row_number() over (order by x_corpus_name) as row_no
-          from dorv.get_statistic_rows()) r on r.x_corpus_name = t.note
+    select t.status, t.row_no::integer, t.day, t.blocked, t.corpus_id
+    from (select u.*, dense_rank() over (order by u.note) as row_no from (%s) u) t
+    where t.day is not null
     order by 2, 3', cells)
     using beg_d, public.get_last_date(beg_d);
 end

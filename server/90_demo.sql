@@ -10,6 +10,8 @@ alter role school_001 password 'school_001_demo';
 -- ---------------------------------------------------------------- schools and buildings
 select admin.create_school('002', 'school', 'МБОУ «Гимназия № 2»', 'school_002_demo');
 select admin.create_school('003', 'chgard', 'МБДОУ «Детский сад № 3 "Ёлочка"»', 'chgard_003_demo');
+-- the second large school: its roll and pay lists are the long history (99_demo_second_school.sql)
+select admin.create_school('004', 'school', 'МБОУ «Лицей № 4»', 'school_004_demo');
 
 -- building notes begin with the school's code; kindergartens' labels with the Cyrillic "С"
 insert into school_001.ref_corpus (corpus_id, name, note, id_1c, pay_list_report_id, staff_report_id) values
@@ -19,6 +21,9 @@ insert into school_002.ref_corpus (corpus_id, name, note, id_1c, pay_list_report
   (1, 'МБОУ Гимназия № 2', '002-1', '1C-0021', 8);
 insert into chgard_003.ref_corpus (corpus_id, name, note, id_1c, pay_list_report_id) values
   (1, 'МБДОУ Детский сад № 3', 'С003-1', '1C-0031', 9);
+insert into school_004.ref_corpus (corpus_id, name, note, id_1c, pay_list_report_id) values
+  (1, 'МБОУ Лицей № 4, основное здание', '004-1', '1C-0041', 8),
+  (2, 'МБОУ Лицей № 4, начальная школа', '004-2', '1C-0042', 8);
 
 -- ---------------------------------------------------------------- organisation
 insert into dorv.ref_property (name, note, property_value) values

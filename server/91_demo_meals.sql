@@ -99,6 +99,8 @@ insert into school_002.daily_ration_available (daily_ration_id, corpus_id, attr)
   (1, 1, 1), (2, 1, 1), (3, 1, 1), (6, 1, 1), (7, 1, 1), (8, 1, 1), (9, 1, 0);
 insert into chgard_003.daily_ration_available (daily_ration_id, corpus_id, attr) values
   (4, 1, 1), (5, 1, 1), (6, 1, 1);
+insert into school_004.daily_ration_available (daily_ration_id, corpus_id, attr)
+select r, c, 1 from unnest(array[1, 2, 3, 7, 8, 9, 10, 11]) r, (values (1), (2)) b(c);
 
 -- ---------------------------------------------------------------- weekday rations of pupils
 insert into school_001.human_food_type values

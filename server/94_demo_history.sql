@@ -24,32 +24,46 @@ select day, corpus, 4, case when extract(day from day) = 1 then 'Сверено 
 from demo_day, (values (1), (2)) c(corpus)
 order by day, corpus;
 
-create temporary table demo_line on commit drop as
-select p.doc_no, p.entry_date, s.account_id, s.paralel, s.class,
-       coalesce(case extract(isodow from p.entry_date)::integer
-                  when 1 then f.monday_ration when 2 then f.tuesday_ration when 3 then f.wednesday_ration
-                  when 4 then f.thursday_ration else f.friday_ration end, 0) as ration
-from school_001.pay_list p
-join school_001.ref_class c on c.corpus = p.corpus
-join school_001.sys_matrix s on s.view = 1 and s.class = c.class_id and s.account_id > 100001000
-join school_001.sys_matrix_presence pr on pr.node_id = s.node_id and pr.days @> p.entry_date
-left join school_001.human_food_type f on f.account_id = s.account_id
-where p.entry_date < current_date;
+-- The lines of a school's pay lists dated before today (99_demo_second_school.sql writes the
+-- second school's with it): every pupil (accounts above from_account) on the roll of the
+-- building's classes that day with the ration of the weekday, the prices of that day, and
+-- "ate" for ate_percent of the lines with a ration (a hash of the account, salted, and the day).
+create function pg_temp.demo_write_pay_list_lines(sch text, from_account integer, salt bigint, ate_percent integer)
+  returns void language plpgsql as
+$fn$
+begin
+  execute format($q$
+    create temporary table demo_line on commit drop as
+    select p.doc_no, p.entry_date, s.account_id, s.paralel, s.class,
+           coalesce(case extract(isodow from p.entry_date)::integer
+                      when 1 then f.monday_ration when 2 then f.tuesday_ration when 3 then f.wednesday_ration
+                      when 4 then f.thursday_ration else f.friday_ration end, 0) as ration
+    from %1$I.pay_list p
+    join %1$I.ref_class c on c.corpus = p.corpus
+    join %1$I.sys_matrix s on s.view = 1 and s.class = c.class_id and s.account_id > $1
+    join %1$I.sys_matrix_presence pr on pr.node_id = s.node_id and pr.days @> p.entry_date
+    left join %1$I.human_food_type f on f.account_id = s.account_id
+    where p.entry_date < current_date$q$, sch) using from_account;
+  create temporary table demo_price on commit drop as
+  select k.ration, k.paralel, k.entry_date, g.*
+  from (select distinct l.ration, l.paralel, l.entry_date from demo_line l) k
+  cross join lateral public.get_price(k.ration, k.entry_date, k.paralel) g;
+  execute format($q$
+    insert into %1$I.pay_list_sp (doc_no, entry_date, account_id, daily_ration, attr, paralel, class,
+                                  parent, dorv, privilege, subsidy, ovz, staff, junior, mob, fam)
+    select l.doc_no, l.entry_date, l.account_id, l.ration,
+           case when l.ration <> 0 and pg_temp.pick(l.account_id::bigint * $1 + (l.entry_date - date '2000-01-01'), 100) < $2
+                then 1 else 0 end,
+           l.paralel, l.class,
+           g.x_parent, g.x_dorv, g.x_privilege, g.x_subsidy, g.x_ovz, g.x_staff, g.x_found_junior, g.x_found_mob, g.x_found_fam
+    from demo_line l join demo_price g on g.ration = l.ration and g.paralel = l.paralel and g.entry_date = l.entry_date
+    order by l.doc_no, l.account_id$q$, sch) using salt, ate_percent;
+  drop table demo_line;
+  drop table demo_price;
+end
+$fn$;
 
-create temporary table demo_price on commit drop as
-select k.ration, k.paralel, k.entry_date, g.*
-from (select distinct ration, paralel, entry_date from demo_line) k
-cross join lateral public.get_price(k.ration, k.entry_date, k.paralel) g;
-
-insert into school_001.pay_list_sp (doc_no, entry_date, account_id, daily_ration, attr, paralel, class,
-                                    parent, dorv, privilege, subsidy, ovz, staff, junior, mob, fam)
-select l.doc_no, l.entry_date, l.account_id, l.ration,
-       case when l.ration <> 0 and pg_temp.pick(l.account_id::bigint * 100003 + (l.entry_date - date '2000-01-01'), 100) < 93
-            then 1 else 0 end,
-       l.paralel, l.class,
-       g.x_parent, g.x_dorv, g.x_privilege, g.x_subsidy, g.x_ovz, g.x_staff, g.x_found_junior, g.x_found_mob, g.x_found_fam
-from demo_line l join demo_price g on g.ration = l.ration and g.paralel = l.paralel and g.entry_date = l.entry_date
-order by l.doc_no, l.account_id;
+select pg_temp.demo_write_pay_list_lines('school_001', 100001000, 100003, 93);
 
 -- the posted pay lists in the ledger (what the posting trigger writes for one document)
 insert into dorv.ledger_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org)

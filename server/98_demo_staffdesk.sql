@@ -30,6 +30,28 @@ where h.is_locked = 1;
 
 select public.do_calc_all_accounts();
 
+-- The day journal: the lyceum's primary building locked by a duty administrator (its days
+-- since then stay unposted, 99_demo_second_school.sql), the public holidays that fall in
+-- the school weeks refused for every school, and the accounting periods: the autumn of 2022
+-- closed (before every dated document of the demo), the months of the current school year
+-- open.
+update school_004.ref_corpus set is_pay_list_blocked = 1, who_blocked = 'Андреев Игорь Викторович' where note = '004-2';
+insert into dorv.refused_paylist_date (entry_date, note)
+select make_date(y, h.m, h.d), h.note
+from generate_series(extract(year from (select beg_date from demo_years where y = 0))::integer,
+                     extract(year from current_date)::integer) y,
+     (values (11, 4, 'День народного единства'), (2, 23, 'День защитника Отечества')) h(m, d, note)
+where make_date(y, h.m, h.d) < current_date - 14   -- never the first working day after a break (the tests post on it)
+on conflict (entry_date) do nothing;
+insert into dorv.ref_period (name, begin_date, end_date, attr)
+select public.get_period_name(extract(month from b)::integer) || ' ' || extract(year from b), b, public.get_last_date(b), 1
+from generate_series(date '2022-09-01', date '2022-12-01', interval '1 month') g, lateral (select g::date as b) x
+union all
+select public.get_period_name(extract(month from b)::integer) || ' ' || extract(year from b), b, public.get_last_date(b), 0
+from generate_series((select beg_date from demo_years where y = 2), date_trunc('month', current_date), interval '1 month') g,
+     lateral (select g::date as b) x
+order by 3;
+
 -- Contracts: most pupils of the demo school have one signed by a parent on the first school
 -- days of a year, some with a note; every 7th has none (an empty contract), every 11th a row
 -- with the parent's name but no date yet.

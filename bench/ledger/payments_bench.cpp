@@ -21,25 +21,9 @@ namespace {
 
 constexpr int kPayments = 1600;
 
-std::string scalar(PGconn* conn, const char* sql) {
-    PGresult* r = PQexec(conn, sql);
-    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
-        std::fprintf(stderr, "%s", PQerrorMessage(conn));
-        std::exit(1);
-    }
-    std::string v = PQntuples(r) ? PQgetvalue(r, 0, 0) : "";
-    PQclear(r);
-    return v;
-}
-
 std::vector<std::string> pupils(PGconn* conn, int count) {
-    const std::string sql = "select account_id from public.calc_current_debt where edu_org = 'school_001' "
-                            "order by account_id limit " + std::to_string(count);
-    PGresult* r = PQexec(conn, sql.c_str());
-    std::vector<std::string> ids;
-    for (int i = 0; i < PQntuples(r); ++i) ids.emplace_back(PQgetvalue(r, i, 0));
-    PQclear(r);
-    return ids;
+    return bench::firstColumn(conn, "select account_id from public.calc_current_debt where edu_org = 'school_001' "
+                                    "order by account_id limit " + std::to_string(count));
 }
 
 // Registers the payments of ids[from, to) one transaction each; false on the first failure.
@@ -75,7 +59,7 @@ double paymentsPerSecond(const char* conninfo, const std::vector<std::string>& i
         });
     }
     for (auto& t : threads) t.join();
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const double seconds = bench::secondsSince(t0);
     if (!ok) std::exit(1);
     return ids.size() / seconds;
 }
@@ -83,21 +67,16 @@ double paymentsPerSecond(const char* conninfo, const std::vector<std::string>& i
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <school conninfo> <staff conninfo>\n", argv[0]);
-        return 2;
-    }
-    PGconn* staff = bench::connectOrExit(argv[2]);
+    PGconn* staff = bench::connectStaffOrExit(argc, argv);
     const std::vector<std::string> ids = pupils(staff, kPayments);
-    const std::string stamp = scalar(staff, "select to_char(clock_timestamp(), 'YYYYMMDDHH24MISSUS')");
+    const std::string stamp = bench::firstValue(staff, "select to_char(clock_timestamp(), 'YYYYMMDDHH24MISSUS')");
     paymentsPerSecond(argv[2], std::vector<std::string>(ids.begin(), ids.begin() + 100), 1, stamp + "-warm");
     const double one = paymentsPerSecond(argv[2], ids, 1, stamp + "-1");
     const double four = paymentsPerSecond(argv[2], ids, 4, stamp + "-4");
     bench::report("payments_1_session", one, "payments/s");
     bench::report("payments_4_sessions", four, "payments/s");
     std::printf("payments_ratio_4_sessions_vs_1: %.3f x (reference 1.5, two cores)\n", four / one);
-    bench::report("payments_books_problems", std::stod(scalar(staff, "select count(*) from admin.check_books()")),
-                  "rows (expected 0)");
+    bench::reportBooksProblems(staff, "payments");
     PQfinish(staff);
     return 0;
 }

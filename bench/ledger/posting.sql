@@ -43,12 +43,8 @@ begin
   posting := posting[2:];
   bare := bare[2:];
   raise notice 'post_pay_list_entries: % entries', entries;
-  raise notice 'post_pay_list: % ms',
-    round((select percentile_cont(0.5) within group (order by v) from unnest(posting) v)::numeric, 3);
-  raise notice 'post_pay_list_bare_ledger_insert: % ms',
-    round((select percentile_cont(0.5) within group (order by v) from unnest(bare) v)::numeric, 3);
-  raise notice 'post_pay_list_ratio_vs_bare_ledger_insert: % x (reference 2)',
-    round(((select percentile_cont(0.5) within group (order by v) from unnest(posting) v)
-         / (select percentile_cont(0.5) within group (order by v) from unnest(bare) v))::numeric, 3);
+  raise notice 'post_pay_list: % ms', pg_temp.median_ms(posting);
+  raise notice 'post_pay_list_bare_ledger_insert: % ms', pg_temp.median_ms(bare);
+  raise notice 'post_pay_list_ratio_vs_bare_ledger_insert: % x (reference 2)', pg_temp.median_ratio(posting, bare);
 end
 $$;

@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,78 +21,51 @@ namespace {
 constexpr int kTransfers = 1000;
 constexpr int kSources = 100;
 
-std::string run(PGconn* conn, const std::string& sql, std::vector<std::string> params = {}) {
-    std::vector<const char*> values;
-    for (const auto& p : params) values.push_back(p.c_str());
-    PGresult* r = PQexecParams(conn, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
-    const auto status = PQresultStatus(r);
-    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-        std::fprintf(stderr, "%s: %s", sql.c_str(), PQerrorMessage(conn));
-        std::exit(1);
-    }
-    std::string v = (status == PGRES_TUPLES_OK && PQntuples(r)) ? PQgetvalue(r, 0, 0) : "";
-    PQclear(r);
-    return v;
-}
-
 std::vector<std::string> pupils(PGconn* conn, int count) {
     // the pupils of the demo school, those with the most money first (meals of the history
     // may have taken some into debt)
-    const std::string sql = "select a.account_id from school_001.human_available a "
-                            "left join public.calc_current_debt c on c.account_id = a.account_id where a.attr = 0 "
-                            "order by coalesce(c.debt, 0) desc, a.account_id limit " + std::to_string(count);
-    PGresult* r = PQexec(conn, sql.c_str());
-    std::vector<std::string> ids;
-    for (int i = 0; i < PQntuples(r); ++i) ids.emplace_back(PQgetvalue(r, i, 0));
-    PQclear(r);
-    return ids;
-}
-
-double seconds(std::chrono::steady_clock::time_point since) {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+    return bench::firstColumn(conn, "select a.account_id from school_001.human_available a "
+                                    "left join public.calc_current_debt c on c.account_id = a.account_id where a.attr = 0 "
+                                    "order by coalesce(c.debt, 0) desc, a.account_id limit " + std::to_string(count));
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <school conninfo> <staff conninfo>\n", argv[0]);
-        return 2;
-    }
-    PGconn* staff = bench::connectOrExit(argv[2]);
+    PGconn* staff = bench::connectStaffOrExit(argc, argv);
     const std::vector<std::string> ids = pupils(staff, kSources * 2);
     if (int(ids.size()) < kSources * 2) {
         std::fprintf(stderr, "not enough pupils with a balance\n");
         return 1;
     }
-    const std::string stamp = run(staff, "select to_char(clock_timestamp(), 'YYYYMMDDHH24MISSUS')");
+    const std::string stamp = bench::firstValue(staff, "select to_char(clock_timestamp(), 'YYYYMMDDHH24MISSUS')");
 
     // the reference: payments registered one after another (they fund the sources)
     auto t0 = std::chrono::steady_clock::now();
     for (int i = 0; i < kTransfers; ++i)
-        run(staff, "select dorv.doc_reg_payment_new(current_date::timestamp, 1, $1::integer, $2, '100')",
+        bench::firstValue(staff, "select dorv.doc_reg_payment_new(current_date::timestamp, 1, $1::integer, $2, '100')",
             {ids[i % kSources], "BENCH-TR-" + stamp + "-" + std::to_string(i)});
-    const double payment = seconds(t0) * 1000 / kTransfers;
+    const double payment = bench::secondsSince(t0) * 1000 / kTransfers;
 
     // the transfers: written, then posted as one user action
     double writing = 0, posting = 0;
     for (int i = 0; i < kTransfers; ++i) {
         const std::string from = ids[i % kSources], to = ids[kSources + i % kSources];
         t0 = std::chrono::steady_clock::now();
-        const std::string doc = run(staff,
-            "select dorv.doc_insert_account_transfer(current_date::timestamp, $1::integer, $2::integer, 'Бенчмарк', 1, "
+        const std::string doc = bench::firstValue(
+            staff, "select dorv.doc_insert_account_transfer(current_date::timestamp, $1::integer, $2::integer, 'Бенчмарк', 1, "
             "'', '', null, '', '50.00', '')", {from, to});
-        writing += seconds(t0);
+        writing += bench::secondsSince(t0);
         t0 = std::chrono::steady_clock::now();
-        run(staff, "begin");
-        run(staff, "select dorv.doc_lock_status(62, $1::integer, 0)", {doc});
-        run(staff, "select dorv.doc_undo_account_transfer($1::integer)", {doc});
-        run(staff,
+        bench::firstValue(staff, "begin");
+        bench::firstValue(staff, "select dorv.doc_lock_status(62, $1::integer, 0)", {doc});
+        bench::firstValue(staff, "select dorv.doc_undo_account_transfer($1::integer)", {doc});
+        bench::firstValue(staff,
             "select dorv.doc_update_account_transfer(current_date::timestamp, $1::integer, $2::integer, $3::integer, "
             "'Бенчмарк', 1, '', '', null, '', '50.00', '')", {doc, from, to});
-        run(staff, "select dorv.doc_send_account_transfer($1::integer)", {doc});
-        run(staff, "commit");
-        posting += seconds(t0);
+        bench::firstValue(staff, "select dorv.doc_send_account_transfer($1::integer)", {doc});
+        bench::firstValue(staff, "commit");
+        posting += bench::secondsSince(t0);
     }
     const double perPosting = posting * 1000 / kTransfers;
     bench::report("transfer_write", writing * 1000 / kTransfers, "ms/document");
@@ -101,8 +73,7 @@ int main(int argc, char** argv) {
     bench::report("transfer_reference_payment", payment, "ms/payment");
     std::printf("transfer_post_ratio_vs_payment: %.3f x (reference 5: five statements in one transaction against one)\n",
                 perPosting / payment);
-    bench::report("transfer_books_problems", std::stod(run(staff, "select count(*) from admin.check_books()")),
-                  "rows (expected 0)");
+    bench::reportBooksProblems(staff, "transfer");
     PQfinish(staff);
     return 0;
 }

@@ -35,12 +35,8 @@ begin
   -- the first run warms the caches; the median of the others
   made := made[2:];
   bare := bare[2:];
-  raise notice 'insert_pay_list_owner_session: % ms',
-    round((select percentile_cont(0.5) within group (order by v) from unnest(made) v)::numeric, 3);
-  raise notice 'insert_select_same_table: % ms',
-    round((select percentile_cont(0.5) within group (order by v) from unnest(bare) v)::numeric, 3);
-  raise notice 'insert_pay_list_ratio_vs_insert_select_same_table: % x (reference 3)',
-    round(((select percentile_cont(0.5) within group (order by v) from unnest(made) v)
-         / (select percentile_cont(0.5) within group (order by v) from unnest(bare) v))::numeric, 3);
+  raise notice 'insert_pay_list_owner_session: % ms', pg_temp.median_ms(made);
+  raise notice 'insert_select_same_table: % ms', pg_temp.median_ms(bare);
+  raise notice 'insert_pay_list_ratio_vs_insert_select_same_table: % x (reference 3)', pg_temp.median_ratio(made, bare);
 end
 $$;

@@ -75,24 +75,13 @@ begin
       null;
     end;
   end loop;
-  total := total[2:];
-  match := match[2:];
-  joined := joined[2:];
-  raise notice 'card_file_search_name_and_birth_day: % ms',
-    round((select percentile_cont(0.5) within group (order by v) from unnest(search) v)::numeric, 3);
-  raise notice 'card_file_search_plain_indexed_select: % ms',
-    round((select percentile_cont(0.5) within group (order by v) from unnest(plain) v)::numeric, 3);
-  raise notice 'pupil_import_2000_rows_server: % ms',
-    round((select percentile_cont(0.5) within group (order by v) from unnest(total) v)::numeric, 3);
-  raise notice 'pupil_import_match_step: % ms',
-    round((select percentile_cont(0.5) within group (order by v) from unnest(match) v)::numeric, 3);
-  raise notice 'pupil_import_one_join: % ms',
-    round((select percentile_cont(0.5) within group (order by v) from unnest(joined) v)::numeric, 3);
-  raise notice 'card_file_search_ratio: %',
-    round(((select percentile_cont(0.5) within group (order by v) from unnest(search) v)
-         / nullif((select percentile_cont(0.5) within group (order by v) from unnest(plain) v), 0))::numeric, 2);
-  raise notice 'pupil_import_match_ratio: %',
-    round(((select percentile_cont(0.5) within group (order by v) from unnest(match) v)
-         / nullif((select percentile_cont(0.5) within group (order by v) from unnest(joined) v), 0))::numeric, 2);
+  -- the searches count every run; the first of the six imports warms the caches
+  raise notice 'card_file_search_name_and_birth_day: % ms', pg_temp.median_ms(search);
+  raise notice 'card_file_search_plain_indexed_select: % ms', pg_temp.median_ms(plain);
+  raise notice 'pupil_import_2000_rows_server: % ms', pg_temp.median_ms(total[2:]);
+  raise notice 'pupil_import_match_step: % ms', pg_temp.median_ms(match[2:]);
+  raise notice 'pupil_import_one_join: % ms', pg_temp.median_ms(joined[2:]);
+  raise notice 'card_file_search_ratio: %', pg_temp.median_ratio(search, plain, 2);
+  raise notice 'pupil_import_match_ratio: %', pg_temp.median_ratio(match[2:], joined[2:], 2);
 end
 $$;

@@ -58,20 +58,11 @@ begin
       end;
     end loop;
   end loop;
-  single := single[2:];
-  one_call := one_call[2:];
-  bare := bare[2:];
-  raise notice 'move_class_35_documents: % ms',
-    round((select percentile_cont(0.5) within group (order by v) from unnest(single) v)::numeric, 3);
-  raise notice 'move_class_35_one_call: % ms',
-    round((select percentile_cont(0.5) within group (order by v) from unnest(one_call) v)::numeric, 3);
-  raise notice 'move_class_35_bare_inserts: % ms',
-    round((select percentile_cont(0.5) within group (order by v) from unnest(bare) v)::numeric, 3);
-  raise notice 'move_class_35_documents_ratio_vs_bare_inserts: % x',
-    round(((select percentile_cont(0.5) within group (order by v) from unnest(single) v)
-         / (select percentile_cont(0.5) within group (order by v) from unnest(bare) v))::numeric, 3);
-  raise notice 'move_class_35_one_call_ratio_vs_bare_inserts: % x',
-    round(((select percentile_cont(0.5) within group (order by v) from unnest(one_call) v)
-         / (select percentile_cont(0.5) within group (order by v) from unnest(bare) v))::numeric, 3);
+  -- the first run of each kind warms the caches
+  raise notice 'move_class_35_documents: % ms', pg_temp.median_ms(single[2:]);
+  raise notice 'move_class_35_one_call: % ms', pg_temp.median_ms(one_call[2:]);
+  raise notice 'move_class_35_bare_inserts: % ms', pg_temp.median_ms(bare[2:]);
+  raise notice 'move_class_35_documents_ratio_vs_bare_inserts: % x', pg_temp.median_ratio(single[2:], bare[2:]);
+  raise notice 'move_class_35_one_call_ratio_vs_bare_inserts: % x', pg_temp.median_ratio(one_call[2:], bare[2:]);
 end
 $$;

@@ -14,36 +14,15 @@
 
 #include "bench_connection.h"
 #include "bench_support.h"
-#include "db/connection.h"
+#include "bench_window.h"
 #include "db/query.h"
-#include "desktop.h"
-#include "module_launcher.h"
-#include "recording_desktop.h"
-#include "registry.h"
-#include "scripted_messages.h"
-#include "session.h"
 #include "statements.h"
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: %s <conninfo of school_001> <conninfo of dorv>\n", argv[0]);
-        return 2;
-    }
+    const auto app = bench::windowApplication(argc, argv);
     PGconn* raw = bench::connectOrExit(argv[2]);
-    db::Connection conn;
-    conn.open(bench::profileFromConninfo(argv[2]));
-    api::setConnection(&conn);
-    api::setMessageService(std::make_shared<api::ScriptedMessages>());
-    api::setDesktopService(std::make_shared<api::RecordingDesktop>());
-    api::setProgramDir(QStringLiteral(DORV_PROGRAM_DIR));
-
-    api::load_module(api::packagePath(QStringLiteral("pkg_staffdesk")));
-    QWidget* window = api::createByClassName(QStringLiteral("Tfrm_analyst"));
-    window->resize(1280, 900);
-    window->show();
-    QTest::qWait(20);
+    const auto conn = bench::signIn(argv[2]);
+    QWidget* window = bench::openWindow(QStringLiteral("pkg_staffdesk"), QStringLiteral("Tfrm_analyst"));
     auto* pages = window->findChild<QTabWidget*>(QStringLiteral("page_analyst"));
     auto* grid = window->findChild<QAbstractItemView*>(QStringLiteral("grid_all_accounts"));
     auto* list = window->findChild<db::Query*>(QStringLiteral("z_all_accounts"));

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench_support.h"
+
 namespace bench {
 
 db::ConnectionProfile profileFromConninfo(const char* conninfo) {
@@ -44,6 +46,18 @@ PGconn* connectOrExit(const char* conninfo) {
     return conn;
 }
 
+void requireSchoolAndStaff(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s <conninfo of school_001> <conninfo of dorv>\n", argv[0]);
+        std::exit(2);
+    }
+}
+
+PGconn* connectStaffOrExit(int argc, char** argv) {
+    requireSchoolAndStaff(argc, argv);
+    return connectOrExit(argv[2]);
+}
+
 long long readEveryCell(PGconn* conn, const char* sql) {
     PGresult* r = PQexec(conn, sql);
     long long bytes = 0;
@@ -52,6 +66,33 @@ long long readEveryCell(PGconn* conn, const char* sql) {
         for (int c = 0; c < cols; ++c) bytes += PQgetlength(r, i, c) + (PQgetvalue(r, i, c)[0] != 0);
     PQclear(r);
     return bytes;
+}
+
+std::string firstValue(PGconn* conn, const std::string& sql, const std::vector<std::string>& params) {
+    std::vector<const char*> values;
+    for (const auto& p : params) values.push_back(p.c_str());
+    PGresult* r = PQexecParams(conn, sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    const auto status = PQresultStatus(r);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        std::fprintf(stderr, "%s: %s", sql.c_str(), PQerrorMessage(conn));
+        std::exit(1);
+    }
+    std::string v = (status == PGRES_TUPLES_OK && PQntuples(r)) ? PQgetvalue(r, 0, 0) : "";
+    PQclear(r);
+    return v;
+}
+
+std::vector<std::string> firstColumn(PGconn* conn, const std::string& sql) {
+    PGresult* r = PQexec(conn, sql.c_str());
+    std::vector<std::string> values;
+    for (int i = 0; i < PQntuples(r); ++i) values.emplace_back(PQgetvalue(r, i, 0));
+    PQclear(r);
+    return values;
+}
+
+void reportBooksProblems(PGconn* conn, const std::string& prefix) {
+    report(prefix + "_books_problems", std::stod(firstValue(conn, "select count(*) from admin.check_books()")),
+           "rows (expected 0)");
 }
 
 }  // namespace bench

@@ -45,7 +45,8 @@ update {schema}.ref_corpus set is_pay_list_blocked = :id, who_blocked = :user wh
 -- @kind open
 -- @params schema_name:text
 -- @schema none
-select org_id from public.ref_edu_org where org_id = :schema_name
+select o.org_id from public.ref_edu_org o
+where o.org_id = :schema_name and to_regclass(quote_ident(o.org_id) || '.ref_corpus') is not null
 ;;
 
 -- @name get_periods

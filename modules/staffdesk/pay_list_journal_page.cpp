@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "abort.h"
+#include "app_error.h"
 #include "db/query.h"
 #include "dm_api.h"
 #include "duty_administrator.h"
@@ -215,6 +216,14 @@ void PayListJournalPage::fillMatrix() {
     if (r >= 1 && c >= 1) string_schools->setCurrentCell(r, c);
 }
 
+int PayListJournalPage::currentRowOf(const QString& label) {
+    auto rows = dayJournalDb.statement(QStringLiteral("matrix_rows"));
+    dayJournalDb.open(*rows);
+    for (int r = 0; r < rows->recordCount(); ++r)
+        if (rows->fieldAt(r, 0).asString() == label) return r + 1;
+    return 0;
+}
+
 void PayListJournalPage::chooseRow(int row) {
     auto* item = string_schools->item(row, 0);
     label_ = item ? item->text() : QString();
@@ -264,11 +273,18 @@ PayListJournalPage::CellDay PayListJournalPage::focusedCellDay() {
     const int column = string_schools->currentColumn();
     if (row < 1 || column < 1) return {};
     chooseRow(row);
+    // the server numbers the buildings it has now: a school added or gone since the matrix
+    // was filled moves the rows, so the cell is asked for by the row its label has now
+    const int serverRow = currentRowOf(label_);
+    if (serverRow < 1) {
+        fillMatrix();
+        throw api::AppError(QStringLiteral("Корпус %1 не найден").arg(label_));
+    }
     auto cell = dayJournalDb.statement(QStringLiteral("matrix_cell_building"));
     cell->param(QStringLiteral("m")).setInteger(month());
     cell->param(QStringLiteral("y")).setInteger(year());
     cell->param(QStringLiteral("x_col")).setInteger(column);
-    cell->param(QStringLiteral("x_row")).setInteger(row);
+    cell->param(QStringLiteral("x_row")).setInteger(serverRow);
     dayJournalDb.open(*cell);
     CellDay chosen;
     chosen.corpus = cell->recordCount() == 0 ? 0 : int(cell->field(QStringLiteral("x_corpus_id")).asInteger());

@@ -73,6 +73,7 @@ public:
 private:
     void fillMatrix();
     void chooseRow(int row);
+    int currentRowOf(const QString& label);  // the label's row as the server numbers it now, 0 when gone
     void lockBuilding(bool lock);
 
     api::MonthYearChoice* period_ = nullptr;

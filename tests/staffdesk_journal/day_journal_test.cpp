@@ -22,6 +22,7 @@
 #include "generic_dialogs/Unit_period.h"
 #include "widgets/db_grid.h"
 #include "duty_administrator.h"
+#include "journal_matrix.h"
 #include "module_window_test.h"
 #include "school_label.h"
 #include "user_actions.h"
@@ -48,20 +49,9 @@ protected:
     QTableWidget& matrix() { return child<QTableWidget>(QStringLiteral("string_schools")); }
 
     // The journal shows the month of the posted day.
-    void showMonthOfPostedDay() {
-        child<api::DbLookupCombo>(QStringLiteral("db_months")).setKeyValue(posted.month());
-        child<QLineEdit>(QStringLiteral("ed_year")).setText(QString::number(posted.year()));
-        click(QStringLiteral("btn_refresh_matrix"));
-    }
-    int rowOf(const QString& label) {
-        for (int r = 1; r < matrix().rowCount(); ++r)
-            if (matrix().item(r, 0) && matrix().item(r, 0)->text() == label) return r;
-        return -1;
-    }
-    QString code(int row, int column) {
-        auto* item = matrix().item(row, column);
-        return item ? item->text() : QString();
-    }
+    void showMonthOfPostedDay() { journaltest::showMonth(window(), posted); }
+    int rowOf(const QString& label) { return journaltest::rowOf(matrix(), label); }
+    QString code(int row, int column) { return journaltest::code(matrix(), row, column); }
 
     // A click on the tab of that caption.
     void clickTab(const QString& tabWidget, const QString& caption) {
