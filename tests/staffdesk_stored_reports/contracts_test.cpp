@@ -9,6 +9,7 @@
 #include <QRadioButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -128,7 +129,7 @@ TEST_F(ContractsTest, EditingAContractOnThePageSendsWhatWasTyped) {
     QString title, account;
     answerDialog({QStringLiteral("Петрова Анна Ивановна"), QStringLiteral("05092025"), QStringLiteral("Переоформлен")},
                  &title, &account);
-    chooseOnCurrentRow(QStringLiteral("Редактировать договор"));
+    chooseOnCurrentRow(QStringLiteral("N_edit_contract"));
     EXPECT_EQ(messages->texts(), QStringList());
     EXPECT_EQ(title, QStringLiteral("Редактирование договора № ") + kSigned);
     EXPECT_EQ(account, kSigned);
@@ -145,13 +146,13 @@ TEST_F(ContractsTest, AnEmptyDateClearsItAWrongDateIsRefused) {
     for (const QString& wrong : {QStringLiteral("31022025"), QStringLiteral("050920")}) {
         messages->clear();
         answerDialog({QStringLiteral("Иванова"), wrong, QString()});
-        chooseOnCurrentRow(QStringLiteral("Редактировать договор"));
+        chooseOnCurrentRow(QStringLiteral("N_edit_contract"));
         EXPECT_TRUE(messages->lastText().startsWith(QStringLiteral("Неверная дата заключения договора"))) << wrong.toStdString();
         EXPECT_EQ(contract(kSigned), before) << wrong.toStdString();
     }
     messages->clear();
     answerDialog({QStringLiteral("Иванова Ольга Петровна"), QString(), QStringLiteral("Без даты")});
-    chooseOnCurrentRow(QStringLiteral("Редактировать договор"));
+    chooseOnCurrentRow(QStringLiteral("N_edit_contract"));
     EXPECT_EQ(messages->texts(), QStringList());
     EXPECT_EQ(contract(kSigned), QStringLiteral("Иванова Ольга Петровна|Без даты"));
 }
@@ -188,7 +189,7 @@ TEST_F(ContractsTest, TheWindowCreatesAContractAndRefusesAnEmptyDate) {
         d.ed_note->setText(QStringLiteral("не отправляется"));
         QTest::mouseClick(d.btn_go, Qt::LeftButton);
     });
-    chooseOnCurrentRow(QStringLiteral("Добавить договор"));
+    chooseOnCurrentRow(QStringLiteral("N_add_contract"));
     EXPECT_EQ(messages->texts(), QStringList());
     EXPECT_EQ(title, QStringLiteral("Создание нового договора"));
     EXPECT_EQ(contract(kUnsigned), QStringLiteral("Сидорова Мария Павловна|01.09.2025"));
@@ -196,7 +197,7 @@ TEST_F(ContractsTest, TheWindowCreatesAContractAndRefusesAnEmptyDate) {
     findAccount(kUnsigned);
     ASSERT_EQ(list().field(QStringLiteral("x_account_id")).asString(), kUnsigned);
     answerDialog({QStringLiteral("Сидорова"), QString(), QString()});
-    chooseOnCurrentRow(QStringLiteral("Редактировать договор"));
+    chooseOnCurrentRow(QStringLiteral("N_edit_contract"));
     EXPECT_TRUE(messages->lastText().startsWith(QStringLiteral("Неверная дата заключения договора")));
     EXPECT_EQ(contract(kUnsigned), QStringLiteral("Сидорова Мария Павловна|01.09.2025"));
 }

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
@@ -33,7 +34,10 @@ constexpr int kStatPage = 11;
 class StoredReportsTest : public testsupport::ModuleWindowTest {
 protected:
     StoredReportsTest() { previousDesktop_ = api::setDesktopService(desktop); }
-    ~StoredReportsTest() override { api::setDesktopService(previousDesktop_); }
+    ~StoredReportsTest() override {
+        api::setDesktopService(previousDesktop_);
+        api::setToday({});
+    }
 
     void openReports() {
         openWindow(QStringLiteral("dorv"), QStringLiteral("pkg_staffdesk"), QStringLiteral("Tfrm_analyst"));
@@ -74,7 +78,7 @@ protected:
             "E'\\n') l where l <> ''").arg(reportId));
         for (int i = 0; i < names.size(); ++i)
             sql.replace(QRegularExpression(QStringLiteral(":%1\\b").arg(names[i])), u'\'' + values.value(i) + u'\'');
-        return scalar(QStringLiteral("select count(*) from (") + sql + u')').toInt();
+        return scalar(QStringLiteral("select count(*) from (") + sql + QStringLiteral(") r")).toInt();
     }
     QStringList docFiles() { return QDir(api::programDir() + QStringLiteral("/doc")).entryList(QDir::Files); }
 
@@ -84,15 +88,15 @@ private:
     std::shared_ptr<api::DesktopService> previousDesktop_;
 };
 
-// The rows of the sheet "Data" between the header row (its first cell `header`) and the
-// totals row "Итого".
+// The rows of the sheet "Data" after the header row (its first cell `header`) up to the
+// totals row "Итого" (or the first row without a first cell).
 QStringList blockRows(const QString& path, const QString& header) {
     const ooxml::SheetGrid grid = ooxml::readSheet(path.toStdString(), "Data");
     QStringList rows;
     bool inBlock = false;
     for (int r = 1; r <= grid.rowCount; ++r) {
         const QString first = QString::fromStdString(grid.at(r, 1).text);
-        if (inBlock && first == QLatin1String("Итого")) break;
+        if (inBlock && (first.isEmpty() || first.startsWith(QStringLiteral("Итого")))) break;
         if (inBlock) {
             QStringList cells;
             for (int c = 1; c <= grid.columnCount; ++c) cells << QString::fromStdString(grid.at(r, c).text);
@@ -134,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ReportCase{1003,
                                  {QStringLiteral("100001793"), QStringLiteral("01.01.2026"), QStringLiteral("31.12.2026")},
                                  QStringLiteral("Дата"), QStringLiteral(".2026|")},
-                      ReportCase{1004, {}, QStringLiteral("Код ОУ"), QStringLiteral("school_001")}));
+                      ReportCase{1004, {}, QStringLiteral("Код ОУ"), QStringLiteral("school_001")}),
+    [](const ::testing::TestParamInfo<ReportCase>& info) { return "Report" + std::to_string(info.param.reportId); });
 
 // Every report of the group is one of the cases above, the parents' fund file or a money
 // document export (whose own tests cover it).
@@ -145,25 +150,29 @@ TEST_F(StoredReportsTest, TheGroupHoldsNoReportWithoutATest) {
                            QStringLiteral("1004"), QStringLiteral("1332"), QStringLiteral("1333"), QStringLiteral("1334")}));
 }
 
-// The parents' fund file of September 2024 (three accounts of the demo school) is the
-// expected file byte for byte, and a second run the same day overwrites it.
+// The parents' fund file of March 2030: four payments registered by the staff that month
+// (two of one account add up), the expected file byte for byte; a second run the same day
+// overwrites it. The session is rolled back, the payments with it.
 TEST_F(StoredReportsTest, TheParentsFundFileOfAPeriodIsTheExpectedFile) {
-    api::setToday(QDate(2024, 10, 1));
+    api::setToday(QDate(2030, 4, 1));
     openReports();
+    for (const char* payment : {"'2030-03-03', 1, 100000001, 'FUND-1', '150'", "'2030-03-20', 1, 100000001, 'FUND-2', '50,50'",
+                                "'2030-03-05', 1, 100000004, 'FUND-3', '700'", "'2030-03-31', 1, 100001005, 'FUND-4', '1234.5'"})
+        column(QStringLiteral("select dorv.doc_reg_payment_new(%1)").arg(QString::fromLatin1(payment)));
     chooseReport(901);
     for (int run = 0; run < 2; ++run)
-        runWith({QStringLiteral("01.09.2024"), QStringLiteral("30.09.2024")},
+        runWith({QStringLiteral("01.03.2030"), QStringLiteral("31.03.2030")},
                 [this] { click(QStringLiteral("btn_run_dorv_report")); });
     EXPECT_EQ(messages->texts(), QStringList());
     ASSERT_EQ(desktop->opened.size(), 2);
     EXPECT_EQ(desktop->opened[0], desktop->opened[1]);
-    EXPECT_TRUE(desktop->opened[0].endsWith(QStringLiteral("/doc/report_parent_fund_01.10.2024.txt")))
+    EXPECT_TRUE(desktop->opened[0].endsWith(QStringLiteral("/doc/report_parent_fund_01.04.2030.txt")))
         << desktop->opened[0].toStdString();
     QFile made(desktop->opened[0]);
-    QFile expected(QStringLiteral(EXPECTED_DIR "/parent_fund_2024_09.txt"));
+    QFile expected(QStringLiteral(EXPECTED_DIR "/parent_fund_2030_03.txt"));
     ASSERT_TRUE(made.open(QIODevice::ReadOnly));
     ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
-    EXPECT_EQ(made.readAll(), expected.readAll());
+    EXPECT_EQ(QString::fromLatin1(made.readAll()).toStdString(), QString::fromLatin1(expected.readAll()).toStdString());
     made.close();
     QFile::remove(desktop->opened[0]);
 }
@@ -182,14 +191,15 @@ protected:
 };
 
 TEST_P(BrokenReportTest, EndsWithAMessageAndLeavesNothingInDoc) {
-    const auto [sql, message, debug] = GetParam();
+    const bool debug = std::get<2>(GetParam());
+    const char* message = std::get<1>(GetParam());
     openReports();
     const QStringList before = docFiles();
     chooseReport(9901);
     if (debug) {
         auto& grid = child<api::DbGrid>(QStringLiteral("grid_dorv_reports"));
         testsupport::contextClick(grid, grid.currentIndex());
-        choose(QStringLiteral("popup_dorv_reports"), QStringLiteral("Отладка"));
+        choose(QStringLiteral("popup_dorv_reports"), QStringLiteral("N_debug_report"));
     } else {
         click(QStringLiteral("btn_run_dorv_report"));
     }
@@ -204,6 +214,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(std::make_tuple("select a from no_such_table", "no_such_table", false),
                       std::make_tuple("select a from no_such_table", "no_such_table", true),
                       std::make_tuple("select 1 as a where false", "По указанным параметрам нет данных для отчета", false),
-                      std::make_tuple("select 1 as a where false", "По указанным параметрам нет данных для отчета", true)));
+                      std::make_tuple("select 1 as a where false", "По указанным параметрам нет данных для отчета", true)),
+    [](const ::testing::TestParamInfo<BrokenReportTest::ParamType>& info) {
+        return std::string(info.index < 2 ? "Failing" : "Empty") + (std::get<2>(info.param) ? "Debug" : "Run");
+    });
 
 }  // namespace
