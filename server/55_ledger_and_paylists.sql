@@ -366,6 +366,8 @@ begin
 
   -- the staff's money documents (56_money_documents.sql)
   return query select * from dorv.check_money_documents();
+  -- paid refund requests and their cash return orders (59_refund_requests.sql)
+  return query select * from dorv.check_refund_requests();
 end
 $$;
 

@@ -101,6 +101,14 @@ grant execute on function
   dorv.doc_send_account_transfer(integer), dorv.doc_undo_account_transfer(integer), dorv.doc_del_account_transfer(integer),
   dorv.doc_send_account_return(integer), dorv.doc_undo_account_return(integer), dorv.doc_del_account_return(integer),
   dorv.doc_lock_status(integer, integer, integer), dorv.get_account_debt_on_date(integer, timestamp) to dorv;
+-- refund requests: read, entered and moved through their statuses by their functions (the
+-- payment writes the ledger through the cash return's own functions)
+grant execute on function dorv.get_refund_request(date, date), dorv.get_refund_request_v2(integer),
+  dorv.get_refund_request_status(), dorv.get_refund_request_reason(),
+  dorv.add_refund_request(text, text, text, text, text, text, text, date, integer, text, text, text, text, text, text,
+                          text, integer, date, text, text, text, text, text),
+  dorv.update_refund_request(text, text, text, text, text, text, date, text, date, integer, text, text, text, text, text,
+                             text, integer, integer) to dorv;
 grant usage on schema lk, sms to dorv;
 grant select on all tables in schema lk, sms to dorv;
 grant update (status) on lk.feedback to dorv;

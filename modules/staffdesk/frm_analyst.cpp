@@ -18,6 +18,7 @@
 #include "pupils_on_roll_page.h"
 #include "rations_page.h"
 #include "reference_page.h"
+#include "refund_request_page.h"
 #include "registry.h"
 #include "session.h"
 #include "staff_page.h"
@@ -76,7 +77,7 @@ Tfrm_analyst::Tfrm_analyst(QWidget* parent) : QWidget(parent) {
     addPage(page_share, references_ = new ReferencePage, QStringLiteral("Счет-справка"));
     addPage(page_share, transfers_ = new TransferPage, QStringLiteral("Счет-перевод"));
     addPage(page_share, cashReturns_ = new CashReturnPage, QStringLiteral("РКО"));
-    addPage(page_share, emptyPage("tab_refund_request"), QStringLiteral("Заявления на возврат средств"));
+    addPage(page_share, refundRequests_ = new RefundRequestPage, QStringLiteral("Заявления на возврат средств"));
 
     reportMenus_ = new StaffReportMenus(*journal_, *payList_, this);
     journal_->showPayList = [this](const QString& schema, int corpus, const QDate& day) {

@@ -16,6 +16,8 @@
 //   cash_return_page.h     CashReturnPage    sheet "РКО"
 //   contracts_page.h       ContractsPage     "Договора"
 //   stored_reports_page.h  StoredReportsPage "Отчеты"
+//   refund_request_page.h  RefundRequestPage sheet "Заявления на возврат средств"
+//   period_list_page.h     PeriodListPage    what the sheets of documents of a period share
 //   list_sheet.h           ListSheet         the conventions every list sheet shares
 //   list_controls.h        ListControls      the search row, count, export and menu of the
 //                                            pupil and account lists
@@ -42,6 +44,7 @@ class PeriodsPage;
 class PupilsOnRollPage;
 class RationsPage;
 class ReferencePage;
+class RefundRequestPage;
 class StaffPage;
 class StaffReportMenus;
 class StoredReportsPage;
@@ -80,6 +83,7 @@ public:
     staffdesk::CashReturnPage* cashReturns() const { return cashReturns_; }
     staffdesk::ContractsPage* contracts() const { return contracts_; }
     staffdesk::StoredReportsPage* storedReports() const { return storedReports_; }
+    staffdesk::RefundRequestPage* refundRequests() const { return refundRequests_; }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -106,6 +110,7 @@ private:
     staffdesk::CashReturnPage* cashReturns_ = nullptr;
     staffdesk::ContractsPage* contracts_ = nullptr;
     staffdesk::StoredReportsPage* storedReports_ = nullptr;
+    staffdesk::RefundRequestPage* refundRequests_ = nullptr;
     std::vector<staffdesk::StaffPage*> pages_;
     bool opening_ = false;  // the opening is scheduled or done
     bool shown_ = false;    // opened: page changes are the user's

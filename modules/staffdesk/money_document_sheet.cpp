@@ -28,7 +28,6 @@
 #include "widgets/fixed_decimals_delegate.h"
 #include "widgets/named.h"
 #include "widgets/russian_layout_on_click.h"
-#include "widgets/date_picker.h"
 
 namespace staffdesk {
 
@@ -36,66 +35,22 @@ namespace {
 
 QString latin(const char* text) { return QString::fromLatin1(text); }
 
-QDateEdit* picker(const char* name, QWidget* parent) { return api::datePicker(latin(name), parent); }
-
 }  // namespace
 
 MoneyDocumentSheet::MoneyDocumentSheet(const MoneySheetSetup& setup, QWidget* parent)
-    : StaffPage(parent), setup_(setup) {
-    setObjectName(latin(setup.page));
-    const QString suffix = latin(setup.suffix);
-    list = new db::Query(latin(setup.query), this);
-    list->beforeInsert = [](db::Query&) { api::abortSilently(); };
-    grid = new api::DbGrid(QStringLiteral("grid_") + suffix, list, this);
-    grid->setReadOnly(true);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    popup = api::named<QMenu>(QStringLiteral("popup_") + suffix, this);
-    api::connectAction(grid, &QWidget::customContextMenuRequested, this,
-                       [this](const QPoint& pos) { popup->popup(grid->viewport()->mapToGlobal(pos)); });
-    api::connectAction(grid, &QAbstractItemView::doubleClicked, this, [this] { openCurrent(); });
-
-    auto* begin = picker(setup.begin, this);
-    auto* end = picker(setup.end, this);
-    auto* label = api::named<QLabel>(QStringLiteral("lbl_filter_") + suffix, QString::fromUtf8(setup.defaultLabel), this);
-    QFont bold = label->font();
-    bold.setBold(true);
-    label->setFont(bold);
-    auto* box = api::named<QLineEdit>(QStringLiteral("ed_filter_") + suffix, this);
-    api::RussianLayoutOnClick::install(box);
-    sheet = new ListSheet(list, grid, label, box, begin, end, latin(setup.defaultField));
-    sheet->reload = [this] { reload(); };
-
-    const auto button = [this, &suffix](const char* name, const QString& caption) {
-        return api::named<QPushButton>(QStringLiteral("btn_%1_").arg(latin(name)) + suffix, caption, this);
-    };
-    QPushButton* set = button("set", QStringLiteral("Установить"));
-    QPushButton* clear = button("clear", QStringLiteral("Очистить фильтр"));
-    QPushButton* period = button("period", QStringLiteral("Выбрать период"));
-    QPushButton* excel = button("excel", QStringLiteral("Импорт в Excel"));
+    : PeriodListPage({setup.page, setup.suffix, setup.query, setup.begin, setup.end, setup.defaultField,
+                      setup.defaultLabel},
+                     parent),
+      setup_(setup) {
+    QPushButton* set = addButton("set", QStringLiteral("Установить"));
+    QPushButton* clear = addButton("clear", QStringLiteral("Очистить фильтр"));
+    QPushButton* period = addButton("period", QStringLiteral("Выбрать период"));
+    QPushButton* excel = addButton("excel", QStringLiteral("Импорт в Excel"), true);
     api::connectAction(set, &QPushButton::clicked, sheet, [this] { sheet->setFilter(); });
     api::connectAction(clear, &QPushButton::clicked, sheet, [this] { sheet->clearFilter(); });
     api::connectAction(period, &QPushButton::clicked, sheet, [this] { sheet->choosePeriod(); });
     api::connectAction(excel, &QPushButton::clicked, this, [this] { exportList(); });
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(QStringLiteral("Период с"), this));
-    top->addWidget(begin);
-    top->addWidget(new QLabel(QStringLiteral("по"), this));
-    top->addWidget(end);
-    for (QPushButton* b : {set, clear, period}) top->addWidget(b);
-    top->addSpacing(16);
-    top->addWidget(label);
-    top->addWidget(box);
-    top->addStretch(1);
-    top->addWidget(excel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(grid, 1);
 }
-
-void MoneyDocumentSheet::prepare() { sheet->defaultPeriod(sheet->begin(), sheet->end()); }
 
 void MoneyDocumentSheet::activate() {
     reload();
@@ -108,28 +63,11 @@ void MoneyDocumentSheet::reload() {
     list->param(QStringLiteral("end_date")).setDateTime(sheet->end()->date().startOfDay());
     moneyDocuments.open(*list);
     layoutGrid();
-    const int amount = grid->columnOf(QStringLiteral("ammount"));
-    if (amount >= 0) grid->setItemDelegateForColumn(amount, new api::FixedDecimalsDelegate(2, grid));
+    showAmounts(QStringLiteral("ammount"));
 }
 
-void MoneyDocumentSheet::reloadAt(int docNo) {
-    reload();
-    const int column = list->fieldIndex(QStringLiteral("doc_no"));
-    for (int r = 0; r < list->recordCount(); ++r)
-        if (list->fieldAt(r, column).asInteger() == docNo) {
-            list->moveTo(r);
-            return;
-        }
-}
+void MoneyDocumentSheet::reloadAt(int docNo) { PeriodListPage::reloadAt(QStringLiteral("doc_no"), docNo); }
 
-QAction* MoneyDocumentSheet::addMenuItem(const char* objectName, const QString& caption, std::function<void()> handler) {
-    QAction* action = popup->addAction(caption);
-    action->setObjectName(latin(objectName));
-    api::connectAction(action, &QAction::triggered, this, std::move(handler));
-    return action;
-}
-
-bool MoneyDocumentSheet::listEmpty() const { return !list->isOpen() || list->recordCount() == 0; }
 int MoneyDocumentSheet::currentDocNo() const { return list->field(QStringLiteral("doc_no")).asInteger(); }
 int MoneyDocumentSheet::currentStatus() const { return list->field(QStringLiteral("status")).asInteger(); }
 
@@ -164,18 +102,6 @@ void MoneyDocumentSheet::exec(const QString& statement, const std::function<void
 
 void MoneyDocumentSheet::execOnDocument(const QString& statement, int docNo) const {
     exec(statement, [docNo](db::Query& q) { q.param(QStringLiteral("x_doc_no")).setInteger(docNo); });
-}
-
-void MoneyDocumentSheet::layoutColumns(std::initializer_list<Column> columns) {
-    for (const Column& c : columns) {
-        const QString field = latin(c.field);
-        if (!c.title) {
-            grid->setColumnHiddenByName(field, true);
-            continue;
-        }
-        grid->setColumnTitle(field, QString::fromUtf8(c.title));
-        if (c.width > 0) grid->setColumnWidthByName(field, c.width);
-    }
 }
 
 void MoneyDocumentSheet::actOnChoice(int docNo, int status, const Steps& steps, QPushButton* go, QPushButton* send,

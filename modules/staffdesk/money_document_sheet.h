@@ -15,7 +15,7 @@
 #include <initializer_list>
 #include <optional>
 
-#include "staff_page.h"
+#include "period_list_page.h"
 
 class QAction;
 class QDateEdit;
@@ -47,11 +47,10 @@ struct MoneySheetSetup {
     const char* reportEnd;      // end_date_transfer
 };
 
-class MoneyDocumentSheet : public StaffPage {
+class MoneyDocumentSheet : public PeriodListPage {
 public:
     MoneyDocumentSheet(const MoneySheetSetup& setup, QWidget* parent);
 
-    void prepare() override;
     void activate() override;
 
     // Reads the list again, lays out the grid and moves to the document (when it is listed).
@@ -62,17 +61,9 @@ public:
 protected:
     // Titles, widths and hidden columns of the list.
     virtual void layoutGrid() = 0;
-    struct Column {
-        const char* field;
-        const char* title;  // null: hidden
-        int width;          // 0: the grid's default
-    };
-    void layoutColumns(std::initializer_list<Column> columns);
     // The double click (and the "open" item).
-    virtual void openCurrent() = 0;
+    void openCurrent() override = 0;
 
-    QAction* addMenuItem(const char* objectName, const QString& caption, std::function<void()> handler);
-    bool listEmpty() const;
     int currentDocNo() const;
     int currentStatus() const;
 
@@ -101,13 +92,8 @@ protected:
     static void showButtonsFor(int status, QPushButton* go, QPushButton* send, QPushButton* del, QPushButton* undo,
                                bool saveForOther);
 
-    db::Query* list;
-    api::DbGrid* grid;
-    QMenu* popup;
-    ListSheet* sheet;
-
 private:
-    void reload();
+    void reload() override;
     MoneySheetSetup setup_;
     mutable bool inTransaction_ = false;  // the steps of actOn: logged once, after the rollback
 };

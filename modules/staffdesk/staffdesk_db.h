@@ -12,6 +12,7 @@
 //   money_documents.sql  account references, transfers, cash returns (moneyDocuments)
 //   stored_reports.sql   the page "Отчеты": the organisation's stored reports (storedReports)
 //   staffdesk.sql also holds the contracts page's list, school choice and edit
+//   refund_requests.sql  the refund requests' sheet (refundRequestsDb)
 
 #include "module_db.h"
 
@@ -23,5 +24,6 @@ extern const api::ModuleDb schoolReports;
 extern const api::ModuleDb paymentsDb;
 extern const api::ModuleDb moneyDocuments;
 extern const api::ModuleDb storedReports;
+extern const api::ModuleDb refundRequestsDb;
 
 }  // namespace staffdesk

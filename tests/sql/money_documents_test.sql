@@ -9,6 +9,7 @@
 begin;
 \ir paylist_fixture.sql
 \ir expect_refused.sql
+\ir staff_step.sql
 -- a pupil of the gymnasium (school_002)
 insert into public.human (account_id, last_name, first_name, middle_name) values (990000009, 'Гимназистов', 'Петр', 'Ильич');
 insert into school_002.human_available (account_id, attr) values (990000009, 0);
@@ -179,22 +180,8 @@ begin
       continue;
     end if;
     stmt := pg_temp.fill(s.stmt);
-    msg := null;
-    begin
-      set local session authorization dorv;
-      execute stmt into res;
-      reset session authorization;
-    exception when others then
-      get stacked diagnostics msg = message_text;
-      reset session authorization;
-    end;
-    if s.refusal is null and msg is not null then
-      raise exception 'step "%": refused: %', s.what, msg;
-    elsif s.refusal is not null and msg is null then
-      raise exception 'step "%" was accepted', s.what;
-    elsif s.refusal is not null and left(msg, length(pg_temp.fill(s.refusal))) <> pg_temp.fill(s.refusal) then
-      raise exception 'step "%": "%", expected "%…"', s.what, msg, pg_temp.fill(s.refusal);
-    end if;
+    res := pg_temp.staff_step(s.what, stmt, pg_temp.fill(s.refusal));
+    msg := s.refusal;   -- set when the step was refused
     if s.key is not null and msg is null and not exists (select 1 from made where key = s.key) then
       insert into made values (s.key, res);
     end if;

@@ -21,8 +21,8 @@
 #include "accounts/unit_account_transfer.h"
 #include "db/query.h"
 #include "desktop.h"
-#include "ooxml/sheet_reader.h"
 #include "recording_desktop.h"
+#include "saved_files.h"
 #include "module_window_test.h"
 #include "scripted_messages.h"
 #include "today.h"
@@ -200,18 +200,6 @@ TEST_F(MoneyDocumentsWindowTest, ClosingAnOpenedDocumentByItsWindowButtonDoesNot
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.ledger_entry")), entries);
 }
 
-// Every text of a sheet, row by row, cells joined by "|".
-QStringList sheetRows(const QString& path, const char* sheet) {
-    const ooxml::SheetGrid grid = ooxml::readSheet(path.toStdString(), sheet);
-    QStringList rows;
-    for (int r = 1; r <= grid.rowCount; ++r) {
-        QStringList cells;
-        for (int c = 1; c <= grid.columnCount; ++c) cells << QString::fromStdString(grid.at(r, c).text);
-        rows << cells.join(u'|');
-    }
-    return rows;
-}
-
 // "Импорт в Excel" of the sheet: the stored report 1333 over the pickers' period, a workbook
 // with the demo's transfers (to the gymnasium's pupil among them) and the period written;
 // "Печать" of a posted transfer: the form with the document's cells.
@@ -230,15 +218,15 @@ TEST_F(MoneyDocumentsWindowTest, TheSheetExportsItsPeriodAndAPostedTransferPrint
     EXPECT_EQ(messages->texts(), QStringList());
     ASSERT_EQ(desktop->opened.size(), 2);
 
-    const QString data = sheetRows(desktop->opened[0], "Data").join(u'\n');
+    const QString data = testsupport::sheetRows(desktop->opened[0], "Data").join(u'\n');
     EXPECT_TRUE(data.contains(QStringLiteral("Реестр счетов-переводов между лицевыми счетами"))) << data.toStdString();
-    const QString period = sheetRows(desktop->opened[0], "Parametrs").join(u'\n');
+    const QString period = testsupport::sheetRows(desktop->opened[0], "Parametrs").join(u'\n');
     EXPECT_TRUE(period.contains(QStringLiteral("01.01.2024 00:00:00"))) << period.toStdString();
     EXPECT_TRUE(period.contains(QStringLiteral("31.12.2024 00:00:00"))) << period.toStdString();
     EXPECT_TRUE(data.contains(QStringLiteral("100000009|Иванов Иван Иванович"))) << data.toStdString();
     EXPECT_EQ(data.count(QStringLiteral("Ершова Мария Ивановна")), 2) << data.toStdString();
 
-    const QString form = sheetRows(desktop->opened[1], "Parametrs").join(u'\n');
+    const QString form = testsupport::sheetRows(desktop->opened[1], "Parametrs").join(u'\n');
     EXPECT_TRUE(form.contains(QStringLiteral("Ершова Мария Ивановна"))) << form.toStdString();
     EXPECT_TRUE(form.contains(QStringLiteral("100000001"))) << form.toStdString();
     EXPECT_TRUE(form.contains(QStringLiteral("ОВД района Северный"))) << form.toStdString();

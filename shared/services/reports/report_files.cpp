@@ -6,6 +6,7 @@
 
 #include "app_error.h"
 #include "desktop.h"
+#include "ooxml/docx_document.h"
 #include "ooxml/error.h"
 #include "ooxml/workbook.h"
 #include "session.h"
@@ -31,14 +32,20 @@ QString reportBaseName(const QString& templateName) {
     return dot > 0 ? file.left(dot) : file;
 }
 
-QString resolveTemplate(const QString& templateName) {
+namespace {
+
+// The template in XLT/ under one of the extensions tried in order, else as named.
+QString resolveIn(const QString& templateName, const QStringList& extensions) {
     const QString name = QFileInfo(templateName.trimmed()).fileName();
     if (name.isEmpty()) throw AppError(QStringLiteral("Не задан шаблон XLT"));
     const QString folder = findIgnoringCase(QDir(programDir()), QStringLiteral("XLT"));
     if (!folder.isEmpty()) {
         const QDir xlt(folder);
         const QString base = reportBaseName(name);
-        for (const QString& candidate : {base + QStringLiteral(".xlsx"), base + QStringLiteral(".xltx"), name}) {
+        QStringList candidates;
+        for (const QString& extension : extensions) candidates << base + extension;
+        candidates << name;
+        for (const QString& candidate : candidates) {
             const QString found = findIgnoringCase(xlt, candidate);
             if (!found.isEmpty() && QFileInfo(found).isFile()) return found;
         }
@@ -46,15 +53,32 @@ QString resolveTemplate(const QString& templateName) {
     throw AppError(QStringLiteral("Файл шаблона не найден: XLT/%1").arg(name));
 }
 
-QString newReportPath(const QString& baseName) {
+// Opens the saved file with the desktop.
+QString openSaved(const QString& path) {
+    if (!desktop().open(path))
+        throw AppError(QStringLiteral("Не удалось открыть файл отчета %1").arg(QDir::toNativeSeparators(path)));
+    return path;
+}
+
+}  // namespace
+
+QString resolveTemplate(const QString& templateName) {
+    return resolveIn(templateName, {QStringLiteral(".xlsx"), QStringLiteral(".xltx")});
+}
+
+QString resolveDocumentTemplate(const QString& templateName) {
+    return resolveIn(templateName, {QStringLiteral(".docx"), QStringLiteral(".dotx")});
+}
+
+QString newReportPath(const QString& baseName, const QString& extension) {
     QDir program(programDir());
     if (!program.exists(QStringLiteral("doc"))) program.mkpath(QStringLiteral("doc"));
     const QDir doc(program.filePath(QStringLiteral("doc")));
     const QString base = (baseName.isEmpty() ? QStringLiteral("report") : baseName) + u'_' +
                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
-    QString path = doc.filePath(base + QStringLiteral(".xlsx"));
+    QString path = doc.filePath(base + extension);
     for (int n = 2; QFileInfo::exists(path); ++n)
-        path = doc.filePath(QStringLiteral("%1_%2.xlsx").arg(base).arg(n));
+        path = doc.filePath(QStringLiteral("%1_%2").arg(base).arg(n) + extension);
     return path;
 }
 
@@ -65,9 +89,17 @@ QString handOverWorkbook(ooxml::Workbook& book, const QString& baseName) {
     } catch (const ooxml::Error& e) {
         throw AppError(QString::fromUtf8(e.what()));
     }
-    if (!desktop().open(path))
-        throw AppError(QStringLiteral("Не удалось открыть файл отчета %1").arg(QDir::toNativeSeparators(path)));
-    return path;
+    return openSaved(path);
+}
+
+QString handOverDocument(ooxml::DocxDocument& document, const QString& baseName) {
+    const QString path = newReportPath(baseName, QStringLiteral(".docx"));
+    try {
+        document.save(path.toStdString());
+    } catch (const ooxml::Error& e) {
+        throw AppError(QString::fromUtf8(e.what()));
+    }
+    return openSaved(path);
 }
 
 }  // namespace api

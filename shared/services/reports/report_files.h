@@ -14,22 +14,27 @@
 
 #include "api_export.h"
 
-namespace ooxml { class Workbook; }
+namespace ooxml { class DocxDocument; class Workbook; }
 
 namespace api {
 
 // The template's file. Throws AppError "Файл шаблона не найден: XLT/<name>" (or "Не задан
 // шаблон XLT" for an empty name).
 API_EXPORT QString resolveTemplate(const QString& templateName);
+// The same for a Word form ("refund_request_blank.dot"): XLT/<base>.docx, else XLT/<base>.dotx,
+// else the file as named.
+API_EXPORT QString resolveDocumentTemplate(const QString& templateName);
 
-// A file name in doc/ that does not exist yet: <base>_<yyyyMMdd_HHmmss>[_n].xlsx. Creates the
-// folder when it is missing.
-API_EXPORT QString newReportPath(const QString& baseName);
+// A file name in doc/ that does not exist yet: <base>_<yyyyMMdd_HHmmss>[_n].xlsx (or the
+// extension given). Creates the folder when it is missing.
+API_EXPORT QString newReportPath(const QString& baseName, const QString& extension = QStringLiteral(".xlsx"));
 
 // Runs the workbook's finishing step, saves it into doc/ under a fresh name derived from
 // baseName and opens it with the desktop. Returns the saved file. On failure nothing is left
 // in doc/ and AppError carries the reason.
 API_EXPORT QString handOverWorkbook(ooxml::Workbook& book, const QString& baseName);
+// The same for a filled Word document (.docx).
+API_EXPORT QString handOverDocument(ooxml::DocxDocument& document, const QString& baseName);
 
 // The base name a report file gets from its template name ("payreport_v2.xlt" -> "payreport_v2").
 API_EXPORT QString reportBaseName(const QString& templateName);
