@@ -14,6 +14,8 @@
 //   reference_page.h       ReferencePage     sheet "Счет-справка"
 //   transfer_page.h        TransferPage      sheet "Счет-перевод"
 //   cash_return_page.h     CashReturnPage    sheet "РКО"
+//   contracts_page.h       ContractsPage     "Договора"
+//   stored_reports_page.h  StoredReportsPage "Отчеты"
 //   refund_request_page.h  RefundRequestPage sheet "Заявления на возврат средств"
 //   period_list_page.h     PeriodListPage    what the sheets of documents of a period share
 //   list_sheet.h           ListSheet         the conventions every list sheet shares
@@ -34,6 +36,7 @@ namespace staffdesk {
 class AllAccountsPage;
 class BalancesPage;
 class CashReturnPage;
+class ContractsPage;
 class PayListJournalPage;
 class PayListViewPage;
 class PaymentsPage;
@@ -44,6 +47,7 @@ class ReferencePage;
 class RefundRequestPage;
 class StaffPage;
 class StaffReportMenus;
+class StoredReportsPage;
 class TransferPage;
 }  // namespace staffdesk
 
@@ -77,6 +81,8 @@ public:
     staffdesk::ReferencePage* references() const { return references_; }
     staffdesk::TransferPage* transfers() const { return transfers_; }
     staffdesk::CashReturnPage* cashReturns() const { return cashReturns_; }
+    staffdesk::ContractsPage* contracts() const { return contracts_; }
+    staffdesk::StoredReportsPage* storedReports() const { return storedReports_; }
     staffdesk::RefundRequestPage* refundRequests() const { return refundRequests_; }
 
 protected:
@@ -102,6 +108,8 @@ private:
     staffdesk::ReferencePage* references_ = nullptr;
     staffdesk::TransferPage* transfers_ = nullptr;
     staffdesk::CashReturnPage* cashReturns_ = nullptr;
+    staffdesk::ContractsPage* contracts_ = nullptr;
+    staffdesk::StoredReportsPage* storedReports_ = nullptr;
     staffdesk::RefundRequestPage* refundRequests_ = nullptr;
     std::vector<staffdesk::StaffPage*> pages_;
     bool opening_ = false;  // the opening is scheduled or done
