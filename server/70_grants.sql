@@ -83,6 +83,8 @@ grant execute on function
   dorv.insert_manual_period(text, date, date), dorv.get_statistic_rows(),
   dorv.lock_manager(integer, integer, text, text),
   dorv.get_pupil_list_on_date(date), dorv.get_debt_corpus_choice() to dorv;   -- the workstation's lists (57_staffdesk_lists.sql)
+grant execute on function dorv.get_contract_info(), dorv.contract_account(text),   -- contracts (59_contracts.sql)
+  dorv.add_contract(text, text, date), dorv.edit_contract(text, text, date, text) to dorv;
 -- a new account and the personal card's names; the lock only through dorv.lock_manager
 grant insert (account_id, last_name, first_name, middle_name, birth_day),
   update (last_name, first_name, middle_name, birth_day) on public.human to dorv;

@@ -51,3 +51,16 @@ select public.get_period_name(extract(month from b)::integer) || ' ' || extract(
 from generate_series((select beg_date from demo_years where y = 2), date_trunc('month', current_date), interval '1 month') g,
      lateral (select g::date as b) x
 order by 3;
+
+-- Contracts: most pupils of the demo school have one signed by a parent on the first school
+-- days of a year, some with a note; every 7th has none (an empty contract), every 11th a row
+-- with the parent's name but no date yet.
+insert into dorv.contract (account_id, parent_fio, contract_date, note)
+select h.account_id,
+       concat_ws(' ', h.last_name,
+                 (array['Анна', 'Ольга', 'Сергей', 'Елена', 'Дмитрий', 'Наталья'])[1 + (h.account_id % 6)::integer],
+                 (array['Ивановна', 'Петровна', 'Николаевич', 'Сергеевна', 'Александрович', 'Викторовна'])[1 + (h.account_id % 6)::integer]),
+       case when h.account_id % 11 = 0 then null else date '2024-09-02' + (h.account_id % 20)::integer end,
+       case when h.account_id % 13 = 0 then 'Договор переоформлен на второго родителя' end
+from public.human h
+where h.account_id % 7 <> 0 and h.account_id between 100000001 and 100099999;

@@ -7,6 +7,7 @@
 #include "all_accounts_page.h"
 #include "balances_page.h"
 #include "cash_return_page.h"
+#include "contracts_page.h"
 #include "dm_api.h"
 #include "feedback_page.h"
 #include "pay_list_journal_page.h"
@@ -24,23 +25,13 @@
 #include "session.h"
 #include "sms_page.h"
 #include "staff_page.h"
+#include "stored_reports_page.h"
 #include "transfer_page.h"
 #include "user_action.h"
 
 DORV_REGISTER_CLASS(Tfrm_analyst);
 
 using namespace staffdesk;
-
-namespace {
-
-// A page whose content comes with a later part of the workstation.
-StaffPage* emptyPage(const char* objectName) {
-    auto* page = new StaffPage;
-    page->setObjectName(QString::fromLatin1(objectName));
-    return page;
-}
-
-}  // namespace
 
 Tfrm_analyst::Tfrm_analyst(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frm_analyst"));
@@ -64,14 +55,14 @@ Tfrm_analyst::Tfrm_analyst(QWidget* parent) : QWidget(parent) {
     addPage(page_analyst, pupilsOnRoll_ = new PupilsOnRollPage, QStringLiteral("Состав учащихся"));
     addPage(page_analyst, balances_ = new BalancesPage, QStringLiteral("Состояние счетов"));
     addPage(page_analyst, menu_ = new MenuPage, QStringLiteral("Меню"));
-    addPage(page_analyst, emptyPage("tab_contracts"), QStringLiteral("Договора"));
+    addPage(page_analyst, contracts_ = new ContractsPage, QStringLiteral("Договора"));
     addPage(page_analyst, allAccounts_ = new AllAccountsPage, QStringLiteral("Все счета"));
     addPage(page_analyst, rations_ = new RationsPage, QStringLiteral("Доступные рационы"));
     addPage(page_analyst, payList_ = new PayListViewPage, QStringLiteral("Ведомость ОУ"));
     addPage(page_analyst, new SmsPage, QStringLiteral("Журнал SMS"));
     addPage(page_analyst, new FeedbackPage, QStringLiteral("Отзывы"));
     addPage(page_analyst, periods_ = new PeriodsPage, QStringLiteral("Период"));
-    addPage(page_analyst, emptyPage("tab_stat"), QStringLiteral("Отчеты"));
+    addPage(page_analyst, storedReports_ = new StoredReportsPage, QStringLiteral("Отчеты"));
 
     addPage(page_share, journal_ = new PayListJournalPage, QStringLiteral("Журнал ведомостей ОУ"));
     addPage(page_share, payments_ = new PaymentsPage, QStringLiteral("Платежи"));

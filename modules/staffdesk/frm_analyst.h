@@ -17,6 +17,8 @@
 //   menu_page.h            MenuPage          "Меню" (the shared menu matrix)
 //   sms_page.h             SmsPage           "Журнал SMS"
 //   feedback_page.h        FeedbackPage      "Отзывы" (parents' feedback, the feedback view)
+//   contracts_page.h       ContractsPage     "Договора"
+//   stored_reports_page.h  StoredReportsPage "Отчеты"
 //   refund_request_page.h  RefundRequestPage sheet "Заявления на возврат средств"
 //   period_list_page.h     PeriodListPage    what the sheets of documents of a period share
 //   list_sheet.h           ListSheet         the conventions every list sheet shares
@@ -38,6 +40,7 @@ class AllAccountsPage;
 class BalancesPage;
 class CashReturnPage;
 class MenuPage;
+class ContractsPage;
 class PayListJournalPage;
 class PayListViewPage;
 class PaymentsPage;
@@ -48,6 +51,7 @@ class ReferencePage;
 class RefundRequestPage;
 class StaffPage;
 class StaffReportMenus;
+class StoredReportsPage;
 class TransferPage;
 }  // namespace staffdesk
 
@@ -82,6 +86,8 @@ public:
     staffdesk::TransferPage* transfers() const { return transfers_; }
     staffdesk::CashReturnPage* cashReturns() const { return cashReturns_; }
     staffdesk::MenuPage* menu() const { return menu_; }
+    staffdesk::ContractsPage* contracts() const { return contracts_; }
+    staffdesk::StoredReportsPage* storedReports() const { return storedReports_; }
     staffdesk::RefundRequestPage* refundRequests() const { return refundRequests_; }
 
 protected:
@@ -108,6 +114,8 @@ private:
     staffdesk::TransferPage* transfers_ = nullptr;
     staffdesk::CashReturnPage* cashReturns_ = nullptr;
     staffdesk::MenuPage* menu_ = nullptr;
+    staffdesk::ContractsPage* contracts_ = nullptr;
+    staffdesk::StoredReportsPage* storedReports_ = nullptr;
     staffdesk::RefundRequestPage* refundRequests_ = nullptr;
     std::vector<staffdesk::StaffPage*> pages_;
     bool opening_ = false;  // the opening is scheduled or done

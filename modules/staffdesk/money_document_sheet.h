@@ -55,6 +55,8 @@ public:
 
     // Reads the list again, lays out the grid and moves to the document (when it is listed).
     void reloadAt(int docNo);
+    // "Импорт в Excel": the sheet's period through its stored report.
+    void exportList();
 
 protected:
     // Titles, widths and hidden columns of the list.
@@ -92,7 +94,6 @@ protected:
 
 private:
     void reload() override;
-    void exportList();
     MoneySheetSetup setup_;
     mutable bool inTransaction_ = false;  // the steps of actOn: logged once, after the rollback
 };

@@ -197,3 +197,43 @@ select x_id, cast(x_name as varchar(200)) as x_name from sms.get_ref_sms_type()
 select x_id, x_entry_date, cast(x_message as varchar(400)) as x_message, cast(x_phone as varchar(20)) as x_phone, x_sms_type, x_sms_type_id from sms.get_sms_log_v2(:p_date_beg, :p_date_end)
 where (x_sms_type_id = :type_id or (:type_all = 0))
 ;;
+
+-- @name contracts_school_choice
+-- @login dorv
+-- @kind open
+-- @params none
+-- @schema none
+select cast('0' as varchar(90)) as org_id, cast('Все'as varchar(90)) as name
+union all
+select cast(org_id as varchar(90)) as org_id, cast(name as varchar(90)) as name from public.ref_edu_org order by 1 asc
+;;
+
+-- @name get_contracts
+-- @login dorv
+-- @kind open
+-- @params name_edu_org:text, par_corpus_all:int
+-- @schema none
+select cast(x_edu_org as varchar(10)) as edu_org, cast(x_corpus as varchar(8)) as x_corpus,
+cast(x_paralel as varchar(5)) as x_paralel,
+cast(x_class as varchar(20)) as x_class,
+cast(x_account_id as varchar(15)) as account_id,
+cast(x_full_name as varchar(45)) as x_full_name,
+cast(x_birth_day as date) as x_birth_day,
+cast(x_owner_name as varchar(45)) as x_owner_name,
+cast(x_contract_date as date) as x_contract_date,
+cast(x_note as varchar(128)) as x_note,
+cast(x_is_empty as integer) as x_is_empty,
+cast(x_last_name as varchar(45)) as x_last_name,
+cast(x_first_name as varchar(45)) as x_first_name,
+cast(x_middle_name as varchar(45)) as x_middle_name
+from dorv.get_contract_info()
+where (x_edu_org = :name_edu_org or (:par_corpus_all = 0))
+;;
+
+-- @name edit_contract
+-- @login dorv
+-- @kind exec
+-- @params p_account_id:text, p_parent_fio:text, p_entry_date:date, p_note:text
+-- @schema none
+select * from dorv.edit_contract(:p_account_id,:p_parent_fio, :p_entry_date, :p_note)
+;;

@@ -8,6 +8,7 @@ const api::ModuleDb schoolReports{QStringLiteral("staffdesk_reports"), QStringLi
 const api::ModuleDb paymentsDb{QStringLiteral("payments"), QStringLiteral("pkg_staffdesk")};
 const api::ModuleDb moneyDocuments{QStringLiteral("money_documents"), QStringLiteral("pkg_staffdesk")};
 const api::ModuleDb menusDb{QStringLiteral("menus"), QStringLiteral("pkg_staffdesk")};
+const api::ModuleDb storedReports{QStringLiteral("stored_reports"), QStringLiteral("pkg_staffdesk")};
 const api::ModuleDb refundRequestsDb{QStringLiteral("refund_requests"), QStringLiteral("pkg_staffdesk")};
 
 }  // namespace staffdesk

@@ -11,6 +11,8 @@
 //                        server in one call each: server/57_payments.sql)
 //   money_documents.sql  account references, transfers, cash returns (moneyDocuments)
 //   menus.sql            the menu matrix of the page "Меню" (menusDb)
+//   stored_reports.sql   the page "Отчеты": the organisation's stored reports (storedReports)
+//   staffdesk.sql also holds the contracts page's list, school choice and edit
 //   refund_requests.sql  the refund requests' sheet (refundRequestsDb)
 
 #include "module_db.h"
@@ -23,6 +25,7 @@ extern const api::ModuleDb schoolReports;
 extern const api::ModuleDb paymentsDb;
 extern const api::ModuleDb moneyDocuments;
 extern const api::ModuleDb menusDb;
+extern const api::ModuleDb storedReports;
 extern const api::ModuleDb refundRequestsDb;
 
 }  // namespace staffdesk

@@ -141,7 +141,7 @@ TEST_F(MainWindowTest, ModuleButtonOpensItsWindowInsideTheMainWindowEveryClick) 
 const QStringList kNotYetBuilt = {
     QStringLiteral("pkg_ledgermodel"),
     QStringLiteral("pkg_extraedu"),  QStringLiteral("pkg_sysadmin"),
-    QStringLiteral("pkg_newsdesk"),  QStringLiteral("pkg_agreements"),
+    QStringLiteral("pkg_newsdesk"),
 };
 
 // The shared object a window's class is compiled into.
@@ -193,7 +193,8 @@ TEST_F(MainWindowTest, EveryModuleOfTheTableIsBuiltAndOpensFromItsButtonAndMenuI
         QStringList ways{QStringLiteral("tool button ") + m.button};
         for (int item = 1; item <= Tmain_form::kModuleMenuItemCount; ++item)
             if (Tmain_form::menuItemModule(item) == position) ways << main.moduleMenuItem(item)->objectName();
-        EXPECT_GT(ways.size(), 1) << "a built module has its item in the menu";
+        // "Работа с договорами" (the last item) leads nowhere: the contracts module opens from its button only
+        if (m.package != QLatin1String("pkg_agreements")) EXPECT_GT(ways.size(), 1) << "a built module has its item in the menu";
         for (const QString& way : ways) {
             if (way == ways.first()) clickToolButton(main, m.button);
             else chooseFromMenuBar(main, QStringLiteral("modules"), way);

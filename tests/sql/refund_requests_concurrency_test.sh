@@ -15,7 +15,7 @@ save() {   # request status: the edit dialog's "Сохранить"
   echo "select dorv.update_refund_request('Тестова', 'Анна', 'Ильинична', '4501', '123456', 'ОВД', '2015-01-01', '60.00',
          null, 1, '044525225', '40817810099910004312', 'Тестова', 'Анна', 'Ильинична', '+79120000000', $1, $2);"
 }
-echo "insert into dorv.terminal_extract (entry_date, pay_terminal, transaction_id, account_id, ammount) values (current_date - 1, 1, 'REFUND-C1', 990000001, 100.00);" | owner >/dev/null
+echo "insert into dorv.terminal_extract (entry_date, pay_terminal, transaction_id, account_id, ammount) values ('2024-03-01', 1, 'REFUND-C1', 990000001, 100.00);" | owner >/dev/null
 request="$(value "select dorv.add_refund_request('Тестова', 'Анна', 'Ильинична', '+79120000000', '4501', '123456', 'ОВД',
   '2015-01-01', 990000001, 'Тестов', 'Антон', 'Петрович', 'СОШ', '2', 'Т', '60.00', 1, null, '044525225',
   '40817810099910004312', 'Тестова', 'Анна', 'Ильинична')")"

@@ -8,21 +8,21 @@
 begin;
 \ir paylist_fixture.sql
 \ir staff_step.sql
--- 990000001 has 500.00 (paid ten days ago), 990000002 has 30.00, 990000003 nothing
+-- 990000001 has 500.00 (paid on 01.03.2024), 990000002 has 30.00, 990000003 nothing
 insert into dorv.terminal_extract (entry_date, pay_terminal, transaction_id, account_id, ammount, status) values
-  (current_date - 10, 1, 'REFUND-1', 990000001, 500.00, 4),
-  (current_date - 10, 1, 'REFUND-2', 990000002, 30.00, 4);
+  ('2024-03-01', 1, 'REFUND-1', 990000001, 500.00, 4),
+  ('2024-03-01', 1, 'REFUND-2', 990000002, 30.00, 4);
 
 -- A request of an account for an amount, as the new-request dialog sends it.
 create function pg_temp.add_sql(account integer, amount text, reason integer default 1) returns text language sql as $$
   select format($f$select dorv.add_refund_request('Тестова', 'Анна', 'Ильинична', '+79120000000', '4501', '123456',
-    'ОВД района Северный', '2015-01-01', %s, 'Тестов', 'Антон', 'Петрович', 'СОШ № 1', '2', 'Т', %L, %s, current_date - 1,
+    'ОВД района Северный', '2015-01-01', %s, 'Тестов', 'Антон', 'Петрович', 'СОШ № 1', '2', 'Т', %L, %s, '2024-03-04',
     '044525225', '40817810099910004312', 'Тестова', 'Анна', 'Ильинична')$f$, account, amount, reason)
 $$;
 -- The edit dialog's save of request {key} with an amount and a status.
 create function pg_temp.save_sql(key text, amount text, status integer) returns text language sql as $$
   select format($f$select dorv.update_refund_request('Тестова', 'Анна', 'Ильинична', '4501', '123456', 'ОВД района Северный',
-    '2015-01-01', %L, current_date - 1, 3, '044525225', '40817810099910004312', 'Тестова', 'Анна', 'Ильинична',
+    '2015-01-01', %L, '2024-03-04', 3, '044525225', '40817810099910004312', 'Тестова', 'Анна', 'Ильинична',
     '+79120000000', {%s}, %s)$f$, amount, key, status)
 $$;
 

@@ -235,7 +235,7 @@ TEST_F(RefundRequestsWindowTest, TheAccountLookUpRefusesEmptyUnknownAndOverdrawn
         "select account_id from public.calc_current_debt where debt < -2 order by account_id limit 1"));
     ASSERT_FALSE(account.isEmpty()) << "the demo has an account in debt";
     const auto payTo = [&](const QString& target) {  // a manual payment bringing the balance to target
-        scalar(QStringLiteral("select dorv.doc_reg_payment_new(current_date, 1, %1, null, (%2 - debt)::text) "
+        scalar(QStringLiteral("select dorv.doc_reg_payment_new(date '2024-03-01', 1, %1, null, (%2 - debt)::text) "
                               "from public.calc_current_debt where account_id = %1").arg(account, target));
         EXPECT_EQ(balance(account), target);
     };

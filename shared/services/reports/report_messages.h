@@ -17,6 +17,8 @@ inline const QString kNoReportText = QStringLiteral("Текст запроса �
 inline const QString kGetDataFirst = QStringLiteral(
     "Прежде чем построить отчет необходимо получить данные. Укажите необходимые параметры поиска, нажмите кнопку \"Найти\" и повторите попытку открыть отчет. ");
 
+inline const QString kReportEmpty = QStringLiteral("По указанным параметрам нет данных для отчета");
+
 // A stored report text runs read-only and as one statement.
 inline const QString kReportWrites = QStringLiteral(
     "Запрос отчета пытается изменить данные. Отчет может только читать данные: обратитесь к администратору системы");

@@ -119,6 +119,7 @@ public:
         {
             WaitCursor wait;
             openStoredReport(report_);
+            refuseEmpty();
             QString templateName = request_.templateName ? *request_.templateName : definition.templateName;
             if (request_.templateFromParameters)
                 if (const QString chosen = request_.templateFromParameters(parameters); !chosen.isEmpty())
@@ -151,7 +152,24 @@ public:
         }
     }
 
+    void withRows(const std::function<void(db::Query&)>& use) {
+        const Definition definition = readDefinition();
+        report_.setConnection(&connection());
+        report_.setSql(definition.sqlText);
+        if (definition.fromPayList) presetParameters(); else askParameters(definition);
+        WaitCursor wait;
+        openStoredReport(report_);
+        refuseEmpty();
+        use(report_);
+    }
+
 private:
+    void refuseEmpty() {
+        if (!request_.refuseEmpty || report_.recordCount() > 0) return;
+        warning(kReportEmpty);
+        abortSilently();
+    }
+
     std::unique_ptr<db::Query> statement(const QString& name) const {
         return settings_.database->statement(name, settings_.schema);
     }
@@ -296,7 +314,15 @@ private:
 QString TemplateReport::run(const TemplateReportSettings& settings, const TemplateReportRequest& request) {
     Tapi_dm_reports::requireSpreadsheetApplication();
     if (!settings.database) throw AppError(QStringLiteral("Отчету не указан каталог запросов модуля"));
+    if (request.unlogged) return Run(settings, request).execute();
     return settings.database->run([&] { return Run(settings, request).execute(); });
+}
+
+void TemplateReport::withRows(const TemplateReportSettings& settings, const TemplateReportRequest& request,
+                              const std::function<void(db::Query& rows)>& use) {
+    if (!settings.database) throw AppError(QStringLiteral("Отчету не указан каталог запросов модуля"));
+    if (request.unlogged) return Run(settings, request).withRows(use);
+    settings.database->run([&] { Run(settings, request).withRows(use); });
 }
 
 }  // namespace api

@@ -34,6 +34,8 @@
 #include "dm_api_reports.h"
 #include "module_db.h"
 
+namespace db { class Query; }
+
 namespace api {
 
 // What differs between the modules that run stored reports: each module gives its own.
@@ -75,6 +77,12 @@ struct API_EXPORT TemplateReportRequest {
     bool cellsTogether = false;             // the first extra cell that fails skips the rest
     // Extra cells known only once the parameters are final (written after `cells`).
     std::function<NamedValues(const NamedValues& parameters)> cellsFromParameters;
+    // No rows is not a report: the run stops with "По указанным параметрам нет данных для
+    // отчета" (a warning, nothing saved).
+    bool refuseEmpty = false;
+    // "Отладка": a failure is neither written to the message log nor wrapped; it reaches
+    // the caller as it was raised.
+    bool unlogged = false;
     // The template once the parameters are final, where it depends on them (a kindergarten's
     // building has its own); an empty answer keeps templateName.
     std::function<QString(const NamedValues& parameters)> templateFromParameters;
@@ -87,6 +95,12 @@ public:
     // Runs the report; returns the saved workbook. Throws Abort after a refusal or a
     // cancelled dialog (the message was shown), AppError on failure (logged).
     static QString run(const TemplateReportSettings& settings, const TemplateReportRequest& request);
+
+    // The same definition, parameter dialog and read-only run of the statement, the rows
+    // handed to `use` in place of a workbook (a plain-text export). The same refusals and
+    // failure handling as run().
+    static void withRows(const TemplateReportSettings& settings, const TemplateReportRequest& request,
+                         const std::function<void(db::Query& rows)>& use);
 };
 
 }  // namespace api
