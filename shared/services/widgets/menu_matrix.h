@@ -47,6 +47,9 @@ public:
     void fillCells();
     // The current row's building named in the label (and handed to chosen).
     void showCurrentBuilding();
+    // The focus on the matrix, on the remembered cell (the last day when the month is shorter),
+    // its building named and chosen.
+    void focusRemembered();
 
     int month() const;
     QString label(int row) const;
@@ -63,7 +66,6 @@ public:
 
 private:
     void fillRowsAndDays();
-    void focusRemembered();
     void openMenu(int row, int column);
 
     Statements statements_;
