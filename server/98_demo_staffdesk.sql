@@ -57,10 +57,17 @@ order by 3;
 -- with the parent's name but no date yet.
 insert into dorv.contract (account_id, parent_fio, contract_date, note)
 select h.account_id,
-       concat_ws(' ', h.last_name,
+       concat_ws(' ',
+                 -- the parent's surname in the parent's gender: Андреев / Андреева, Ершова / Ершов
+                 case when p.female and h.last_name ~ '(ов|ев|ёв|ин|ын)$' then h.last_name || 'а'
+                      when p.female and h.last_name ~ 'ский$' then left(h.last_name, -2) || 'ая'
+                      when not p.female and h.last_name ~ '(ова|ева|ёва|ина|ына)$' then left(h.last_name, -1)
+                      when not p.female and h.last_name ~ 'ская$' then left(h.last_name, -2) || 'ий'
+                      else h.last_name end,
                  (array['Анна', 'Ольга', 'Сергей', 'Елена', 'Дмитрий', 'Наталья'])[1 + (h.account_id % 6)::integer],
                  (array['Ивановна', 'Петровна', 'Николаевич', 'Сергеевна', 'Александрович', 'Викторовна'])[1 + (h.account_id % 6)::integer]),
        case when h.account_id % 11 = 0 then null else date '2024-09-02' + (h.account_id % 20)::integer end,
        case when h.account_id % 13 = 0 then 'Договор переоформлен на второго родителя' end
 from public.human h
+cross join lateral (select h.account_id % 6 not in (2, 4) as female) p
 where h.account_id % 7 <> 0 and h.account_id between 100000001 and 100099999;

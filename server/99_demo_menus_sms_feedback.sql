@@ -1,6 +1,7 @@
 -- Demo: published menus of the last two months and this one for every building (weekdays,
 -- with gaps and a few drafts), a month of SMS messages of every purpose, parents' feedback
--- with and without attachments (a small PNG picture and a small PDF).
+-- with and without attachments (a small PNG picture and a small PDF) in the last weeks of the
+-- period the document lists open on.
 
 insert into dorv.menu_day (corpus_note, menu_date, status)
 select r.x_corpus_name, d::date,
@@ -30,7 +31,10 @@ join lateral (select account_id from public.human
 
 with f as (
   insert into lk.feedback (sent_date, parent_fio, phone, email, account_id, edu_org, class, text, status)
-  select current_date - n + time '19:10', v.fio, '+7900000' || lpad(n::text, 4, '0'), 'parent' || n || '@example.org',
+  -- every third day back from the end of the period the document lists open on, so that the
+  -- page "Отзывы" shows them as it opens
+  select (select to_date(property_value, 'DD.MM.YYYY') from dorv.ref_property where name = 'end_date_interval')
+         - 3 * n + time '19:10', v.fio, '+7900000' || lpad(n::text, 4, '0'), 'parent' || n || '@example.org',
          h.account_id, 'school_001', v.cls, v.txt, case when n % 3 = 0 then 4 else 0 end
   from generate_series(1, 12) n
   join lateral (select account_id from public.human order by account_id offset n limit 1) h on true

@@ -3,6 +3,9 @@
 //    cluster, dropped by schools_drop.sql at the end): "Обновить" clicked until the matrix
 //    is filled and painted, next to the matrix statement alone (dorv.get_statistic_matrix,
 //    every cell read with a bare libpq call);
+//  - the menu matrix of the page "Меню" over the same schools and their menus of the month:
+//    "Обновить" clicked until the matrix is filled and painted, next to the menu cells'
+//    statement alone (dorv.get_statistic_matrix_menu);
 //  - the demo school's latest posted pay list of its school building (about 1,500 pupils)
 //    opened read-only by the staff (a double click on its day in the matrix until the page
 //    "Ведомость ОУ" shows it), next to the school's own opening of the same day in its meal
@@ -110,6 +113,27 @@ int main(int argc, char** argv) {
         bench::report("day_journal_statement", alone, "ms");
         bench::report("day_journal_refresh_to_filled_matrix", reload, "ms");
         std::printf("day_journal_refresh_ratio_vs_statement: %.3f x (target 1.5)\n", reload / alone);
+        std::fflush(stdout);
+
+        auto* pages = find<QTabWidget>(window, "page_analyst");
+        pages->setCurrentWidget(find<QWidget>(window, "tab_menu"));
+        auto* menus = find<QTableWidget>(window, "string_schools_menu");
+        const auto showMenus = [&] {
+            find<api::DbLookupCombo>(window, "db_menu_months")->setKeyValue(kMonth.month());
+            find<QLineEdit>(window, "ed_menu_year")->setText(QString::number(kMonth.year()));
+            QTest::mouseClick(find<QPushButton>(window, "btn_refresh_menu"), Qt::LeftButton);
+            menus->viewport()->repaint();
+        };
+        const std::string menuStatement =
+            "select * from dorv.get_statistic_matrix_menu(" + std::to_string(kMonth.month()) + ",'" + std::to_string(kMonth.year()) + "')";
+        showMenus();  // warms the caches
+        bench::readEveryCell(raw, menuStatement.c_str());
+        const double menuAlone = bench::medianMs(kRuns, [&] { bench::readEveryCell(raw, menuStatement.c_str()); });
+        const double menuReload = bench::medianMs(kRuns, showMenus);
+        bench::report("menu_matrix_buildings", menus->rowCount() - 1, "rows");
+        bench::report("menu_matrix_statement", menuAlone, "ms");
+        bench::report("menu_matrix_refresh_to_filled_matrix", menuReload, "ms");
+        std::printf("menu_matrix_refresh_ratio_vs_statement: %.3f x\n", menuReload / menuAlone);
         std::fflush(stdout);
         delete window;
     }

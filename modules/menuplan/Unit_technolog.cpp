@@ -3,8 +3,10 @@
 #include <QTableWidget>
 #include <QTimer>
 
+#include "messages.h"
 #include "module_db.h"
 #include "registry.h"
+#include "session.h"
 #include "user_action.h"
 #include "widgets/menu_matrix.h"
 
@@ -38,6 +40,12 @@ void Tfrm_technolog::showEvent(QShowEvent* event) {
 }
 
 void Tfrm_technolog::FormShow() {
+    // the buildings and menus of every school are the organisation's: a school's login reads none
+    const QString user = api::userName();
+    if (user != QLatin1String("dorv_technolog") && user != QLatin1String("dorv")) {
+        api::warning(QStringLiteral("Рабочее место технолога открывается только учетной записью комбината"));
+        return;
+    }
     matrix_->fill();
     matrix_->fillCells();
     matrix_->string_schools_menu->setFocus();

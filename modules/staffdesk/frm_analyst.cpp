@@ -14,6 +14,7 @@
 #include "staff_report_menus.h"
 #include "pay_list_view_page.h"
 #include "menu_page.h"
+#include "widgets/menu_matrix.h"
 #include "messages.h"
 #include "payments_page.h"
 #include "periods_page.h"
@@ -72,6 +73,13 @@ Tfrm_analyst::Tfrm_analyst(QWidget* parent) : QWidget(parent) {
     addPage(page_share, refundRequests_ = new RefundRequestPage, QStringLiteral("Заявления на возврат средств"));
 
     reportMenus_ = new StaffReportMenus(*journal_, *payList_, this);
+    // the journal and menu matrices remember one focus cell, and a building chosen in the menu
+    // matrix is the workstation's current building as after a click in the journal
+    journal_->shareFocus(&matrixFocus_);
+    menu_->matrix().shareFocus(&matrixFocus_);
+    menu_->matrix().chosen = [this](const QString& label, const QString& schema, const QString& note) {
+        journal_->chooseBuilding(label, schema, note);
+    };
     journal_->showPayList = [this](const QString& schema, int corpus, const QDate& day) {
         if (payList_->open(schema, corpus, day) && page_analyst->currentWidget() != payList_)
             page_analyst->setCurrentWidget(payList_);

@@ -33,6 +33,8 @@
 #include <QWidget>
 #include <vector>
 
+#include "widgets/matrix_focus.h"
+
 class QTabWidget;
 
 namespace staffdesk {
@@ -118,6 +120,7 @@ private:
     staffdesk::StoredReportsPage* storedReports_ = nullptr;
     staffdesk::RefundRequestPage* refundRequests_ = nullptr;
     std::vector<staffdesk::StaffPage*> pages_;
+    api::MatrixFocus matrixFocus_;  // the journal's and the menu's
     bool opening_ = false;  // the opening is scheduled or done
     bool shown_ = false;    // opened: page changes are the user's
 };

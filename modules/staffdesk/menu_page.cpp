@@ -23,8 +23,7 @@ void MenuPage::activate() {
         matrix_->fillCells();
         cellsRead_ = true;
     }
-    matrix_->string_schools_menu->setFocus();
-    matrix_->showCurrentBuilding();
+    matrix_->focusRemembered();
 }
 
 }  // namespace staffdesk

@@ -15,7 +15,7 @@ public:
     ~MenuPage() override;
 
     void prepare() override;   // the month list on the current month, the rows and days
-    void activate() override;  // the cells the first time; the current row's building
+    void activate() override;  // the cells the first time; the remembered cell and its building
 
     api::MenuMatrix& matrix() { return *matrix_; }
 

@@ -104,8 +104,8 @@ PayListJournalPage::PayListJournalPage(QWidget* parent) : StaffPage(parent) {
     string_schools->setItemDelegate(new MatrixCellDelegate(string_schools));
     api::connectAction(string_schools, &QTableWidget::currentCellChanged, this, [this](int row, int column, int, int) {
         if (row < 1 || column < 1) return;
-        focusRow_ = row;
-        focusColumn_ = column;
+        focus_->row = row;
+        focus_->column = column;
         auto* delegate = static_cast<MatrixCellDelegate*>(string_schools->itemDelegate());
         delegate->focusRow = row;
         delegate->focusColumn = column;
@@ -211,8 +211,8 @@ void PayListJournalPage::fillMatrix() {
         for (int r = 1; r < string_schools->rowCount(); ++r) put(r, c, QStringLiteral("600"));
     }
     string_schools->setFocus();
-    const int r = std::min(focusRow_, string_schools->rowCount() - 1);
-    const int c = std::min(focusColumn_, string_schools->columnCount() - 1);
+    const int r = std::min(focus_->row, string_schools->rowCount() - 1);
+    const int c = std::min(focus_->column, string_schools->columnCount() - 1);
     if (r >= 1 && c >= 1) string_schools->setCurrentCell(r, c);
 }
 
@@ -231,6 +231,13 @@ void PayListJournalPage::chooseRow(int row) {
     const SchoolBuilding school = existingSchoolOfLabel(label_);
     schema_ = school.schema;
     note_ = school.note;
+}
+
+void PayListJournalPage::chooseBuilding(const QString& label, const QString& schema, const QString& note) {
+    label_ = label;
+    schema_ = schema;
+    note_ = note;
+    lbl_school_name->setText(api::Tapi_dm::get_school_corpus_name(schema_, note_));
 }
 
 void PayListJournalPage::string_schoolsClick() {

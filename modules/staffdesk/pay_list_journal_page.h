@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "staff_page.h"
+#include "widgets/matrix_focus.h"
 
 class QAction;
 class QLabel;
@@ -58,6 +59,10 @@ public:
     QString schoolSchema() const { return schema_; }
     QString buildingNote() const { return note_; }
     QString buildingLabel() const { return label_; }
+    // A building chosen elsewhere (the menu matrix) becomes the current one, named above the matrix.
+    void chooseBuilding(const QString& label, const QString& schema, const QString& note);
+    // The remembered cell is kept in focus from now on (shared with the menu matrix).
+    void shareFocus(api::MatrixFocus* focus) { focus_ = focus; }
 
     api::DbLookupCombo* db_months = nullptr;
     db::Query* z_months = nullptr;
@@ -80,8 +85,8 @@ private:
     QString schema_;
     QString note_;
     QString label_;
-    int focusRow_ = 1;
-    int focusColumn_ = 1;
+    api::MatrixFocus ownFocus_;
+    api::MatrixFocus* focus_ = &ownFocus_;
 };
 
 }  // namespace staffdesk

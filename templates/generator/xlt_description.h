@@ -5,7 +5,8 @@
 //   title   "Отчет о питании за месяц"              Data sheet, row 1 (bold, large)
 //   line    "Здание: {Organization_name}"           a line under the title; {name} shows the
 //                                                   value of that Parametrs cell (a formula),
-//                                                   {month_id:month} the month's name ("ноябрь")
+//                                                   {month_id:month} the month's name ("ноябрь"),
+//                                                   {beg_date:date} the date of a date-time text
 //   param   Name_org "Организация"                  a named cell on the sheet "Parametrs":
 //                                                   caption in column A, the cell in column B
 //   orient  landscape                               page orientation (portrait by default)

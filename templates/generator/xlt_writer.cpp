@@ -37,7 +37,8 @@ std::string quoted(const std::string& text)
 // A cell of the first data row ("Data!$AK$5") by the name of its hidden column.
 using HiddenCells = std::map<std::string, std::string>;
 
-// One {...} of a line: {Param} the Parametrs cell; {Param:month} a month number's name; {#column} the hidden column's value of the
+// One {...} of a line: {Param} the Parametrs cell; {Param:month} a month number's name; {Param:date}
+// the date of a date-time text ("01.01.2024 00:00:00" shows 01.01.2024); {#column} the hidden column's value of the
 // first data row; {#column|Param} or {#column|'text'} that value, or the fallback when it is
 // empty (a report without rows).
 std::string placeholder(const std::string& name, const std::map<std::string, int>& paramRows, const HiddenCells& hidden)
@@ -54,6 +55,9 @@ std::string placeholder(const std::string& name, const std::map<std::string, int
         return "IFERROR(CHOOSE(VALUE(" + cell + "),\"январь\",\"февраль\",\"март\",\"апрель\",\"май\",\"июнь\","
                "\"июль\",\"август\",\"сентябрь\",\"октябрь\",\"ноябрь\",\"декабрь\")," + cell + ")";
     }
+    const std::string dateSuffix = ":date";
+    if (name.size() > dateSuffix.size() && name.compare(name.size() - dateSuffix.size(), dateSuffix.size(), dateSuffix) == 0)
+        return "LEFT(" + parameter(name.substr(0, name.size() - dateSuffix.size())) + "&\"\",10)";
     if (name.empty() || name[0] != '#')
         return parameter(name);
     const auto bar = name.find('|');

@@ -193,8 +193,11 @@ TEST_F(MainWindowTest, EveryModuleOfTheTableIsBuiltAndOpensFromItsButtonAndMenuI
         QStringList ways{QStringLiteral("tool button ") + m.button};
         for (int item = 1; item <= Tmain_form::kModuleMenuItemCount; ++item)
             if (Tmain_form::menuItemModule(item) == position) ways << main.moduleMenuItem(item)->objectName();
-        // "Работа с договорами" (the last item) leads nowhere: the contracts module opens from its button only
-        if (m.package != QLatin1String("pkg_agreements")) EXPECT_GT(ways.size(), 1) << "a built module has its item in the menu";
+        // "Рабочее место технолога" and "Работа с договорами" (the last items) lead nowhere: the
+        // technologist's and the contracts module open from their buttons only
+        if (m.package != QLatin1String("pkg_agreements") && m.package != QLatin1String("pkg_menuplan")) {
+            EXPECT_GT(ways.size(), 1) << "a built module has its item in the menu";
+        }
         for (const QString& way : ways) {
             if (way == ways.first()) clickToolButton(main, m.button);
             else chooseFromMenuBar(main, QStringLiteral("modules"), way);

@@ -181,6 +181,23 @@ TEST_F(MenuMatrixTest, TheStaffMenuPageIsTheSameMatrix) {
     EXPECT_EQ(cell(QStringLiteral("001-1"), 5), QStringLiteral("4"));
     doubleClick(QStringLiteral("001-1"), 5);
     EXPECT_EQ(desktop->opened, QStringList{QStringLiteral("https://menu.example.org/all_menu?corpus=001-1&date=05.3.2031")});
+
+    // a building chosen in the menu matrix is the workstation's current building, and the
+    // journal's "Обновить" returns to the menu's cell
+    testsupport::clickCell(grid(), grid().model()->index(rowOf(QStringLiteral("002-1")), 9));
+    QCoreApplication::processEvents();
+    const QString building = scalar(QStringLiteral("select name from school_002.ref_corpus where note = '002-1'"));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lbl_school_name_menu")).text(), building);
+    pages.setCurrentWidget(&child<QWidget>(QStringLiteral("tab_list_school")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lbl_school_name")).text(), building);
+    click(QStringLiteral("btn_refresh_matrix"));
+    QCoreApplication::processEvents();
+    auto& journal = child<QTableWidget>(QStringLiteral("string_schools"));
+    ASSERT_GT(journal.currentRow(), 0);
+    EXPECT_EQ(journal.item(journal.currentRow(), 0)->text(), QStringLiteral("002-1"));
+    EXPECT_EQ(journal.currentColumn(), 9);
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lbl_school_name")).text(), building);
 }
 
 TEST_F(MenuMatrixTest, TheTechnologistReachesNothingButTheMenusOnTheServer) {

@@ -79,11 +79,11 @@ TEST_F(DatasetExportTest, TemplatesWithoutOptionalNamesStillExport) {
         int row, column;  // where the block starts
     };
     const Case cases[] = {
-        {"no Name_org", {.nameOrg = false}, 5, 3},
-        {"no DataBeg: A1 of Data", {.dataBeg = false, .totals = false}, 1, 1},
+        {"no Name_org", {.nameOrg = false, .extraName = {}, .extraReference = {}}, 5, 3},
+        {"no DataBeg: A1 of Data", {.dataBeg = false, .totals = false, .extraName = {}, .extraReference = {}}, 1, 1},
         {"Name_org on a sheet that does not exist", {.nameOrg = false, .extraName = "Name_org",
                                                      .extraReference = "=Missing!$B$2"}, 5, 3},
-        {"a template (.xltx) file", {.xltx = true}, 5, 3},
+        {"a template (.xltx) file", {.xltx = true, .extraName = {}, .extraReference = {}}, 5, 3},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -88,7 +88,9 @@ TEST_F(StoredReportsTest, EveryTemplatedReportFillsItsBlockForAMonth) {
         const int expected = statementRows(reports->field(QStringLiteral("sql_text")).asString(), r.presets);
         const QString path = TemplateReport::run(reports_test::mealbookSettings(), r);
         EXPECT_EQ(blockRows(path), expected);
-        if (mustHaveRows.count(id)) EXPECT_GT(expected, 0);
+        if (mustHaveRows.count(id)) {
+            EXPECT_GT(expected, 0);
+        }
         ++built;
     }
     EXPECT_EQ(desktop().opened.size(), built);

@@ -195,7 +195,9 @@ TEST_F(TemplateReportTest, TheDialogIsShownWhenAskedAndTheRunNeedsItsConfirmatio
         r.showDialog = true;
         if (c.expectRun) {
             const QString path = TemplateReport::run(reports_test::mealbookSettings(), r);
-            if (c.report == kUntemplated) EXPECT_EQ(ooxml::readSheet(path.toStdString()).rowCount, 5);  // 4 typed rows
+            if (c.report == kUntemplated) {
+                EXPECT_EQ(ooxml::readSheet(path.toStdString()).rowCount, 5);  // 4 typed rows
+            }
         } else {
             EXPECT_THROW(TemplateReport::run(reports_test::mealbookSettings(), r), api::Abort);
             EXPECT_TRUE(desktop().opened.isEmpty());

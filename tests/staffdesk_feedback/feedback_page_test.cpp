@@ -125,7 +125,7 @@ private:
 };
 
 TEST_F(FeedbackPageTest, TheFirstReadMarkKeepsItsReaderAndTimeThroughLaterMarks) {
-    for (const QString login : {QStringLiteral("dorv"), QStringLiteral("dorv_technolog")}) {
+    for (const QString& login : {QStringLiteral("dorv"), QStringLiteral("dorv_technolog")}) {
         // an unread message again (the server never forgets a first reader)
         testsupport::superuserExec(QStringLiteral(
             "delete from lk.feedback where id = 900001; "

@@ -78,8 +78,8 @@ MenuMatrix::MenuMatrix(QWidget* page, Statements statements, const QString& refr
     connectAction(grid, &QTableWidget::currentCellChanged, page, [this](int row, int column, int, int) {
         // presses on the title cells are not a choice
         if (row < 1 || column < 1) return;
-        focusRow_ = row;
-        focusColumn_ = column;
+        focus_->row = row;
+        focus_->column = column;
         auto* delegate = static_cast<MenuCellDelegate*>(string_schools_menu->itemDelegate());
         delegate->focusRow = row;
         delegate->focusColumn = column;
@@ -162,8 +162,8 @@ void MenuMatrix::fillCells() {
 void MenuMatrix::focusRemembered() {
     auto* grid = string_schools_menu;
     grid->setFocus();
-    const int r = std::min(focusRow_, grid->rowCount() - 1);
-    const int c = std::min(focusColumn_, grid->columnCount() - 1);
+    const int r = std::min(focus_->row, grid->rowCount() - 1);
+    const int c = std::min(focus_->column, grid->columnCount() - 1);
     if (r < 1 || c < 1) return;
     if (grid->currentRow() == r && grid->currentColumn() == c) {
         showCurrentBuilding();
@@ -178,7 +178,7 @@ void MenuMatrix::showCurrentBuilding() {
     if (text.isEmpty()) return;
     const SchoolBuilding school = schoolOfLabel(text);
     lbl_school_name_menu->setText(Tapi_dm::get_school_corpus_name(school.schema, school.note));
-    if (chosen) chosen(school.schema, school.note);
+    if (chosen) chosen(text, school.schema, school.note);
 }
 
 void MenuMatrix::openMenu(int row, int column) {

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "api_export.h"
+#include "widgets/matrix_focus.h"
 
 class QLabel;
 class QPushButton;
@@ -46,25 +47,30 @@ public:
     void fillCells();
     // The current row's building named in the label (and handed to chosen).
     void showCurrentBuilding();
+    // The focus on the matrix, on the remembered cell (the last day when the month is shorter),
+    // its building named and chosen.
+    void focusRemembered();
 
     int month() const;
     QString label(int row) const;
+    // The remembered cell is kept in focus from now on (shared with another matrix); the
+    // matrix keeps its own until then.
+    void shareFocus(MatrixFocus* focus) { focus_ = focus; }
 
     MonthYearChoice* period;
     QPushButton* refreshButton;
     QLabel* lbl_school_name_menu;
     QTableWidget* string_schools_menu;
-    // A row chosen: its school's schema and building note (the staff's current school).
-    std::function<void(const QString& schema, const QString& note)> chosen;
+    // A row chosen: its label, its school's schema and building note (the staff's current school).
+    std::function<void(const QString& label, const QString& schema, const QString& note)> chosen;
 
 private:
     void fillRowsAndDays();
-    void focusRemembered();
     void openMenu(int row, int column);
 
     Statements statements_;
-    int focusRow_ = 1;
-    int focusColumn_ = 1;
+    MatrixFocus ownFocus_;
+    MatrixFocus* focus_ = &ownFocus_;
 };
 
 }  // namespace api
