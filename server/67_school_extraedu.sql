@@ -361,8 +361,10 @@ $fn$;
 -- ---------------------------------------------------------------- pay lists
 -- A line's amount: hours x the group's price on the document's date x percent / 100,
 -- rounded to kopecks half away from zero.  Lines change only in an unposted document.
+-- (Invoker's rights: the school reads the documents and prices itself; no definer's
+-- settings to switch for every line.)
 create function @schema@.ae_pay_line_guard() returns trigger
-  language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
+  language plpgsql as
 $fn$
 declare
   d record;
@@ -370,20 +372,22 @@ begin
   select p.status, p.group_id, p.entry_date into d from @schema@.doc_ae_group_pay p
    where p.doc_no = case when tg_op = 'DELETE' then old.doc_no else new.doc_no end;
   if d.status is distinct from 0 and not (tg_op = 'DELETE' and d.status is null) then
-    perform @schema@.ae_refuse('Для редактирования документа его статус должен быть не проведенным. Документы со статусом "проведен" или "удален" нельзя редактировать',
-                               'object_not_in_prerequisite_state');
+    raise exception using errcode = 'object_not_in_prerequisite_state',
+      message = 'Для редактирования документа его статус должен быть не проведенным. Документы со статусом "проведен" или "удален" нельзя редактировать';
   end if;
   if tg_op = 'DELETE' then
     return old;
   end if;
   if new.hours is null or new.hours < 0 then
-    perform @schema@.ae_refuse(format('Количество часов должно быть целым неотрицательным числом, указано %s', coalesce(new.hours::text, 'пусто')));
+    raise exception using errcode = 'check_violation',
+      message = format('Количество часов должно быть целым неотрицательным числом, указано %s', coalesce(new.hours::text, 'пусто'));
   end if;
   if new.percent is null or new.percent not between 0 and 100 then
-    perform @schema@.ae_refuse(format('Процент оплаты должен быть от 0 до 100, указано %s', coalesce(new.percent::text, 'пусто')));
+    raise exception using errcode = 'check_violation',
+      message = format('Процент оплаты должен быть от 0 до 100, указано %s', coalesce(new.percent::text, 'пусто'));
   end if;
   if tg_op = 'UPDATE' and (new.doc_no, new.account_id) is distinct from (old.doc_no, old.account_id) then
-    perform @schema@.ae_refuse('Строка ведомости не переносится в другой документ или на другой счет');
+    raise exception using errcode = 'check_violation', message = 'Строка ведомости не переносится в другой документ или на другой счет';
   end if;
   new.price := coalesce(@schema@.get_ae_group_price(d.group_id, d.entry_date), 0);
   new.ammount := round(new.hours * new.price * new.percent / 100, 2);
@@ -407,9 +411,9 @@ begin
                      where m.view = 8 and m.group_id = d.group_id and m.account_id = s.account_id
                        and p.days && daterange(d.entry_date, (d.entry_date + interval '1 month')::date));
   update @schema@.doc_ae_group_pay_sp s set hours = s.hours
-    from @schema@.doc_ae_group_pay d
-   where d.doc_no = s.doc_no and d.doc_no = any (p_doc_nos) and d.status = 0
-     and s.price is distinct from coalesce(@schema@.get_ae_group_price(d.group_id, d.entry_date), 0);
+    from (select d.doc_no, coalesce(@schema@.get_ae_group_price(d.group_id, d.entry_date), 0) as price
+          from @schema@.doc_ae_group_pay d where d.doc_no = any (p_doc_nos) and d.status = 0) d
+   where d.doc_no = s.doc_no and s.price <> d.price;
   insert into @schema@.doc_ae_group_pay_sp (doc_no, account_id, hours, percent)
   select distinct d.doc_no, m.account_id, 0, coalesce(r.percent, 100)
   from @schema@.doc_ae_group_pay d
@@ -418,6 +422,7 @@ begin
    and p.days && daterange(d.entry_date, (d.entry_date + interval '1 month')::date)
   left join @schema@.ref_ae_human_percent r on r.account_id = m.account_id
   where d.doc_no = any (p_doc_nos) and d.status = 0
+    and not exists (select 1 from @schema@.doc_ae_group_pay_sp x where x.doc_no = d.doc_no and x.account_id = m.account_id)
   on conflict (doc_no, account_id) do nothing;
 end
 $fn$;
