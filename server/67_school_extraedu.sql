@@ -818,8 +818,108 @@ begin
   return p_seq_no;
 end
 $fn$;
+
+-- ---------------------------------------------------------------- reports (group 3)
+-- The school's entries of one pupil's extra-education account with the running balance.
+create function @schema@.get_ae_account_detail(p_account_id integer)
+  returns table (x_entry_date date, x_operation text, x_doc_no integer, x_income numeric, x_expense numeric,
+                 x_balance numeric)
+  language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as
+$fn$
+begin
+  if not exists (select 1 from @schema@.human_available a where a.account_id = p_account_id) then
+    raise exception using errcode = 'insufficient_privilege',
+      message = format('Учащийся с номером счета %s не числится в вашей организации', p_account_id);
+  end if;
+  return query
+    select e.entry_date,
+           case when e.doc_class = 71 then 'Оплата занятий: ' || coalesce(g.name, 'ведомость № ' || e.doc_no)
+                when e.ammount < 0 then 'Возврат средств'
+                else 'Платеж: ' || coalesce(t.name, 'терминал ' || x.pay_terminal) end,
+           e.doc_no,
+           case when e.ammount > 0 then e.ammount end, case when e.ammount < 0 then -e.ammount end,
+           sum(e.ammount) over (order by e.entry_date, e.entry_id)
+    from dorv.sys_ae_entry e
+    left join @schema@.doc_ae_group_pay d on e.doc_class = 71 and d.doc_no = e.doc_no
+    left join @schema@.ref_ae_group g on g.group_id = d.group_id
+    left join @schema@.terminal_extract x on e.doc_class = 72 and x.seq_no = e.doc_no
+    left join @schema@.ref_pay_terminal t on t.pay_terminal_id = x.pay_terminal
+    where e.edu_org = '@schema@' and e.account_id = p_account_id
+    order by e.entry_date, e.entry_id;
+end
+$fn$;
+
+-- 32 the account detail of a month (opening balance, the month's movements, closing
+-- balance), 30 the month's pay lists of every group, 31 the balances of the pupils' accounts.
+-- Parameters arrive as text.
+insert into @schema@.sys_report (report_id, name, template, report_group, sql_text, params, column_list) values
+(32, 'Детализация счета ДО', null, 3,
+$q$with e as (
+  select * from @schema@.get_ae_account_detail(cast(:account_id as integer))
+), period as (
+  select make_date(cast(:year_id as integer), cast(:month_id as integer), 1) as beg_date,
+         public.get_last_date(make_date(cast(:year_id as integer), cast(:month_id as integer), 1)) as end_date
+), rows as (
+  select 0 as part, null::date as entry_date, 'Входящий остаток' as operation, null::integer as doc_no,
+         null::numeric as income, null::numeric as expense,
+         coalesce((select sum(coalesce(x_income, 0) - coalesce(x_expense, 0)) from e, period p where e.x_entry_date < p.beg_date), 0) as balance
+  union all
+  select 1, x_entry_date, x_operation, x_doc_no, x_income, x_expense, x_balance
+  from e, period p where e.x_entry_date between p.beg_date and p.end_date
+  union all
+  select 2, null, 'Исходящий остаток', null, null, null,
+         coalesce((select sum(coalesce(x_income, 0) - coalesce(x_expense, 0)) from e, period p where e.x_entry_date <= p.end_date), 0)
+)
+select r.entry_date, r.operation, r.doc_no, r.income, r.expense, r.balance
+from rows r
+order by r.part, r.entry_date$q$,
+ E'year_id=Год
+month_id=Месяц
+account_id=Номер лицевого счета',
+ E'entry_date=Дата
+operation=Операция
+doc_no=№ документа
+income=Поступило, руб.
+expense=Списано, руб.
+balance=Остаток, руб.'),
+(30, 'Ведомости оплаты ДО за месяц', null, 3,
+$q$select g.name as group_name, t.full_name as teacher, d.doc_no, s.status_name, l.account_id,
+       cast(h.last_name || ' ' || h.first_name || coalesce(' ' || h.middle_name, '') as varchar(300)) as fio,
+       l.hours, l.percent, l.price, l.ammount
+from @schema@.doc_ae_group_pay d
+join @schema@.ref_ae_group g on g.group_id = d.group_id
+left join @schema@.ref_ae_teacher t on t.id_teacher = g.id_teacher
+join (select r.status_id, r.name as status_name from public.ref_status r) s on s.status_id = d.status
+join @schema@.doc_ae_group_pay_sp l on l.doc_no = d.doc_no
+join public.human h on h.account_id = l.account_id
+where d.year_id = cast(:year_id as integer) and d.month_id = cast(:month_id as integer)
+order by g.name, h.last_name, h.first_name$q$,
+ E'year_id=Год
+month_id=Месяц',
+ E'group_name=Группа
+teacher=Преподаватель
+doc_no=№ документа
+status_name=Статус
+account_id=№ счета
+fio=Ф.И.О.
+hours=Часов
+percent=% оплаты
+price=Стоимость часа
+ammount=К оплате'),
+(31, 'Состояние счетов ДО', null, 3,
+$q$select b.account_id,
+       cast(h.last_name || ' ' || h.first_name || coalesce(' ' || h.middle_name, '') as varchar(300)) as fio,
+       b.debt
+from @schema@.ae_balance b
+join public.human h on h.account_id = b.account_id
+order by h.last_name, h.first_name, b.account_id$q$,
+ '',
+ E'account_id=№ счета
+fio=Ф.И.О.
+debt=Остаток, руб.');
 $ddl$,
 $grants$
+grant execute on function @schema@.get_ae_account_detail(integer) to @schema@;
 grant execute on function @schema@.add_new_ae_group_v2(date, text, integer), @schema@.edit_ae_group(integer, text, integer),
   @schema@.ae_group_destroy(date, integer), @schema@.add_people_in_group(timestamp, integer, integer),
   @schema@.remove_people_from_group(date, integer, integer), @schema@.get_ae_teachers_list(),

@@ -377,13 +377,46 @@ begin
   alter table school_001.ae_balance enable trigger all;
 end $$;
 
+-- ---------------------------------------------------------------- reports of group 3
+:as_school
+do $$
+declare
+  rep record;
+  txt text;
+  rows json;
+  n integer;
+begin
+  if (select array_agg(report_id order by report_id) from sys_report where report_group = 3) <> '{30,31,32}' then
+    raise exception 'the reports of group 3: %', (select array_agg(report_id) from sys_report where report_group = 3);
+  end if;
+  for rep in select report_id, sql_text from sys_report where report_group = 3 loop
+    -- the parameters as the report runner sends them: text
+    txt := replace(replace(replace(rep.sql_text, ':year_id', quote_literal('2030')), ':month_id', quote_literal('10')),
+                   ':account_id', quote_literal('990000001'));
+    execute format('select json_agg(r), count(*) from (%s) r', txt) into rows, n;
+    if n = 0 then
+      raise exception 'report % has no rows', rep.report_id;
+    end if;
+    if rep.report_id = 32 then
+      -- October of 990000001: opening 0; the payment 950 (06.10), the list -800 (01.10), the refund -50.50 (26.10); closing 99.50
+      if (select array_agg(coalesce(r->>'income', '') || '/' || coalesce(r->>'expense', '') || '/' || (r->>'balance'))
+          from json_array_elements(rows) r) <> '{//0,/800.00/-800.00,950.00//150.00,/50.50/99.50,//99.50}' then
+        raise exception 'report 32: %', rows;
+      end if;
+    end if;
+  end loop;
+  perform pg_temp.refused('select * from get_ae_account_detail(100000009)', 'не числится в вашей организации');
+end $$;
+
 -- ---------------------------------------------------------------- another school
+:as_owner
 do $$ begin perform pg_temp.expect_refused('school_002', array[
     'select * from school_001.ref_ae_group',
     'select * from school_001.ae_balance',
     'select * from school_001.terminal_extract',
     'select * from school_001.doc_ae_group_pay_sp',
     'select * from school_001.get_list_ae_groups_pay(10, 2030)',
+    'select * from school_001.get_ae_account_detail(990000001)',
     'select school_001.create_doc_ae_pay(10, 2030)',
     'select school_001.doc_ae_reg_payment(''2030-10-05'', 1, ''990000001'', ''5'')',
     'update school_001.doc_ae_group_pay set status = 0',
