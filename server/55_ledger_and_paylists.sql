@@ -37,10 +37,11 @@ create function dorv.meal_book(p_doc_class integer) returns boolean
 
 -- The ledger as statements and reports read it: the meal book's entries that count,
 -- neither reversed nor reversals themselves (a rolled-back pay list or a cancelled payment
--- is in no sum).  The table dorv.ledger_entry keeps every entry with its reversals.
+-- is in no sum).  The table dorv.ledger_entry keeps every entry with its reversals.  (The
+-- book's classes are written out: a view's readers would need the right to call meal_book.)
 create view dorv.sys_entry as
   select e.* from dorv.ledger_entry e
-  where dorv.meal_book(e.doc_class) and e.reversal_of is null
+  where e.doc_class not between 71 and 79 and e.reversal_of is null
     and not exists (select 1 from dorv.ledger_entry r where r.reversal_of = e.entry_id);
 
 -- A closed accounting period refuses every posting, rollback and correction dated inside it.

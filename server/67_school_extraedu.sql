@@ -17,7 +17,7 @@ insert into dorv.ref_entry_class values
 -- The entries of the extra-education book that count (neither reversed nor reversals).
 create view dorv.sys_ae_entry as
   select e.* from dorv.ledger_entry e
-  where not dorv.meal_book(e.doc_class) and e.reversal_of is null
+  where e.doc_class between 71 and 79 and e.reversal_of is null
     and not exists (select 1 from dorv.ledger_entry r where r.reversal_of = e.entry_id);
 create index ledger_entry_ae_idx on dorv.ledger_entry (edu_org, doc_class, doc_no) where doc_class in (71, 72);
 
