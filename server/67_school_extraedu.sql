@@ -369,8 +369,11 @@ $fn$
 declare
   d record;
 begin
+  -- the document's row shared until the commit: a posting waits for the line's change
+  -- (and a change waits for a posting, then finds the document posted)
   select p.status, p.group_id, p.entry_date into d from @schema@.doc_ae_group_pay p
-   where p.doc_no = case when tg_op = 'DELETE' then old.doc_no else new.doc_no end;
+   where p.doc_no = case when tg_op = 'DELETE' then old.doc_no else new.doc_no end
+   for share;
   if d.status is distinct from 0 and not (tg_op = 'DELETE' and d.status is null) then
     raise exception using errcode = 'object_not_in_prerequisite_state',
       message = 'Для редактирования документа его статус должен быть не проведенным. Документы со статусом "проведен" или "удален" нельзя редактировать';
