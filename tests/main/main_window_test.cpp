@@ -139,8 +139,7 @@ TEST_F(MainWindowTest, ModuleButtonOpensItsWindowInsideTheMainWindowEveryClick) 
 // The packages of the module table whose modules are not written yet. A module that gets
 // built leaves this list; a row added to the table is built or joins it.
 const QStringList kNotYetBuilt = {
-    QStringLiteral("pkg_ledgermodel"),
-    QStringLiteral("pkg_extraedu"),  QStringLiteral("pkg_sysadmin"),
+    QStringLiteral("pkg_ledgermodel"), QStringLiteral("pkg_sysadmin"),
     QStringLiteral("pkg_newsdesk"),
 };
 
@@ -194,8 +193,10 @@ TEST_F(MainWindowTest, EveryModuleOfTheTableIsBuiltAndOpensFromItsButtonAndMenuI
         for (int item = 1; item <= Tmain_form::kModuleMenuItemCount; ++item)
             if (Tmain_form::menuItemModule(item) == position) ways << main.moduleMenuItem(item)->objectName();
         // "Рабочее место технолога" and "Работа с договорами" (the last items) lead nowhere: the
-        // technologist's and the contracts module open from their buttons only
-        if (m.package != QLatin1String("pkg_agreements") && m.package != QLatin1String("pkg_menuplan")) {
+        // technologist's and the contracts module open from their buttons only, and the
+        // extra-education module has no item at all
+        if (m.package != QLatin1String("pkg_agreements") && m.package != QLatin1String("pkg_menuplan") &&
+            m.package != QLatin1String("pkg_extraedu")) {
             EXPECT_GT(ways.size(), 1) << "a built module has its item in the menu";
         }
         for (const QString& way : ways) {
