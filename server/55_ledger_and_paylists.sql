@@ -30,12 +30,18 @@ create index ledger_entry_pay_list_idx on dorv.ledger_entry (edu_org, doc_no) wh
 alter table public.calc_current_debt alter column edu_org drop not null;
 create index calc_current_debt_debt_idx on public.calc_current_debt (edu_org, debt);
 
--- The ledger as statements and reports read it: the entries that count, neither reversed
--- nor reversals themselves (a rolled-back pay list or a cancelled payment is in no sum).
--- The table dorv.ledger_entry keeps every entry with its reversals.
+-- The ledger keeps two books: the meal accounts (every class but 71-79) and the schools'
+-- extra education (71-79, 67_school_extraedu.sql), with balances of their own.
+create function dorv.meal_book(p_doc_class integer) returns boolean
+  language sql immutable parallel safe as $$ select p_doc_class not between 71 and 79 $$;
+
+-- The ledger as statements and reports read it: the meal book's entries that count,
+-- neither reversed nor reversals themselves (a rolled-back pay list or a cancelled payment
+-- is in no sum).  The table dorv.ledger_entry keeps every entry with its reversals.  (The
+-- book's classes are written out: a view's readers would need the right to call meal_book.)
 create view dorv.sys_entry as
   select e.* from dorv.ledger_entry e
-  where e.reversal_of is null
+  where e.doc_class not between 71 and 79 and e.reversal_of is null
     and not exists (select 1 from dorv.ledger_entry r where r.reversal_of = e.entry_id);
 
 -- A closed accounting period refuses every posting, rollback and correction dated inside it.
@@ -101,6 +107,7 @@ create function dorv.ledger_entry_posted() returns trigger
 $$
 declare
   fresh integer[];
+  sch text;
 begin
   perform dorv.refuse_closed_period(array(select distinct a.entry_date from added a));
   if exists (select 1 from added a join dorv.ledger_entry o on o.entry_id = a.reversal_of
@@ -110,10 +117,19 @@ begin
     raise exception 'Сторнирующая проводка должна отменять проводку того же документа и счета на ту же сумму';
   end if;
 
+  -- the extra-education book: the balances of each school's pupils there
+  for sch in select distinct n.edu_org from added n where not dorv.meal_book(n.doc_class) loop
+    execute format('insert into %I.ae_balance as b (account_id, debt)
+                    select n.account_id, sum(n.ammount) from added n
+                    where not dorv.meal_book(n.doc_class) and n.edu_org = $1 and n.account_id is not null
+                    group by n.account_id
+                    on conflict (account_id) do update set debt = b.debt + excluded.debt', sch) using sch;
+  end loop;
+
   with a as (
     select n.account_id, sum(n.ammount) as total, max(n.edu_org) as edu_org,
            max(n.entry_date) filter (where n.doc_class = 1 and n.reversal_of is null) as last_meal
-    from added n where n.account_id is not null group by n.account_id
+    from added n where n.account_id is not null and dorv.meal_book(n.doc_class) group by n.account_id
   ), up as (
     insert into public.calc_current_debt as c (account_id, edu_org, last_name, first_name, middle_name, last_date, debt)
     select a.account_id, a.edu_org, h.last_name, h.first_name, h.middle_name, a.last_meal, a.total
@@ -186,7 +202,7 @@ begin
     select e.account_id, sum(e.ammount) as total,
            max(e.entry_date) filter (where e.doc_class = 1 and e.reversal_of is null
                                        and not exists (select 1 from dorv.ledger_entry r where r.reversal_of = e.entry_id)) as last_meal
-    from dorv.ledger_entry e where e.account_id is not null group by e.account_id
+    from dorv.ledger_entry e where e.account_id is not null and dorv.meal_book(e.doc_class) group by e.account_id
   )
   update public.calc_current_debt c set debt = coalesce(l.total, 0), last_date = l.last_meal
     from public.calc_current_debt c2 left join l on l.account_id = c2.account_id
@@ -198,7 +214,8 @@ begin
                                      and not exists (select 1 from dorv.ledger_entry r where r.reversal_of = e.entry_id)),
          sum(e.ammount)
   from dorv.ledger_entry e join public.human h on h.account_id = e.account_id
-  where not exists (select 1 from public.calc_current_debt c where c.account_id = e.account_id)
+  where dorv.meal_book(e.doc_class)
+    and not exists (select 1 from public.calc_current_debt c where c.account_id = e.account_id)
   group by e.account_id, h.last_name, h.first_name, h.middle_name;
   update public.calc_current_debt c set last_name = h.last_name, first_name = h.first_name, middle_name = h.middle_name
     from public.human h
@@ -206,6 +223,14 @@ begin
      and (c.last_name, c.first_name, c.middle_name) is distinct from (h.last_name, h.first_name, h.middle_name);
   for o in select org_id from public.ref_edu_org order by org_id loop
     execute format('select %I.refresh_balance_roll(null)', o.org_id);
+    -- the extra-education balances of the school
+    if to_regclass(format('%I.ae_balance', o.org_id)) is not null then
+      execute format('delete from %1$I.ae_balance;
+                      insert into %1$I.ae_balance (account_id, debt)
+                      select e.account_id, sum(e.ammount) from dorv.ledger_entry e
+                      where not dorv.meal_book(e.doc_class) and e.edu_org = %1$L and e.account_id is not null
+                      group by e.account_id', o.org_id);
+    end if;
   end loop;
   update public.calc_current_debt c set edu_org = dorv.account_school(c.account_id) where c.edu_org is null;
   insert into public.calc_descr values ('calc_current_debt', localtimestamp(0))
@@ -325,7 +350,8 @@ begin
            coalesce(c.account_id, l.account_id), coalesce(l.total, 0), coalesce(c.debt, 0)
     from public.calc_current_debt c
     full join (select e.account_id, sum(e.ammount) as total from dorv.ledger_entry e
-               where e.account_id is not null group by e.account_id) l on l.account_id = c.account_id
+               where e.account_id is not null and dorv.meal_book(e.doc_class) group by e.account_id) l
+           on l.account_id = c.account_id
     where coalesce(c.debt, 0) <> coalesce(l.total, 0);
 
   return query
@@ -368,6 +394,8 @@ begin
   return query select * from dorv.check_money_documents();
   -- paid refund requests and their cash return orders (59_refund_requests.sql)
   return query select * from dorv.check_refund_requests();
+  -- the schools' extra education (67_school_extraedu.sql)
+  return query select * from dorv.check_ae_books();
 end
 $$;
 

@@ -35,7 +35,7 @@ create function dorv.get_account_debt_on_date(account_id integer, entry_date tim
 $$
   select case when exists (select 1 from public.human h where h.account_id = get_account_debt_on_date.account_id)
               then coalesce((select sum(e.ammount) from dorv.ledger_entry e
-                             where e.account_id = get_account_debt_on_date.account_id
+                             where e.account_id = get_account_debt_on_date.account_id and dorv.meal_book(e.doc_class)
                                and e.entry_date <= get_account_debt_on_date.entry_date::date), 0)::numeric(12,2)
          end
 $$;
@@ -165,7 +165,8 @@ create function dorv.money_doc_enough(p_account_id integer, p_entry_date date, p
 $$
 declare
   on_date numeric := dorv.get_account_debt_on_date(p_account_id, p_entry_date);
-  now_bal numeric := coalesce((select sum(e.ammount) from dorv.ledger_entry e where e.account_id = p_account_id), 0);
+  now_bal numeric := coalesce((select sum(e.ammount) from dorv.ledger_entry e
+                               where e.account_id = p_account_id and dorv.meal_book(e.doc_class)), 0);
 begin
   if on_date < p_amount then
     raise exception using errcode = 'check_violation',

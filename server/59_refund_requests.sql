@@ -79,7 +79,8 @@ $$ select r.reason_id, r.name::text from lk.refund_request_reason_ref r order by
 -- What the account holds now (the sum of its ledger entries).
 create function dorv.refund_balance(p_account_id integer) returns numeric
   language sql stable security definer set search_path = pg_catalog, public, pg_temp as
-$$ select coalesce(sum(e.ammount), 0)::numeric(12,2) from dorv.ledger_entry e where e.account_id = p_account_id $$;
+$$ select coalesce(sum(e.ammount), 0)::numeric(12,2) from dorv.ledger_entry e
+   where e.account_id = p_account_id and dorv.meal_book(e.doc_class) $$;
 
 create function dorv.refund_enough(p_request_id integer, p_account_id integer, p_amount numeric) returns void
   language plpgsql stable security definer set search_path = pg_catalog, public, pg_temp as
