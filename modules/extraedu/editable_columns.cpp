@@ -1,5 +1,6 @@
 #include "editable_columns.h"
 
+#include <QLineEdit>
 #include <QStyledItemDelegate>
 
 #include "db/query.h"
@@ -15,6 +16,25 @@ public:
     QWidget* createEditor(QWidget*, const QStyleOptionViewItem&, const QModelIndex&) const override { return nullptr; }
 };
 
+// The cell is typed as text, whatever its type: the page checks the number when the row is
+// posted and refuses what is not one with its own message (a spin box would have dropped
+// the extra decimals or the letters without a word).
+class TextEditor : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* editor = new QLineEdit(parent);
+        editor->setFrame(false);
+        return editor;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        static_cast<QLineEdit*>(editor)->setText(index.data(Qt::DisplayRole).toString());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        model->setData(index, static_cast<QLineEdit*>(editor)->text());
+    }
+};
+
 }  // namespace
 
 void allowEditing(api::DbGrid* grid, const QStringList& fields) {
@@ -23,11 +43,10 @@ void allowEditing(api::DbGrid* grid, const QStringList& fields) {
     for (int column = 0; column < rows->fieldCount(); ++column) {
         const bool editable = fields.contains(rows->fieldName(column), Qt::CaseInsensitive);
         QAbstractItemDelegate* current = grid->itemDelegateForColumn(column);
-        if (editable) {
-            if (dynamic_cast<NoEditor*>(current)) grid->setItemDelegateForColumn(column, nullptr);
-        } else if (!current) {
+        if (editable && !dynamic_cast<TextEditor*>(current))
+            grid->setItemDelegateForColumn(column, new TextEditor(grid));
+        else if (!editable && !current)
             grid->setItemDelegateForColumn(column, new NoEditor(grid));
-        }
     }
 }
 

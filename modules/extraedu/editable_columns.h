@@ -1,5 +1,6 @@
 #pragma once
-// Only the named columns of an editable grid take typing; the others are shown as they are.
+// Only the named columns of an editable grid take typing, as text; the others are shown as
+// they are.
 
 #include <QStringList>
 

@@ -16,8 +16,7 @@
 #include "db/query.h"
 #include "dialog_tag.h"
 #include "dm_api.h"
-#include "extraedu/Unit_people_out_class.h"
-#include "extraedu/unit_add_to_ae_group.h"
+#include "extraedu/enrolment_dialog.h"
 #include "extraedu_db.h"
 #include "filter_row.h"
 #include "generic_dialogs/Unit_single_dialog.h"
@@ -289,11 +288,10 @@ void GroupsPage::N7Click() {
     readMembers();
 }
 
-template <class Dialog>
 void GroupsPage::enrol(const QString& className, const QString& caption) {
     const int group = currentGroup();
     if (group == 0) return;
-    std::unique_ptr<Dialog> dialog(api::createRegistered<Dialog>(className, window()));
+    std::unique_ptr<api::EnrolmentDialog> dialog(api::createRegistered<api::EnrolmentDialog>(className, window()));
     dialog->setWindowTitle(caption);
     dialog->entryDate = entry_date->date().startOfDay();
     dialog->groupId = group;
@@ -302,12 +300,11 @@ void GroupsPage::enrol(const QString& className, const QString& caption) {
 }
 
 void GroupsPage::N2Click() {
-    enrol<api::Tfrm_add_to_group>(QStringLiteral("Tfrm_add_to_group"), QStringLiteral("Добавление учащихся в группу"));
+    enrol(QStringLiteral("Tfrm_add_to_group"), QStringLiteral("Добавление учащихся в группу"));
 }
 
 void GroupsPage::N3Click() {
-    enrol<api::Tfrm_people_out_class>(QStringLiteral("Tfrm_people_out_class"),
-                                      QStringLiteral("Список учащихся вне классного состава"));
+    enrol(QStringLiteral("Tfrm_people_out_class"), QStringLiteral("Список учащихся вне классного состава"));
 }
 
 void GroupsPage::N16Click() {

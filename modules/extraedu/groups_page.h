@@ -43,7 +43,6 @@ private:
     void N16Click();  // the member's account detail
     void N5Click();   // take the member out
     void N6Click();   // take every member out
-    template <class Dialog>
     void enrol(const QString& className, const QString& caption);
 
     db::Query* z_groups = nullptr;

@@ -181,7 +181,13 @@ void PaymentsPage::setMovementStatus(qint64 seqNo, int status) {
 void PaymentsPage::Button12Click() {
     std::unique_ptr<api::Tfrm_ae_payment_reg> dialog(newDialog(QStringLiteral("Регистрация платежа")));
     dialog->sel_date_payment->setDate(api::Tapi_dm::get_curr_date());
+    // the first terminal of the list that takes payments: the refunds' terminal 888 takes none
     dialog->db_terminal->setCurrentIndex(0);
+    for (int item = 0; item < dialog->db_terminal->count(); ++item)
+        if (dialog->db_terminal->itemData(item).toInt() != kRefundTerminal) {
+            dialog->db_terminal->setCurrentIndex(item);
+            break;
+        }
     api::switchToRussianLayout();
     dialog->exec();
     if (api::tagOf(dialog->btn_go) == api::kTagConfirmed) {

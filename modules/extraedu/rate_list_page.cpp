@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "abort.h"
+#include "db/dataset_model.h"
 #include "db/query.h"
 #include "dm_api.h"
 #include "editable_columns.h"

@@ -132,6 +132,14 @@ void ExtraEduWindowTest::post(const char* navigator) {
     settle();
 }
 
+QString ExtraEduWindowTest::asStaff(const QString& text) {
+    auto staff = testsupport::connectAs(QStringLiteral("dorv"));
+    db::Query q(staff.get());
+    q.setSql(text);
+    q.open();
+    return q.recordCount() ? q.field(0).asString() : QString();
+}
+
 void ExtraEduWindowTest::cancelEdit(const char* navigator) {
     testsupport::click(child<QWidget>(QString::fromLatin1(navigator)), QStringLiteral("nav_cancel"));
     settle();

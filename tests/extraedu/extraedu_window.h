@@ -57,6 +57,8 @@ protected:
     QList<qint64> pupils(int count);
     // Server-side SQL on the test's session.
     QString sql(const QString& text) { return scalar(text); }
+    // The same as the staff, who read the ledger (committed work only).
+    static QString asStaff(const QString& text);
 
 private:
     bool committed_ = false;

@@ -162,6 +162,8 @@ TEST_F(GroupsWindowTest, MembersOfDatesBeforeBetweenAndAfterTheirStayAndTheGroup
     setDate("entry_date", QDate(2030, 1, 9));
     EXPECT_EQ(group(QStringLiteral("ТЕСТ ДО Хор")), -1);
     setDate("entry_date", QDate(2030, 4, 1));
+    testsupport::clickCell(grid("grid_groups"), cell("grid_groups", group(QStringLiteral("ТЕСТ ДО Хор")), "name"));
+    ASSERT_EQ(members(), 1);
     chooseOn("grid_list_students", 0, "PopupMenu2", "N5");
     ASSERT_FALSE(messages->texts().isEmpty()) << "leaving before the later record is refused";
     EXPECT_EQ(members(), 1);
@@ -203,6 +205,7 @@ TEST_F(GroupsWindowTest, PercentagesAreStoredAsWholeNumbersAndPricesOnTheirDates
         }
     }
 
+    messages->clear();
     showPage(QStringLiteral("Справочник цен"));
     const struct {
         QDate from;
@@ -237,7 +240,7 @@ TEST_F(GroupsWindowTest, PercentagesAreStoredAsWholeNumbersAndPricesOnTheirDates
                               QStringLiteral("12,345"));
     post("nav_group_price");
     EXPECT_FALSE(messages->texts().isEmpty());
-    EXPECT_EQ(sql(QStringLiteral("select string_agg(actual_date || '=' || price, ' ' order by actual_date) from "
+    EXPECT_EQ(sql(QStringLiteral("select string_agg(actual_date || '=' || price::numeric(12, 2), ' ' order by actual_date) from "
                                  "ref_ae_group_price where group_id = %1").arg(groupNo)),
               QStringLiteral("2030-03-01=150.00 2030-03-16=160.50"));
 }

@@ -77,7 +77,7 @@ protected:
         post("nav_ae_pay_sp");
     }
     QString lines() {
-        return sql(QStringLiteral("select string_agg(account_id || ':' || hours || 'x' || price || 'x' || percent || '%=' || ammount, ' ' "
+        return sql(QStringLiteral("select string_agg(account_id || ':' || hours || 'x' || price::numeric(12, 2) || 'x' || percent || '%=' || ammount, ' ' "
                                   "order by account_id) from doc_ae_group_pay_sp where doc_no = %1")
                        .arg(docOf(music_)));
     }
@@ -123,10 +123,10 @@ TEST_F(PayListWindowTest, HoursGiveTheServersAmountsAndPostingWritesTheLedgerOnc
     const QString ledger = QStringLiteral("select coalesce(sum(ammount), 0) || '/' || count(*) from dorv.ledger_entry "
                                           "where doc_class = 71 and edu_org = 'school_001' and doc_no = %1")
                                .arg(docOf(music_));
-    EXPECT_EQ(sql(ledger), QStringLiteral("-700.00/2"));
+    EXPECT_EQ(asStaff(ledger), QStringLiteral("-700.00/2"));
     act("N_post");
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Документ уже был проведен ранее.")});
-    EXPECT_EQ(sql(ledger), QStringLiteral("-700.00/2"));
+    EXPECT_EQ(asStaff(ledger), QStringLiteral("-700.00/2"));
 
     // a posted list refuses edits and the edit is cancelled
     messages->clear();
@@ -140,7 +140,7 @@ TEST_F(PayListWindowTest, HoursGiveTheServersAmountsAndPostingWritesTheLedgerOnc
     act("N_undo");
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Отмена проведения выполнена")});
     EXPECT_EQ(status(music_), QStringLiteral("0"));
-    EXPECT_EQ(sql(ledger), QStringLiteral("0.00/4"));
+    EXPECT_EQ(asStaff(ledger), QStringLiteral("0.00/4"));
     act("N_undo");
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Статус документа уже был изменен ранее.")});
     act("N_delete");
@@ -150,7 +150,7 @@ TEST_F(PayListWindowTest, HoursGiveTheServersAmountsAndPostingWritesTheLedgerOnc
     EXPECT_EQ(status(music_), QStringLiteral("0"));
 
     act("N_post");  // posted again: the books hold it once more
-    EXPECT_EQ(sql(ledger), QStringLiteral("-700.00/6"));
+    EXPECT_EQ(asStaff(ledger), QStringLiteral("-700.00/6"));
     EXPECT_EQ(testsupport::unreconciledBooks(), QStringList{});
 }
 

@@ -33,7 +33,13 @@ protected:
                                                   "on conflict do nothing")
                                        .arg(kTerminal));
         signInSchool(Work::Committed);
-        account_ = pupils(1).value(0);
+        // a pupil whose extra-education account holds nothing owed, so that a refund of what
+        // the test paid is not refused
+        account_ = sql(QStringLiteral("select min(a.account_id) from human_available a join public.human h on "
+                                      "h.account_id = a.account_id where a.attr = 0 and h.is_locked = 0 and "
+                                      "coalesce((select debt from ae_balance b where b.account_id = a.account_id), 0) >= 0"))
+                       .toLongLong();
+        ASSERT_GT(account_, 0);
         balanceBefore_ = balance();
         openAfterFixture();
         showPage(QStringLiteral("Платежи"));
@@ -67,11 +73,12 @@ protected:
 };
 
 TEST_F(PaymentsWindowTest, PaymentsAndRefundsAreRegisteredCorrectedAndReconciled) {
-    // registered: the server's date, the first terminal offered, only "Добавить"
+    // registered: the server's date, the first terminal that takes payments, only "Добавить"
     answerModal<api::Tfrm_ae_payment_reg>([this](api::Tfrm_ae_payment_reg& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Регистрация платежа"));
         EXPECT_EQ(d.sel_date_payment->date(), kDay);
-        EXPECT_EQ(d.db_terminal->currentIndex(), 0);
+        EXPECT_GE(d.db_terminal->currentIndex(), 0);
+        EXPECT_NE(d.db_terminal->keyValue().toInt(), 888) << "the refunds' terminal takes no payment";
         EXPECT_TRUE(d.btn_go->isEnabled());
         EXPECT_FALSE(d.btn_accept->isEnabled());
         EXPECT_FALSE(d.btn_undo->isEnabled());
@@ -116,7 +123,7 @@ TEST_F(PaymentsWindowTest, PaymentsAndRefundsAreRegisteredCorrectedAndReconciled
     EXPECT_EQ(messages->texts(), QStringList{});
     EXPECT_EQ(movements(), QStringLiteral("300.00/%1/4").arg(kTerminal));
     EXPECT_EQ(query("z_ae_list_payments").field(QStringLiteral("seq_no")).asString(), payment);
-    EXPECT_EQ(sql(QStringLiteral("select string_agg(ammount::text, ' ' order by entry_id) from dorv.ledger_entry "
+    EXPECT_EQ(asStaff(QStringLiteral("select string_agg(ammount::text, ' ' order by entry_id) from dorv.ledger_entry "
                                  "where doc_class = 72 and edu_org = 'school_001' and doc_no = %1").arg(payment)),
               QStringLiteral("250.50 -250.50 300.00"));
     EXPECT_DOUBLE_EQ(balance(), balanceBefore_ + 300);

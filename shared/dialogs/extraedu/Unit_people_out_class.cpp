@@ -1,12 +1,10 @@
 #include "extraedu/Unit_people_out_class.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "db/query.h"
@@ -24,7 +22,7 @@ namespace api {
 
 DORV_REGISTER_CLASS(Tfrm_people_out_class);
 
-Tfrm_people_out_class::Tfrm_people_out_class(QWidget* parent) : QDialog(parent) {
+Tfrm_people_out_class::Tfrm_people_out_class(QWidget* parent) : EnrolmentDialog(parent) {
     setObjectName(QStringLiteral("frm_people_out_class"));
     setWindowTitle(QStringLiteral("Список учеников вне классного состава"));
     ed_find = named<QLineEdit>(QStringLiteral("ed_find"), this);
@@ -33,7 +31,6 @@ Tfrm_people_out_class::Tfrm_people_out_class(QWidget* parent) : QDialog(parent) 
     grid_people_w_class = new DbGrid(QStringLiteral("grid_people_w_class"), z_people_w_class, this);
     popup_people = named<QMenu>(QStringLiteral("popup_people"), this);
     ticks_ = new TickedPupils(grid_people_w_class, popup_people, this);
-    btn_go = named<QPushButton>(QStringLiteral("btn_go"), QStringLiteral("Добавить"), this);
     connectAction(btn_go, &QPushButton::clicked, this, &Tfrm_people_out_class::btn_goClick);
     connectAction(ed_find, &QLineEdit::textChanged, this, [this] {
         if (shown_) ed_findChange();
@@ -52,21 +49,9 @@ Tfrm_people_out_class::Tfrm_people_out_class(QWidget* parent) : QDialog(parent) 
     resize(460, 420);
 }
 
-void Tfrm_people_out_class::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown_) return;
+void Tfrm_people_out_class::FormShow() {
     shown_ = true;
-    QTimer::singleShot(0, this, [this] { runGuarded([this] { readPupils(); }); });
-}
-
-void Tfrm_people_out_class::closeEvent(QCloseEvent* event) {
-    setTag(btn_go, kTagConfirmed);
-    QDialog::closeEvent(event);
-}
-
-void Tfrm_people_out_class::done(int result) {
-    setTag(btn_go, kTagConfirmed);
-    QDialog::done(result);
+    readPupils();
 }
 
 void Tfrm_people_out_class::readPupils() {

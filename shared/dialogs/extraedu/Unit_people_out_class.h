@@ -5,14 +5,11 @@
 // closes; however the dialog is closed, btn_go carries the tag 666 so that the caller reads
 // the group again. The caller sets the date and the group before showing it, and frees it.
 
-#include <QDateTime>
-#include <QDialog>
-
 #include "api_export.h"
+#include "extraedu/enrolment_dialog.h"
 
 class QLineEdit;
 class QMenu;
-class QPushButton;
 namespace db { class Query; }
 
 namespace api {
@@ -20,13 +17,10 @@ namespace api {
 class DbGrid;
 class TickedPupils;
 
-class API_EXPORT Tfrm_people_out_class : public QDialog {
+class API_EXPORT Tfrm_people_out_class : public EnrolmentDialog {
     Q_OBJECT
 public:
     explicit Tfrm_people_out_class(QWidget* parent = nullptr);
-
-    QDateTime entryDate;
-    int groupId = 0;
 
     void btn_goClick();
 
@@ -34,19 +28,16 @@ public:
     db::Query* z_people_w_class;
     DbGrid* grid_people_w_class;
     QMenu* popup_people;
-    QPushButton* btn_go;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
+    void FormShow() override;
 
 private:
     void readPupils();
     void ed_findChange();
 
     TickedPupils* ticks_;
-    bool shown_ = false;
+    bool shown_ = false;  // the list was read
 };
 
 }  // namespace api

@@ -1,13 +1,11 @@
 #include "extraedu/unit_add_to_ae_group.h"
 
-#include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTabBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "abort.h"
@@ -29,7 +27,7 @@ namespace api {
 
 DORV_REGISTER_CLASS(Tfrm_add_to_group);
 
-Tfrm_add_to_group::Tfrm_add_to_group(QWidget* parent) : QDialog(parent) {
+Tfrm_add_to_group::Tfrm_add_to_group(QWidget* parent) : EnrolmentDialog(parent) {
     setObjectName(QStringLiteral("frm_add_to_group"));
     setWindowTitle(QStringLiteral("Добавление учащихся в группу"));
     z_corpus = new db::Query(QStringLiteral("z_corpus"), this);
@@ -43,7 +41,6 @@ Tfrm_add_to_group::Tfrm_add_to_group(QWidget* parent) : QDialog(parent) {
     grid_struct = new DbGrid(QStringLiteral("grid_struct"), z_struct, this);
     popup_multi_action = named<QMenu>(QStringLiteral("popup_multi_action"), this);
     ticks_ = new TickedPupils(grid_struct, popup_multi_action, this);
-    btn_go = named<QPushButton>(QStringLiteral("btn_go"), QStringLiteral("Добавить"), this);
 
     connectAction(btn_go, &QPushButton::clicked, this, &Tfrm_add_to_group::btn_goClick);
     connectAction(db_school_corpus, &QComboBox::activated, this, [this] {
@@ -71,24 +68,6 @@ Tfrm_add_to_group::Tfrm_add_to_group(QWidget* parent) : QDialog(parent) {
     resize(640, 480);
 }
 
-void Tfrm_add_to_group::showEvent(QShowEvent* event) {
-    QDialog::showEvent(event);
-    if (shown_) return;
-    shown_ = true;
-    QTimer::singleShot(0, this, [this] { runGuarded([this] { FormShow(); }); });
-}
-
-// However the dialog ends, the caller reads the group again.
-void Tfrm_add_to_group::closeEvent(QCloseEvent* event) {
-    setTag(btn_go, kTagConfirmed);
-    QDialog::closeEvent(event);
-}
-
-void Tfrm_add_to_group::done(int result) {
-    setTag(btn_go, kTagConfirmed);
-    QDialog::done(result);
-}
-
 QString Tfrm_add_to_group::onDate() const { return toShortDate(entryDate.date()); }
 
 void Tfrm_add_to_group::FormShow() {
@@ -105,6 +84,7 @@ void Tfrm_add_to_group::FormShow() {
     if (z_corpus->eof()) z_corpus->first();
     db_school_corpus->setKeyValue(z_corpus->field(QStringLiteral("corpus_id")).value());
     if (fillParallels(db_school_corpus->keyValue().toInt())) fillClasses();
+    shown_ = true;
 }
 
 bool Tfrm_add_to_group::hasParallels(int corpus) {

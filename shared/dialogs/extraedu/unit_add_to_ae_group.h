@@ -6,13 +6,10 @@
 // btn_go carries the tag 666, so the caller always reads the group again. The caller sets
 // the date and the group before showing it, and frees it.
 
-#include <QDateTime>
-#include <QDialog>
-
 #include "api_export.h"
+#include "extraedu/enrolment_dialog.h"
 
 class QMenu;
-class QPushButton;
 class QTabBar;
 namespace db { class Query; }
 
@@ -22,13 +19,10 @@ class DbGrid;
 class DbLookupCombo;
 class TickedPupils;
 
-class API_EXPORT Tfrm_add_to_group : public QDialog {
+class API_EXPORT Tfrm_add_to_group : public EnrolmentDialog {
     Q_OBJECT
 public:
     explicit Tfrm_add_to_group(QWidget* parent = nullptr);
-
-    QDateTime entryDate;
-    int groupId = 0;
 
     void btn_goClick();
 
@@ -39,15 +33,11 @@ public:
     db::Query* z_struct;
     DbGrid* grid_struct;
     QMenu* popup_multi_action;
-    QPushButton* btn_go;
 
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    void done(int result) override;
+    void FormShow() override;
 
 private:
-    void FormShow();
     void db_school_corpusCloseUp();
     void ae_page_classChange();
     void ae_page_class_literChange();
@@ -61,7 +51,7 @@ private:
     db::Query* z_parallels;
     db::Query* z_classes;
     TickedPupils* ticks_;
-    bool shown_ = false;
+    bool shown_ = false;  // the lists are built
 };
 
 }  // namespace api
