@@ -1,6 +1,7 @@
 -- The stored reports of the staff workstation's page "Отчеты" (report group 1): the money
 -- document exports 1332-1334 (56_money_documents.sql), the parents' fund file 901 (a plain
--- text file, is_csv = 1: school, account, amount) and the organisation's summaries.
+-- text file, is_csv = 1: school, account, amount) and the organisation's summaries; and the
+-- SMS report 1337 of the page "Журнал SMS" (no group).
 -- Parameters come as text; dates as the workstation's date or date-time text.
 
 update dorv.sys_report set report_group = 1 where report_id in (1332, 1333, 1334);
@@ -59,3 +60,20 @@ group by o.org_id, o.name
 order by o.org_id$q$,
    '',
    E'org_id=Код ОУ\nname=Образовательное учреждение\naccounts=Лицевых счетов\nsigned=Договоров заключено\nmissing=Без договора');
+
+-- The SMS report of the page "Журнал SMS" ("Отчет по SMS за период"; run from that page, so
+-- in no report group): the messages sent to parents from the first day to the last, whole
+-- days, one row per day and purpose with the number of messages and of the phones they went
+-- to; the template adds the messages up.  The days come as the workstation's date text.
+insert into dorv.sys_report (report_id, name, template, report_group, sql_text, params, column_list) values
+  (1337, 'Отчет по SMS за период', 'sms_report.xlt', null,
+   $q$select l.sent_date::date as sent_day, t.name as sms_type, count(*) as messages,
+       count(distinct l.phone) as phones
+from sms.sms_log l
+join sms.ref_sms_type t on t.id = l.sms_type
+where l.sent_date >= cast(cast(:beg_date as timestamp) as date)
+  and l.sent_date < cast(cast(:end_date as timestamp) as date) + 1
+group by l.sent_date::date, t.id, t.name
+order by l.sent_date::date, t.id$q$,
+   E'beg_date=Начало периода\nend_date=Конец периода',
+   E'sent_day=Дата\nsms_type=Назначение сообщения\nmessages=Сообщений\nphones=Получателей');

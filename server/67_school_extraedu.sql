@@ -369,8 +369,11 @@ $fn$
 declare
   d record;
 begin
+  -- the document's row shared until the commit: a posting waits for the line's change
+  -- (and a change waits for a posting, then finds the document posted)
   select p.status, p.group_id, p.entry_date into d from @schema@.doc_ae_group_pay p
-   where p.doc_no = case when tg_op = 'DELETE' then old.doc_no else new.doc_no end;
+   where p.doc_no = case when tg_op = 'DELETE' then old.doc_no else new.doc_no end
+   for share;
   if d.status is distinct from 0 and not (tg_op = 'DELETE' and d.status is null) then
     raise exception using errcode = 'object_not_in_prerequisite_state',
       message = 'Для редактирования документа его статус должен быть не проведенным. Документы со статусом "проведен" или "удален" нельзя редактировать';
@@ -693,6 +696,21 @@ begin
 end
 $fn$;
 
+-- A payment comes through a terminal of the school (not the refunds' 888) and is above zero.
+create function @schema@.ae_check_payment(p_pay_terminal integer, p_amount numeric) returns void
+  language plpgsql stable as
+$fn$
+begin
+  if p_pay_terminal is null or p_pay_terminal = 888
+     or not exists (select 1 from @schema@.ref_pay_terminal t where t.pay_terminal_id = p_pay_terminal) then
+    perform @schema@.ae_refuse(format('Платежный терминал или агент %s не найден', coalesce(p_pay_terminal::text, '(не указан)')), 'foreign_key_violation');
+  end if;
+  if p_amount <= 0 then
+    perform @schema@.ae_refuse('Сумма платежа должна быть больше нуля');
+  end if;
+end
+$fn$;
+
 -- A refund may take back at most what the account holds (its other counting movements).
 create function @schema@.ae_refund_enough(p_account_id integer, p_refund numeric, p_seq_no integer) returns void
   language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
@@ -722,13 +740,7 @@ begin
   if x_entry_date is null then
     perform @schema@.ae_refuse('Не указана дата платежа', 'not_null_violation');
   end if;
-  if x_pay_terminal is null or x_pay_terminal = 888
-     or not exists (select 1 from @schema@.ref_pay_terminal t where t.pay_terminal_id = x_pay_terminal) then
-    perform @schema@.ae_refuse(format('Платежный терминал или агент %s не найден', coalesce(x_pay_terminal::text, '(не указан)')), 'foreign_key_violation');
-  end if;
-  if amount <= 0 then
-    perform @schema@.ae_refuse('Сумма платежа должна быть больше нуля');
-  end if;
+  perform @schema@.ae_check_payment(x_pay_terminal, amount);
   insert into @schema@.terminal_extract (entry_date, pay_terminal, account_id, ammount, status)
   values (x_entry_date, x_pay_terminal, a, amount, 4) returning seq_no into seq;
   return seq;
@@ -778,13 +790,7 @@ begin
   if r.pay_terminal = 888 then
     return @schema@.edit_ae_payment_return(x_entry_date, a, x_ammount, r.note, x_id_doc_no);
   end if;
-  if x_pay_terminal is null or x_pay_terminal = 888
-     or not exists (select 1 from @schema@.ref_pay_terminal t where t.pay_terminal_id = x_pay_terminal) then
-    perform @schema@.ae_refuse(format('Платежный терминал или агент %s не найден', coalesce(x_pay_terminal::text, '(не указан)')), 'foreign_key_violation');
-  end if;
-  if amount <= 0 then
-    perform @schema@.ae_refuse('Сумма платежа должна быть больше нуля');
-  end if;
+  perform @schema@.ae_check_payment(x_pay_terminal, amount);
   update @schema@.terminal_extract set entry_date = x_entry_date, pay_terminal = x_pay_terminal, account_id = a, ammount = amount
    where seq_no = x_id_doc_no;
   return x_id_doc_no;

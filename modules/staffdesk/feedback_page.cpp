@@ -17,6 +17,7 @@
 #include "registry.h"
 #include "staffdesk_db.h"
 #include "user_action.h"
+#include "wait_cursor.h"
 #include "widgets/date_picker.h"
 #include "widgets/db_grid.h"
 #include "widgets/named.h"
@@ -59,6 +60,7 @@ FeedbackPage::FeedbackPage(QWidget* parent) : StaffPage(parent) {
         api::named<QPushButton>(QStringLiteral("btn_set_feedback_status_new"), QStringLiteral("Не прочитано"), this);
     btn_set_feedback_status_done =
         api::named<QPushButton>(QStringLiteral("btn_set_feedback_status_done"), QStringLiteral("Прочитано"), this);
+    btn_feedback_print = api::named<QPushButton>(QStringLiteral("btn_feedback_print"), QStringLiteral("Печать отзыва"), this);
     z_feedback = new db::Query(QStringLiteral("z_feedback"), this);
     grid_feedback = new api::DbGrid(QStringLiteral("grid_feedback"), z_feedback, this);
     grid_feedback->setReadOnly(true);
@@ -79,6 +81,7 @@ FeedbackPage::FeedbackPage(QWidget* parent) : StaffPage(parent) {
     });
     api::connectAction(btn_set_feedback_status_new, &QPushButton::clicked, this, &FeedbackPage::btn_set_feedback_status_newClick);
     api::connectAction(btn_set_feedback_status_done, &QPushButton::clicked, this, &FeedbackPage::btn_set_feedback_status_doneClick);
+    api::connectAction(btn_feedback_print, &QPushButton::clicked, this, &FeedbackPage::btn_feedback_printClick);
     api::connectAction(grid_feedback, &QAbstractItemView::doubleClicked, this, &FeedbackPage::grid_feedbackDblClick);
 
     auto* top = new QHBoxLayout;
@@ -95,6 +98,7 @@ FeedbackPage::FeedbackPage(QWidget* parent) : StaffPage(parent) {
     top->addStretch(1);
     top->addWidget(btn_set_feedback_status_new);
     top->addWidget(btn_set_feedback_status_done);
+    top->addWidget(btn_feedback_print);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(grid_feedback, 1);
@@ -179,13 +183,40 @@ void FeedbackPage::grid_feedbackDblClick() {
     dialog->btn_load_doc->setEnabled(attached);
     dialog->btn_load_doc->setVisible(attached);
     if (attached) dialog->attach_id = int(z_feedback->field(QStringLiteral("x_attach_id")).asInteger());
+    const api::WordFormValues values = formValues();
     dialog->exec();
-    if (api::tagOf(dialog->btn_status_done) == api::kTagConfirmed || api::tagOf(dialog->btn_print_feedback) == api::kTagConfirmed)
+    const bool print = api::tagOf(dialog->btn_print_feedback) == api::kTagConfirmed;
+    if (api::tagOf(dialog->btn_status_done) == api::kTagConfirmed)
         setStatus(id, 4);
     else if (api::tagOf(dialog->btn_status_new) == api::kTagConfirmed)
         setStatus(id, 0);
     dialog.reset();
+    if (print) return printFeedback(id, values);
     reloadOn(id);
+}
+
+void FeedbackPage::btn_feedback_printClick() {
+    const int id = currentId();
+    if (id == 0) return;
+    printFeedback(id, formValues());
+}
+
+api::WordFormValues FeedbackPage::formValues() const {
+    static const std::pair<const char*, const char*> kBookmarks[] = {
+        {"sent_date", "x_sent_date"}, {"parent_fio", "parent_fio"}, {"phone", "x_phone"},
+        {"email", "x_email"},         {"pupil_fio", "x_pupil_fio"}, {"account_id", "x_account_id"},
+        {"edu_org", "x_edu_org"},     {"class", "x_class"},         {"text", "x_text"}};
+    api::WordFormValues values;
+    for (const auto& [bookmark, field] : kBookmarks)
+        values.emplace_back(QString::fromLatin1(bookmark), z_feedback->field(QString::fromLatin1(field)).asString());
+    return values;
+}
+
+void FeedbackPage::printFeedback(int feedbackId, const api::WordFormValues& values) {
+    api::WaitCursor wait;
+    setStatus(feedbackId, 4);
+    reloadOn(feedbackId);
+    database.run([&] { api::printWordForm(QStringLiteral("feedback.dot"), values); });
 }
 
 }  // namespace staffdesk

@@ -4,7 +4,10 @@
 // marked read or unread and its attachment opened; the buttons below mark the current row.
 // The search box looks in the column whose title was clicked (the account number at first);
 // "Установить" applies its text and "Снять" clears it, neither reads the list again.
+// "Печать отзыва" (and "Печать" of the view) marks the message read and prints it on the Word
+// form "feedback", saved into doc/ and opened.
 
+#include "reports/word_form.h"
 #include "staff_page.h"
 
 class QDateEdit;
@@ -28,6 +31,7 @@ public:
     void btn_set_feedback_status_newClick();
     void btn_set_feedback_status_doneClick();
     void grid_feedbackDblClick();
+    void btn_feedback_printClick();
 
     QDateEdit* feedback_beg_date;
     QDateEdit* feedback_end_date;
@@ -38,6 +42,7 @@ public:
     QPushButton* btn_feedback_filter_clear;
     QPushButton* btn_set_feedback_status_new;
     QPushButton* btn_set_feedback_status_done;
+    QPushButton* btn_feedback_print;
     db::Query* z_feedback;
     api::DbGrid* grid_feedback;
 
@@ -47,6 +52,11 @@ private:
     // The list again, on the row of that feedback.
     void reloadOn(int feedbackId);
     int currentId() const;
+    // The form's bookmarks from the current row.
+    api::WordFormValues formValues() const;
+    // Marks the feedback read, reads the list again on its row and prints the values taken
+    // from its row before.
+    void printFeedback(int feedbackId, const api::WordFormValues& values);
 
     api::SearchColumn* search_;
 };

@@ -5,13 +5,13 @@
 // filled.
 
 #include <QString>
-#include <utility>
-#include <vector>
+
+#include "reports/word_form.h"
 
 namespace staffdesk {
 
 // The bookmarks and their texts, in the order they are written.
-using RefundFormValues = std::vector<std::pair<QString, QString>>;
+using RefundFormValues = api::WordFormValues;
 
 // The amount as the form prints it: with a decimal comma and two decimals ("1500,00").
 QString refundFormAmount(const QString& amount);

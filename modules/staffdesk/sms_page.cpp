@@ -8,8 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "dates.h"
 #include "db/query.h"
 #include "dm_api.h"
+#include "reports/template_report.h"
 #include "staffdesk_db.h"
 #include "user_action.h"
 #include "widgets/date_picker.h"
@@ -23,6 +25,7 @@ namespace staffdesk {
 namespace {
 
 const QString kPhone = QStringLiteral("x_phone");
+constexpr int kSmsReport = 1337;
 
 }  // namespace
 
@@ -42,6 +45,8 @@ SmsPage::SmsPage(QWidget* parent) : StaffPage(parent) {
     ed_search_sms->setToolTip(QStringLiteral("Поиск по номеру телефона"));
     btn_sms_filter_set = api::named<QPushButton>(QStringLiteral("btn_sms_filter_set"), QStringLiteral("Установить"), this);
     btn_sms_filter_clear = api::named<QPushButton>(QStringLiteral("btn_sms_filter_clear"), QStringLiteral("Снять"), this);
+    btn_sms_report =
+        api::named<QPushButton>(QStringLiteral("btn_sms_report"), QStringLiteral("Отчет по SMS за период"), this);
     z_sms = new db::Query(QStringLiteral("z_sms"), this);
     grid_sms = new api::DbGrid(QStringLiteral("grid_sms"), z_sms, this);
     grid_sms->setReadOnly(true);
@@ -50,6 +55,7 @@ SmsPage::SmsPage(QWidget* parent) : StaffPage(parent) {
     search_->installAsFilter(z_sms);
 
     api::connectAction(btn_sms_search, &QPushButton::clicked, this, &SmsPage::btn_sms_searchClick);
+    api::connectAction(btn_sms_report, &QPushButton::clicked, this, &SmsPage::btn_sms_reportClick);
     api::connectAction(btn_sms_filter_set, &QPushButton::clicked, this, [this] { api::SearchColumn::refilter(z_sms); });
     api::connectAction(btn_sms_filter_clear, &QPushButton::clicked, this, [this] {
         ed_search_sms->clear();
@@ -77,6 +83,7 @@ SmsPage::SmsPage(QWidget* parent) : StaffPage(parent) {
     top->addWidget(btn_sms_filter_set);
     top->addWidget(btn_sms_filter_clear);
     top->addStretch(1);
+    top->addWidget(btn_sms_report);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addWidget(grid_sms, 1);
@@ -98,6 +105,20 @@ void SmsPage::btn_sms_searchClick() {
     lbl_symbol->setText(QStringLiteral("("));
     // the purpose the user chose stays chosen
     loadLog(db_sms_type->keyValue());
+}
+
+// The report's parameters are the pickers' days as date text; its dialog is not shown. A
+// period without messages is refused like the other stored reports.
+void SmsPage::btn_sms_reportClick() {
+    api::TemplateReportSettings settings;
+    settings.database = &storedReports;
+    api::TemplateReportRequest request;
+    request.reportId = kSmsReport;
+    request.rowStatement = QStringLiteral("sms_report");
+    request.presets = {{QStringLiteral("beg_date"), api::toShortDate(sms_beg_date->date())},
+                       {QStringLiteral("end_date"), api::toShortDate(sms_end_date->date())}};
+    request.refuseEmpty = true;
+    api::TemplateReport::run(settings, request);
 }
 
 void SmsPage::loadLog(const QVariant& chosenType) {

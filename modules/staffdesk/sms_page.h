@@ -3,6 +3,7 @@
 // one purpose or of all (key 0). The search box looks in the phone number; "Установить"
 // applies its text and "Снять" clears it, neither reads the log again. "Поиск" moves a start
 // before the oldest logged message to that message's day and reads the log again.
+// "Отчет по SMS за период" builds the stored report 1337 over the two pickers' days.
 
 #include <QVariant>
 
@@ -26,6 +27,7 @@ public:
     void activate() override;  // the purposes on their first entry (all), the log
 
     void btn_sms_searchClick();
+    void btn_sms_reportClick();
 
     QLabel* lbl_symbol;
     QDateEdit* sms_beg_date;
@@ -37,6 +39,7 @@ public:
     QLineEdit* ed_search_sms;
     QPushButton* btn_sms_filter_set;
     QPushButton* btn_sms_filter_clear;
+    QPushButton* btn_sms_report;
     db::Query* z_sms;
     api::DbGrid* grid_sms;
 

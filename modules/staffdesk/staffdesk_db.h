@@ -11,7 +11,8 @@
 //                        server in one call each: server/57_payments.sql)
 //   money_documents.sql  account references, transfers, cash returns (moneyDocuments)
 //   menus.sql            the menu matrix of the page "Меню" (menusDb)
-//   stored_reports.sql   the page "Отчеты": the organisation's stored reports (storedReports)
+//   stored_reports.sql   the organisation's stored reports (storedReports): the page "Отчеты"
+//                        and the SMS report of the page "Журнал SMS"
 //   staffdesk.sql also holds the contracts page's list, school choice and edit
 //   refund_requests.sql  the refund requests' sheet (refundRequestsDb)
 

@@ -37,3 +37,19 @@ select * from ref_property
 -- @schema none
 select account_id from public.human where account_id = :x_account_id
 ;;
+
+-- @name sms_report#1
+-- @login admin
+-- @kind open
+-- @params none
+-- @schema none
+select * from dorv.sys_report where report_id = 1337
+;;
+
+-- @name sms_report#2
+-- @login dorv
+-- @kind open
+-- @params none
+-- @schema none
+select * from sys_report where report_id = 1337
+;;

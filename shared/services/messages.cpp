@@ -26,6 +26,11 @@ public:
         box.exec();
     }
 
+    void showTitled(const QString& text, const QString& caption, MessageIcon icon) override {
+        QMessageBox box(toIcon(icon), caption, displayed(text), QMessageBox::Ok, QApplication::activeWindow());
+        box.exec();
+    }
+
     bool ask(const QString& text, const QString& caption, MessageIcon icon) override {
         QMessageBox box(toIcon(icon), caption, displayed(text), QMessageBox::Yes | QMessageBox::No,
                         QApplication::activeWindow());
@@ -70,6 +75,9 @@ std::shared_ptr<MessageService> setMessageService(std::shared_ptr<MessageService
 void info(const QString& text) { messages().show(text, MessageIcon::Information); }
 void warning(const QString& text) { messages().show(text, MessageIcon::Warning); }
 void error(const QString& text) { messages().show(text, MessageIcon::Error); }
+void infoTitled(const QString& caption, const QString& text) {
+    messages().showTitled(text, caption, MessageIcon::Information);
+}
 bool ask(const QString& text) {
     return messages().ask(text, QStringLiteral("Вопрос"), MessageIcon::Question);
 }

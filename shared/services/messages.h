@@ -19,6 +19,8 @@ public:
     virtual ~MessageService() = default;
     // A modal box with an OK button; the caption is the application title.
     virtual void show(const QString& text, MessageIcon icon) = 0;
+    // The same box under a caption of its own.
+    virtual void showTitled(const QString& text, const QString& caption, MessageIcon icon) = 0;
     // A modal Yes/No box; true on Yes.
     virtual bool ask(const QString& text, const QString& caption, MessageIcon icon) = 0;
     // Empty when the user cancels.
@@ -38,5 +40,7 @@ API_EXPORT void info(const QString& text);
 API_EXPORT void warning(const QString& text);
 API_EXPORT void error(const QString& text);
 API_EXPORT bool ask(const QString& text);
+// An information box under its own caption (a text shown for reading).
+API_EXPORT void infoTitled(const QString& caption, const QString& text);
 
 }  // namespace api

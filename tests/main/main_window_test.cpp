@@ -140,7 +140,14 @@ TEST_F(MainWindowTest, ModuleButtonOpensItsWindowInsideTheMainWindowEveryClick) 
 // built leaves this list; a row added to the table is built or joins it.
 const QStringList kNotYetBuilt = {
     QStringLiteral("pkg_ledgermodel"), QStringLiteral("pkg_sysadmin"),
-    QStringLiteral("pkg_newsdesk"),
+};
+
+// The modules whose "Модули" item leads nowhere ("Управление сообщениями", "Рабочее место
+// технолога", "Работа с договорами") or that have none (the extra-education module): they
+// open from their tool buttons only.
+const QStringList kButtonOnly = {
+    QStringLiteral("pkg_newsdesk"), QStringLiteral("pkg_menuplan"), QStringLiteral("pkg_agreements"),
+    QStringLiteral("pkg_extraedu"),
 };
 
 // The shared object a window's class is compiled into.
@@ -192,11 +199,9 @@ TEST_F(MainWindowTest, EveryModuleOfTheTableIsBuiltAndOpensFromItsButtonAndMenuI
         QStringList ways{QStringLiteral("tool button ") + m.button};
         for (int item = 1; item <= Tmain_form::kModuleMenuItemCount; ++item)
             if (Tmain_form::menuItemModule(item) == position) ways << main.moduleMenuItem(item)->objectName();
-        // "Рабочее место технолога" and "Работа с договорами" (the last items) lead nowhere: the
-        // technologist's and the contracts module open from their buttons only, and the
-        // extra-education module has no item at all
-        if (m.package != QLatin1String("pkg_agreements") && m.package != QLatin1String("pkg_menuplan") &&
-            m.package != QLatin1String("pkg_extraedu")) {
+        if (kButtonOnly.contains(m.package)) {
+            EXPECT_EQ(ways.size(), 1) << "the module's menu item leads nowhere";
+        } else {
             EXPECT_GT(ways.size(), 1) << "a built module has its item in the menu";
         }
         for (const QString& way : ways) {

@@ -34,6 +34,11 @@ begin
   update pay_list set status = 4 where entry_date = '2030-04-01' and corpus = 9;
   -- a movement document of March (class 2Т opened on its roll): the movement report 60
   perform add_new_class(9, '2', '2Т', '01.03.2030');
+  -- an extra-education group's pay list of March with 990000001 (reports of group 3)
+  perform add_people_in_group('2030-03-01', add_new_ae_group_v2('2030-03-01', 'Тестовая группа ДО', null), 990000001);
+  perform create_doc_ae_pay(3, 2030);
+  update doc_ae_group_pay_sp set hours = 4 where account_id = 990000001
+     and doc_no in (select doc_no from doc_ae_group_pay where year_id = 2030 and month_id = 3);
 end $$;
 
 create temporary table report_run (report_id integer, name text, filled_sql text, nrows bigint, error text);

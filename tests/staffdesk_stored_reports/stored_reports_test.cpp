@@ -20,6 +20,7 @@
 #include "module_window_test.h"
 #include "ooxml/sheet_reader.h"
 #include "recording_desktop.h"
+#include "saved_files.h"
 #include "scripted_messages.h"
 #include "session.h"
 #include "test_cluster.h"
@@ -88,25 +89,6 @@ private:
     std::shared_ptr<api::DesktopService> previousDesktop_;
 };
 
-// The rows of the sheet "Data" after the header row (its first cell `header`) up to the
-// totals row "Итого" (or the first row without a first cell).
-QStringList blockRows(const QString& path, const QString& header) {
-    const ooxml::SheetGrid grid = ooxml::readSheet(path.toStdString(), "Data");
-    QStringList rows;
-    bool inBlock = false;
-    for (int r = 1; r <= grid.rowCount; ++r) {
-        const QString first = QString::fromStdString(grid.at(r, 1).text);
-        if (inBlock && (first.isEmpty() || first.startsWith(QStringLiteral("Итого")))) break;
-        if (inBlock) {
-            QStringList cells;
-            for (int c = 1; c <= grid.columnCount; ++c) cells << QString::fromStdString(grid.at(r, c).text);
-            rows << cells.join(u'|');
-        }
-        if (first == header) inBlock = true;
-    }
-    return rows;
-}
-
 struct ReportCase {
     int reportId;
     QStringList values;   // typed into the parameter dialog, in order
@@ -125,7 +107,7 @@ TEST_P(EveryGroupReportTest, BuildsAWorkbookWhoseBlockHoldsItsStatementsRows) {
     runWith(c.values, [this] { click(QStringLiteral("btn_run_dorv_report")); });
     EXPECT_EQ(messages->texts(), QStringList());
     ASSERT_EQ(desktop->opened.size(), 1);
-    const QStringList rows = blockRows(desktop->opened.first(), c.header);
+    const QStringList rows = testsupport::blockRows(desktop->opened.first(), c.header);
     EXPECT_EQ(rows.size(), expected) << rows.join(u'\n').toStdString();
     EXPECT_TRUE(rows.join(u'\n').contains(c.lastRowText)) << rows.join(u'\n').toStdString();
 }

@@ -17,6 +17,11 @@ ModuleWindowTest::~ModuleWindowTest() {
     api::setToday({});
 }
 
+void ModuleWindowTest::endSession() {
+    delete window_.data();
+    RolledBackSession::endSession();
+}
+
 void ModuleWindowTest::signIn(const QString& login, Work work) {
     delete window_.data();
     RolledBackSession::signIn(login, work);

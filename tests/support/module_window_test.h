@@ -39,6 +39,8 @@ protected:
     // The same for a login signed in before (to prepare its rows first, on its own session).
     QWidget& openWindow(const QString& package, const QString& className);
     QWidget& window();
+    // Closes the window, then ends the session (see RolledBackSession::endSession).
+    void endSession();
 
     template <class T>
     T& child(const QString& name) { return testsupport::child<T>(window(), name); }

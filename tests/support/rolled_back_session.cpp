@@ -17,9 +17,14 @@ RolledBackSession::~RolledBackSession() {
     if (::testing::Test::HasFailure())
         for (const auto& shown : messages->shown())
             std::cerr << "message shown: " << shown.text.toStdString() << '\n';
+    endSession();
+    api::setMessageService(previous_);
+}
+
+void RolledBackSession::endSession() {
     if (connection_ && rolledBack_) connection_->execute(QStringLiteral("rollback"));
     api::setConnection(nullptr);
-    api::setMessageService(previous_);
+    connection_.reset();
 }
 
 void RolledBackSession::signIn(const QString& login, Work work) {

@@ -24,6 +24,9 @@ public:
     enum class Work { RolledBack, Committed };
     void signIn(const QString& login, Work work = Work::RolledBack);
     db::Connection& connection() { return *connection_; }
+    // Ends the session now, its work rolled back (unless committed): a fixture that cleans up
+    // rows it committed itself must not wait on the locks the session's work still holds.
+    void endSession();
 
     // The first column of a statement's rows, as text.
     QStringList column(const QString& sql);

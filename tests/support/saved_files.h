@@ -24,6 +24,20 @@ inline QStringList sheetRows(const QString& path, const char* sheet) {
     return rows;
 }
 
+// The rows of a report's data block on the sheet "Data": those after the header row (its
+// first cell `header`) up to the totals row "Итого" (or the first row without a first cell).
+inline QStringList blockRows(const QString& path, const QString& header) {
+    QStringList rows;
+    bool inBlock = false;
+    for (const QString& row : sheetRows(path, "Data")) {
+        const QString first = row.section(u'|', 0, 0);
+        if (inBlock && (first.isEmpty() || first.startsWith(QStringLiteral("Итого")))) break;
+        if (inBlock) rows << row;
+        if (first == header) inBlock = true;
+    }
+    return rows;
+}
+
 // The text of every bookmark of a Word document, by the bookmark's name.
 inline QMap<QString, QString> bookmarkTexts(const QString& path) {
     const ooxml::Package package = ooxml::Package::openFile(path.toStdString(), "not a package");

@@ -8,6 +8,10 @@ void ScriptedMessages::show(const QString& text, MessageIcon icon) {
     shown_.append({text, icon, applicationTitle(), false});
 }
 
+void ScriptedMessages::showTitled(const QString& text, const QString& caption, MessageIcon icon) {
+    shown_.append({text, icon, caption, false});
+}
+
 bool ScriptedMessages::ask(const QString& text, const QString& caption, MessageIcon icon) {
     shown_.append({text, icon, caption, true});
     return answers_.isEmpty() ? false : answers_.dequeue();

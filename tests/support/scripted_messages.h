@@ -18,6 +18,7 @@ public:
     };
 
     void show(const QString& text, MessageIcon icon) override;
+    void showTitled(const QString& text, const QString& caption, MessageIcon icon) override;
     bool ask(const QString& text, const QString& caption, MessageIcon icon) override;
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# A connection lost while an extra-education pay list is being posted: the school's session
-# sets the status inside its transaction and dies before the commit (its backend ended, as
-# when the network drops).  Nothing of the posting may stay: the list unposted, no ledger
-# entry, the balances as before; posting it afterwards writes its entries once.  Uses the
-# pupils of paylist_fixture.sql, committed for the test and removed at the end.
-#   extraedu_posting_killed_test.sh CLUSTER_DIR
+# Postings of an extra-education pay list that meet trouble.  A connection lost while posting:
+# the school's session sets the status inside its transaction and dies before the commit
+# (its backend ended, as when the network drops); nothing of the posting may stay, and
+# posting it afterwards writes its entries once.  A line's hours changed in one session
+# while another posts the list: the posting waits for the change and posts the new amount,
+# so the posted list and its entries agree.  Uses the pupils of paylist_fixture.sql,
+# committed for the test and removed at the end.
+#   extraedu_posting_concurrency_test.sh CLUSTER_DIR
 . "$(dirname "${BASH_SOURCE[0]}")/concurrency_support.sh"
 concurrency_setup "$1" "
 set session_replication_role = replica;
@@ -66,5 +68,20 @@ if [[ "$got" != "4 2 -400.00,-400.00" ]]; then
   fail "after posting again (status, entries, balances): got '$got', expected '4 2 -400.00,-400.00'"
 else
   echo "ok: posted once afterwards: $got"
+fi
+
+# undone, then a line's change held open while the list is posted from another session
+school -c "update doc_ae_group_pay set status = 0 where doc_no = $doc" >/dev/null
+school -c "begin" -c "update doc_ae_group_pay_sp set hours = 5 where doc_no = $doc and account_id = 990000001" \
+       -c "select pg_sleep(2)" -c "commit" >"$work/change.out" 2>&1 &
+change=$!
+sleep 0.5
+school -c "update doc_ae_group_pay set status = 4 where doc_no = $doc" >"$work/post.out" 2>&1 || fail "posting: $(cat "$work/post.out")"
+wait "$change" || fail "the line's change: $(cat "$work/change.out")"
+got="$(state)"
+if [[ "$got" != "4 6 -1000.00,-400.00" ]]; then
+  fail "posted while a line changed (status, entries, balances): got '$got', expected '4 6 -1000.00,-400.00'"
+else
+  echo "ok: the posting waited for the line's change: $got"
 fi
 finish_with_books_reconciled
