@@ -219,19 +219,26 @@ void GroupsPage::entry_dateChange() {
     readMembers();
 }
 
-void GroupsPage::N1Click() {
-    db::Query teachers;
+// The group dialog over the school's teachers, shown; nullptr when it was not confirmed.
+std::unique_ptr<api::Tfrm_single_input_dialog> GroupsPage::askGroup(const QString& caption, db::Query& teachers,
+                                                                    const QVariant& teacher, const QString& name) {
     api::Tapi_dm_lookups::get_teachers(teachers);
     std::unique_ptr<api::Tfrm_single_input_dialog> dialog(
         api::createRegistered<api::Tfrm_single_input_dialog>(QStringLiteral("Tfrm_single_input_dialog"), window()));
-    dialog->setWindowTitle(QStringLiteral("Создание новой группы"));
+    dialog->setWindowTitle(caption);
     dialog->lbl_group_name->setText(QStringLiteral("Группа"));
     dialog->db_teachers->setQuery(&teachers, QStringLiteral("id"), QStringLiteral("name"));
-    dialog->db_teachers->setCurrentIndex(-1);
+    dialog->db_teachers->setKeyValue(teacher);  // none chosen for a null key
+    dialog->ed_name->setText(name);
     api::switchToRussianLayout();
     dialog->exec();
-    const bool accepted = api::tagOf(dialog->btn_go) == api::kTagConfirmed;
-    if (accepted) {
+    if (api::tagOf(dialog->btn_go) != api::kTagConfirmed) dialog.reset();
+    return dialog;
+}
+
+void GroupsPage::N1Click() {
+    db::Query teachers;
+    if (auto dialog = askGroup(QStringLiteral("Создание новой группы"), teachers, QVariant(), QString())) {
         auto create = calls.statement(QStringLiteral("create_group"));
         create->param(QStringLiteral("x_entry_date")).setDate(entry_date->date());
         create->param(QStringLiteral("x_group_name")).setText(dialog->ed_name->text());
@@ -247,21 +254,14 @@ void GroupsPage::N14Click() {
     const int group = currentGroup();
     if (group == 0) return;
     db::Query teachers;
-    api::Tapi_dm_lookups::get_teachers(teachers);
-    std::unique_ptr<api::Tfrm_single_input_dialog> dialog(
-        api::createRegistered<api::Tfrm_single_input_dialog>(QStringLiteral("Tfrm_single_input_dialog"), window()));
-    dialog->setWindowTitle(QStringLiteral("Редактирование группы"));
-    dialog->lbl_group_name->setText(QStringLiteral("Группа"));
-    dialog->db_teachers->setQuery(&teachers, QStringLiteral("id"), QStringLiteral("name"));
-    dialog->db_teachers->setKeyValue(z_groups->field(QStringLiteral("id_teacher")).value());
-    dialog->ed_name->setText(z_groups->field(QStringLiteral("name")).asString());
-    api::switchToRussianLayout();
-    dialog->exec();
-    if (api::tagOf(dialog->btn_go) == api::kTagConfirmed) {
+    if (auto dialog = askGroup(QStringLiteral("Редактирование группы"), teachers,
+                               z_groups->field(QStringLiteral("id_teacher")).value(),
+                               z_groups->field(QStringLiteral("name")).asString())) {
         auto edit = calls.statement(QStringLiteral("edit_group"));
         bindTeacher(*edit, *dialog->db_teachers);
         edit->param(QStringLiteral("x_group_name")).setText(dialog->ed_name->text());
         edit->param(QStringLiteral("x_group_id")).setInteger(group);
+        dialog.reset();
         calls.exec(*edit);
     }
     readGroups();

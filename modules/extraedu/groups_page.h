@@ -7,12 +7,15 @@
 
 #include "ae_page.h"
 
+#include <QVariant>
+#include <memory>
+
 class QAction;
 class QDateEdit;
 class QLabel;
 class QMenu;
 
-namespace api { class DbGrid; class DbNavigator; }
+namespace api { class DbGrid; class DbNavigator; class Tfrm_single_input_dialog; }
 namespace db { class Query; }
 
 namespace extraedu {
@@ -44,6 +47,8 @@ private:
     void N5Click();   // take the member out
     void N6Click();   // take every member out
     void enrol(const QString& className, const QString& caption);
+    std::unique_ptr<api::Tfrm_single_input_dialog> askGroup(const QString& caption, db::Query& teachers,
+                                                           const QVariant& teacher, const QString& name);
 
     db::Query* z_groups = nullptr;
     api::DbGrid* grid_groups = nullptr;

@@ -295,10 +295,13 @@ void PayDocumentPage::setStatus(int status) {
     calls.exec(*set);
 }
 
-// The journal follows the document's new status.
-void PayDocumentPage::afterStatusChange() {
+// The journal follows the document's new status; the words show the status read back.
+void PayDocumentPage::finishStatusChange(const QString& message, int status, const QString& words) {
+    const int now = documentStatus();
     journal_.readAgainAt(docNo());
     readLines();
+    api::info(message);
+    lbl_status_ae_pay_sp->setText(now == status ? words : QStringLiteral("не проведена"));
 }
 
 void PayDocumentPage::N_postClick() {
@@ -312,10 +315,7 @@ void PayDocumentPage::N_postClick() {
         return;
     }
     setStatus(kPosted);
-    const int status = documentStatus();
-    afterStatusChange();
-    api::info(QStringLiteral("Документ проведен"));
-    lbl_status_ae_pay_sp->setText(status == kPosted ? QStringLiteral("проведена") : QStringLiteral("не проведена"));
+    finishStatusChange(QStringLiteral("Документ проведен"), kPosted, QStringLiteral("проведена"));
 }
 
 void PayDocumentPage::N_undoClick() {
@@ -325,10 +325,7 @@ void PayDocumentPage::N_undoClick() {
         return;
     }
     setStatus(kNotPosted);
-    const int status = documentStatus();
-    afterStatusChange();
-    api::info(QStringLiteral("Отмена проведения выполнена"));
-    lbl_status_ae_pay_sp->setText(status == kPosted ? QStringLiteral("проведена") : QStringLiteral("не проведена"));
+    finishStatusChange(QStringLiteral("Отмена проведения выполнена"), kPosted, QStringLiteral("проведена"));
 }
 
 void PayDocumentPage::N_deleteClick() {
@@ -348,10 +345,7 @@ void PayDocumentPage::N_deleteClick() {
         setStatus(kDeleted);
         work.commit();
     }
-    const int status = documentStatus();
-    afterStatusChange();
-    api::info(QStringLiteral("Документ удален"));
-    lbl_status_ae_pay_sp->setText(status == kDeleted ? QStringLiteral("удален") : QStringLiteral("не проведена"));
+    finishStatusChange(QStringLiteral("Документ удален"), kDeleted, QStringLiteral("удален"));
 }
 
 void PayDocumentPage::N_restoreClick() {

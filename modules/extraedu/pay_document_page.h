@@ -42,7 +42,7 @@ private:
     void storeHours(qint64 seqNo, qint64 account, qint64 hours, qint64 percent);
     void goToLine(qint64 seqNo);
     void setStatus(int status);
-    void afterStatusChange();
+    void finishStatusChange(const QString& message, int status, const QString& words);
 
     void beforePostLine(db::Query& line);
     void N_refresh_lineClick();

@@ -178,46 +178,39 @@ void PaymentsPage::setMovementStatus(qint64 seqNo, int status) {
     database.exec(*set);
 }
 
-void PaymentsPage::Button12Click() {
-    std::unique_ptr<api::Tfrm_ae_payment_reg> dialog(newDialog(QStringLiteral("Регистрация платежа")));
-    dialog->sel_date_payment->setDate(api::Tapi_dm::get_curr_date());
-    // the first terminal of the list that takes payments: the refunds' terminal 888 takes none
-    dialog->db_terminal->setCurrentIndex(0);
-    for (int item = 0; item < dialog->db_terminal->count(); ++item)
-        if (dialog->db_terminal->itemData(item).toInt() != kRefundTerminal) {
-            dialog->db_terminal->setCurrentIndex(item);
-            break;
-        }
-    api::switchToRussianLayout();
-    dialog->exec();
-    if (api::tagOf(dialog->btn_go) == api::kTagConfirmed) {
-        const QString account = dialog->ed_account->text();
-        if (accountMissing(account)) return;
-        auto reg = database.statement(QStringLiteral("register_payment"));
-        reg->param(QStringLiteral("x_entry_date")).setDate(dialog->sel_date_payment->date());
-        reg->param(QStringLiteral("x_pay_terminal")).setInteger(dialog->db_terminal->keyValue().toInt());
-        reg->param(QStringLiteral("x_account_id")).setText(account);
-        reg->param(QStringLiteral("x_ammount")).setText(withPoint(dialog->ed_ammount->text()));
-        database.exec(*reg);
-    }
-    readMovements();
-}
+void PaymentsPage::Button12Click() { registerMovement(false); }
 
-void PaymentsPage::Button13Click() {
-    std::unique_ptr<api::Tfrm_ae_payment_reg> dialog(newDialog(QStringLiteral("Регистрация возврата средств за ДО")));
+void PaymentsPage::Button13Click() { registerMovement(true); }
+
+// A payment on a terminal that takes payments, or a refund on the fixed terminal 888.
+void PaymentsPage::registerMovement(bool refund) {
+    std::unique_ptr<api::Tfrm_ae_payment_reg> dialog(newDialog(
+        refund ? QStringLiteral("Регистрация возврата средств за ДО") : QStringLiteral("Регистрация платежа")));
     dialog->sel_date_payment->setDate(api::Tapi_dm::get_curr_date());
-    dialog->db_terminal->setKeyValue(kRefundTerminal);
-    dialog->db_terminal->setEnabled(false);
+    if (refund) {
+        dialog->db_terminal->setKeyValue(kRefundTerminal);
+        dialog->db_terminal->setEnabled(false);
+    } else {
+        // the first terminal of the list that takes payments: the refunds' terminal takes none
+        dialog->db_terminal->setCurrentIndex(0);
+        for (int item = 0; item < dialog->db_terminal->count(); ++item)
+            if (dialog->db_terminal->itemData(item).toInt() != kRefundTerminal) {
+                dialog->db_terminal->setCurrentIndex(item);
+                break;
+            }
+    }
     api::switchToRussianLayout();
     dialog->exec();
     if (api::tagOf(dialog->btn_go) == api::kTagConfirmed) {
         const QString account = dialog->ed_account->text();
         if (accountMissing(account)) return;
-        auto reg = database.statement(QStringLiteral("register_refund"));
-        reg->param(QStringLiteral("p_entry_date")).setDate(dialog->sel_date_payment->date());
-        reg->param(QStringLiteral("p_account_id")).setText(account);
-        reg->param(QStringLiteral("p_ammount")).setText(withPoint(dialog->ed_ammount->text()));
-        reg->param(QStringLiteral("p_note")).setNull();
+        auto reg = database.statement(refund ? QStringLiteral("register_refund") : QStringLiteral("register_payment"));
+        const QString prefix = refund ? QStringLiteral("p_") : QStringLiteral("x_");
+        reg->param(prefix + QStringLiteral("entry_date")).setDate(dialog->sel_date_payment->date());
+        reg->param(prefix + QStringLiteral("account_id")).setText(account);
+        reg->param(prefix + QStringLiteral("ammount")).setText(withPoint(dialog->ed_ammount->text()));
+        if (refund) reg->param(QStringLiteral("p_note")).setNull();
+        else reg->param(QStringLiteral("x_pay_terminal")).setInteger(dialog->db_terminal->keyValue().toInt());
         dialog.reset();
         database.exec(*reg);
     }

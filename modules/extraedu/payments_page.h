@@ -48,6 +48,7 @@ private:
 
     void Button12Click();  // register a payment
     void Button13Click();  // register a refund
+    void registerMovement(bool refund);
     void gridDblClick();
     void correctPaymentRow(const Movement& row);
     void N19Click();       // correct a refund
