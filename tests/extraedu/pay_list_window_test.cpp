@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 
@@ -182,7 +183,7 @@ TEST_F(PayListWindowTest, AnEmptyListIsNotPostedAndIsDeletedAndRestored) {
     EXPECT_EQ(testsupport::unreconciledBooks(), QStringList{});
 }
 
-TEST_F(PayListWindowTest, APeriodWithoutDocumentsAnsweredNoGoesBackToThePeriodReadBefore) {
+TEST_F(PayListWindowTest, APeriodWithoutDocumentsAnsweredNoGoesBackToThePeriodReadBeforeAndANoteIsStored) {
     const int listed = query("z_ae_journal").recordCount();
     ASSERT_GT(listed, 0);
     child<api::DbLookupCombo>(QStringLiteral("db_months")).setKeyValue(7);
@@ -193,6 +194,15 @@ TEST_F(PayListWindowTest, APeriodWithoutDocumentsAnsweredNoGoesBackToThePeriodRe
     EXPECT_EQ(query("z_ae_journal").recordCount(), listed);
     EXPECT_EQ(sql(QStringLiteral("select count(*) from doc_ae_group_pay where year_id = 2030 and month_id = 7")),
               QStringLiteral("0"));
+
+    // "Записать": the memo becomes the note of the current document
+    const int row = rowOf("grid_ae_journal", "x_group_id", music_);
+    testsupport::clickCell(grid("grid_ae_journal"), cell("grid_ae_journal", row, "x_ae_group_name"));
+    child<QPlainTextEdit>(QStringLiteral("memo_note")).setPlainText(QStringLiteral("Занятия по вторникам"));
+    click(QStringLiteral("Button2"));
+    EXPECT_EQ(sql(QStringLiteral("select note from doc_ae_group_pay where doc_no = %1").arg(docOf(music_))),
+              QStringLiteral("Занятия по вторникам"));
+    EXPECT_EQ(query("z_ae_journal").field(QStringLiteral("x_note")).asString(), QStringLiteral("Занятия по вторникам"));
 }
 
 }  // namespace
