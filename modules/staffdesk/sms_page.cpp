@@ -24,6 +24,7 @@ namespace staffdesk {
 
 namespace {
 
+const QString kTelephoneSign = QStringLiteral("\u260E");
 const QString kPhone = QStringLiteral("x_phone");
 constexpr int kSmsReport = 1337;
 
@@ -32,7 +33,11 @@ constexpr int kSmsReport = 1337;
 SmsPage::SmsPage(QWidget* parent) : StaffPage(parent) {
     setObjectName(QStringLiteral("tab_sms"));
     lbl_symbol = api::named<QLabel>(QStringLiteral("lbl_symbol"), this);
-    lbl_symbol->setFont(QFont(QStringLiteral("Wingdings"), 16));
+    // the telephone sign: "(" of the Wingdings font, which our desktops do not have, is the
+    // Unicode telephone here
+    QFont symbol = lbl_symbol->font();
+    symbol.setPointSize(16);
+    lbl_symbol->setFont(symbol);
     sms_beg_date = api::datePicker(QStringLiteral("sms_beg_date"), this);
     sms_end_date = api::datePicker(QStringLiteral("sms_end_date"), this);
     z_sms_types = new db::Query(QStringLiteral("z_sms_types"), this);
@@ -95,14 +100,14 @@ void SmsPage::prepare() {
 }
 
 void SmsPage::activate() {
-    lbl_symbol->setText(QStringLiteral("("));
+    lbl_symbol->setText(kTelephoneSign);
     loadLog({});
 }
 
 void SmsPage::btn_sms_searchClick() {
     const QDate oldest = api::Tapi_dm::get_min_sms_date();
     if (oldest.isValid() && sms_beg_date->date() < oldest) sms_beg_date->setDate(oldest);
-    lbl_symbol->setText(QStringLiteral("("));
+    lbl_symbol->setText(kTelephoneSign);
     // the purpose the user chose stays chosen
     loadLog(db_sms_type->keyValue());
 }
