@@ -28,7 +28,7 @@ namespace {
 
 using testsupport::answerModal;
 
-class GroupsWindowTest : public ExtraEduWindowTest {
+class AeGroupsWindowTest : public ExtraEduWindowTest {
 protected:
     // "Создать группу" answered with the name and the teacher (0: none).
     void createGroup(const QString& name, qint64 teacher) {
@@ -65,7 +65,7 @@ protected:
     int members() { return query("z_list_students").recordCount(); }
 };
 
-TEST_F(GroupsWindowTest, GroupsAreCreatedWithAndWithoutATeacherEditedAndDissolvedOnlyWhenEmpty) {
+TEST_F(AeGroupsWindowTest, GroupsAreCreatedWithAndWithoutATeacherEditedAndDissolvedOnlyWhenEmpty) {
     signInSchool(Work::RolledBack);
     const qint64 teacher = sql(QStringLiteral("select add_teacher('ТЕСТ ДО Петрова Анна Ивановна')")).toLongLong();
     openAfterFixture();
@@ -133,7 +133,7 @@ TEST_F(GroupsWindowTest, GroupsAreCreatedWithAndWithoutATeacherEditedAndDissolve
               QStringLiteral("0"));
 }
 
-TEST_F(GroupsWindowTest, MembersOfDatesBeforeBetweenAndAfterTheirStayAndTheGroupStaysChosen) {
+TEST_F(AeGroupsWindowTest, MembersOfDatesBeforeBetweenAndAfterTheirStayAndTheGroupStaysChosen) {
     signInSchool(Work::RolledBack);
     sql(QStringLiteral("select add_new_ae_group_v2('2030-01-10', 'ТЕСТ ДО Хор', null)"));
     openAfterFixture();
@@ -172,7 +172,7 @@ TEST_F(GroupsWindowTest, MembersOfDatesBeforeBetweenAndAfterTheirStayAndTheGroup
     EXPECT_EQ(members(), 1);
 }
 
-TEST_F(GroupsWindowTest, PercentagesAreStoredAsWholeNumbersAndPricesOnTheirDates) {
+TEST_F(AeGroupsWindowTest, PercentagesAreStoredAsWholeNumbersAndPricesOnTheirDates) {
     signInSchool(Work::RolledBack);
     const QString groupNo = sql(QStringLiteral("select add_new_ae_group_v2('2030-01-10', 'ТЕСТ ДО Рисунок', null)"));
     const qint64 pupil = pupils(1).value(0);
@@ -248,7 +248,7 @@ TEST_F(GroupsWindowTest, PercentagesAreStoredAsWholeNumbersAndPricesOnTheirDates
               QStringLiteral("2030-03-01=150.00 2030-03-16=160.50"));
 }
 
-TEST_F(GroupsWindowTest, PupilsOutsideTheClassesAreFoundByNameEnrolledAndTheirAccountDetailBuilt) {
+TEST_F(AeGroupsWindowTest, PupilsOutsideTheClassesAreFoundByNameEnrolledAndTheirAccountDetailBuilt) {
     signInSchool(Work::RolledBack);
     sql(QStringLiteral("select add_new_ae_group_v2('2030-01-10', 'ТЕСТ ДО Театр', null)"));
     openAfterFixture();
@@ -289,7 +289,7 @@ TEST_F(GroupsWindowTest, PupilsOutsideTheClassesAreFoundByNameEnrolledAndTheirAc
     EXPECT_EQ(desktop->opened.size(), 1) << "the account detail handed to the spreadsheet";
 }
 
-TEST_F(GroupsWindowTest, TeachersAreAddedAndRenamed) {
+TEST_F(AeGroupsWindowTest, TeachersAreAddedAndRenamed) {
     open();
     showPage(QStringLiteral("Педагогический состав"));
     auto& name = child<QLineEdit>(QStringLiteral("ed_fio_teacher"));

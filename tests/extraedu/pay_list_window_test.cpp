@@ -22,7 +22,7 @@
 namespace extraedu_test {
 namespace {
 
-class PayListWindowTest : public ExtraEduWindowTest {
+class AePayListWindowTest : public ExtraEduWindowTest {
 protected:
     // Group "ТЕСТ ДО Музыка": 100 an hour from March 1st, 120 from March 15th; three pupils
     // since February with 50, 100 and 0 percent. Group "ТЕСТ ДО Пустая": nobody.
@@ -88,7 +88,7 @@ protected:
     QString music_, empty_;
 };
 
-TEST_F(PayListWindowTest, HoursGiveTheServersAmountsAndPostingWritesTheLedgerOnce) {
+TEST_F(AePayListWindowTest, HoursGiveTheServersAmountsAndPostingWritesTheLedgerOnce) {
     openDocumentOf(music_);
     EXPECT_EQ(child<QLabel>(QStringLiteral("lbl_doc_ae_num")).text(), docOf(music_));
     EXPECT_EQ(statusWords(), QStringLiteral("не проведен"));
@@ -155,7 +155,7 @@ TEST_F(PayListWindowTest, HoursGiveTheServersAmountsAndPostingWritesTheLedgerOnc
     EXPECT_EQ(testsupport::unreconciledBooks(), QStringList{});
 }
 
-TEST_F(PayListWindowTest, AnEmptyListIsNotPostedAndIsDeletedAndRestored) {
+TEST_F(AePayListWindowTest, AnEmptyListIsNotPostedAndIsDeletedAndRestored) {
     openDocumentOf(empty_);
     EXPECT_EQ(child<QLabel>(QStringLiteral("lbl_ae_group_sp_count")).text(), QStringLiteral("Всего в группе: - 0"));
     act("N_post");
@@ -183,7 +183,7 @@ TEST_F(PayListWindowTest, AnEmptyListIsNotPostedAndIsDeletedAndRestored) {
     EXPECT_EQ(testsupport::unreconciledBooks(), QStringList{});
 }
 
-TEST_F(PayListWindowTest, APeriodWithoutDocumentsAnsweredNoGoesBackToThePeriodReadBeforeAndANoteIsStored) {
+TEST_F(AePayListWindowTest, APeriodWithoutDocumentsAnsweredNoGoesBackToThePeriodReadBeforeAndANoteIsStored) {
     const int listed = query("z_ae_journal").recordCount();
     ASSERT_GT(listed, 0);
     child<api::DbLookupCombo>(QStringLiteral("db_months")).setKeyValue(7);

@@ -26,7 +26,7 @@ using testsupport::answerModal;
 
 constexpr int kTerminal = 9901;  // the tests' own terminal
 
-class PaymentsWindowTest : public ExtraEduWindowTest {
+class AePaymentsWindowTest : public ExtraEduWindowTest {
 protected:
     void SetUp() override {
         testsupport::superuserExec(QStringLiteral("insert into school_001.ref_pay_terminal values (%1, 'ТЕСТ ДО Касса') "
@@ -72,7 +72,7 @@ protected:
     double balanceBefore_ = 0;
 };
 
-TEST_F(PaymentsWindowTest, PaymentsAndRefundsAreRegisteredCorrectedAndReconciled) {
+TEST_F(AePaymentsWindowTest, PaymentsAndRefundsAreRegisteredCorrectedAndReconciled) {
     // registered: the server's date, the first terminal that takes payments, only "Добавить"
     answerModal<api::Tfrm_ae_payment_reg>([this](api::Tfrm_ae_payment_reg& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Регистрация платежа"));
@@ -177,7 +177,7 @@ TEST_F(PaymentsWindowTest, PaymentsAndRefundsAreRegisteredCorrectedAndReconciled
     EXPECT_EQ(testsupport::unreconciledBooks(), QStringList{});
 }
 
-TEST_F(PaymentsWindowTest, TheListFiltersOnTheAccountNumber) {
+TEST_F(AePaymentsWindowTest, TheListFiltersOnTheAccountNumber) {
     answerModal<api::Tfrm_ae_payment_reg>([this](api::Tfrm_ae_payment_reg& d) {
         d.db_terminal->setKeyValue(kTerminal);
         d.ed_account->setText(QString::number(account_));
