@@ -205,9 +205,17 @@ end
 $$;
 
 -- ---------------------------------------------------------------- look-ups
+-- The addressees of a news item: first "every school" (key '0', as the news list names it),
+-- then each school by name.
 create function public.get_schoolname_list() returns table (x_edu_org text, x_school_name text)
   language sql stable as
-$$ select o.org_id, o.name from public.ref_edu_org o order by o.name $$;
+$$
+  select a.org_id, a.name
+  from (select '0' as org_id, 'Все образовательные учреждения' as name, 0 as place
+        union all
+        select o.org_id, o.name, 1 from public.ref_edu_org o) a
+  order by a.place, a.name
+$$;
 
 create function public.get_people_attr_by_id(p_account_id integer)
   returns table (x_last_name text, x_first_name text, x_middle_name text, x_birth_day date)

@@ -206,6 +206,7 @@ TEST_F(LookupsTest, PlainListsOpenAsTheirLogins) {
     EXPECT_GT(q.recordCount(), 0);
     Tapi_dm_lookups::get_school_name_list(q);
     EXPECT_TRUE(column(q, QStringLiteral("x_edu_org")).contains(QStringLiteral("school_001")));
+    EXPECT_EQ(column(q, QStringLiteral("x_edu_org")).value(0), QStringLiteral("0")) << "every school first";
     Tapi_dm_lookups::get_ref_pay_terminal(q);
     EXPECT_TRUE(column(q, QStringLiteral("pay_terminal_id")).contains(QStringLiteral("3")));
     connection_->execute(QStringLiteral("rollback"));

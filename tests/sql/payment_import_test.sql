@@ -141,7 +141,10 @@ declare
   rows text := pg_temp.file('01.02.2001;9977;990000001;1500.00', '2001-02-01;9977;990000002;700.5', '',
                             '03.02.2001;1;990000001;0,01');
   expected text := format('Платежи этого файла уже импортированы %s из файла «платежи.xlsx» (пользователь dorv, строк: 3, на сумму 2200.51). Повторный импорт отклонен, ни один платеж не записан',
-                          to_char(localtimestamp, 'dd.mm.yyyy hh24:mi'));
+                          -- the time the first import was journalled (not the clock now: the
+                          -- minute may have turned since)
+                          (select to_char(j.imported_at, 'dd.mm.yyyy hh24:mi') from dorv.payment_import j
+                           where j.file_name = 'платежи.xlsx' order by j.import_id desc limit 1));
 begin
   if (select string_agg(x_row || ':' || x_message, '') from dorv.check_payment_import(rows)) <> '0:' || expected then
     raise exception 'the check of a second import gave «%»', (select string_agg(x_message, '') from dorv.check_payment_import(rows));
