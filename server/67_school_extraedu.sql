@@ -879,9 +879,9 @@ $q$with e as (
 select r.entry_date, r.operation, r.doc_no, r.income, r.expense, r.balance
 from rows r
 order by r.part, r.entry_date$q$,
- E'year_id=Год
-month_id=Месяц
-account_id=Номер лицевого счета',
+ E'account_id=Номер лицевого счета
+year_id=Год
+month_id=Месяц',
  E'entry_date=Дата
 operation=Операция
 doc_no=№ документа

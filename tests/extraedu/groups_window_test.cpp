@@ -277,10 +277,7 @@ TEST_F(AeGroupsWindowTest, PupilsOutsideTheClassesAreFoundByNameEnrolledAndTheir
     EXPECT_EQ(query("z_list_students").field(QStringLiteral("account_id")).asString(), account);
     EXPECT_EQ(messages->texts(), QStringList{});
 
-    // The stored protocol gives a parameter line the preset of the statement's parameter in
-    // its position: report 32 must list its lines in the order its statement uses them.
-    if (sql(QStringLiteral("select params from sys_report where report_id = 32")).startsWith(QStringLiteral("year_id")))
-        GTEST_SKIP() << "report 32 lists year_id, month_id, account_id while its statement uses account_id first";
+    // the account detail of the member (report 32, its parameters preset without the dialog)
     const auto desktop = std::make_shared<api::RecordingDesktop>();
     const auto previous = api::setDesktopService(desktop);
     chooseOn("grid_list_students", 0, "PopupMenu2", "N16");
