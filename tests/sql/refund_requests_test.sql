@@ -55,7 +55,7 @@ insert into step (what, key, stmt, status, rco, account, balance, paid_entries, 
    'Заявление № {B} отклонено: выплатить его нельзя'),
   ('the whole balance paid straight from new', 'C', pg_temp.add_sql(990000002, '30'), 1, '-', 990000002, 30.00, 0, null),
   ('', 'C', pg_temp.save_sql('C', '30', 5), 5, 'posted', 990000002, 0.00, 1, null),
-  ('the period of today closed', null, null, null, null, null, null, null, null),
+  ('the period of the fixture''s day closed', null, null, null, null, null, null, null, null),
   ('paid out in a closed period', 'B', pg_temp.save_sql('B', '100', 4), 4, '-', 990000001, 299.50, 1, null),
   ('', 'B', pg_temp.save_sql('B', '100', 5), 4, '-', 990000001, 299.50, 1, 'Учетный период «Тест рефанд» '),
   -- ---------------------------------------------------------------- bad input at entry
@@ -86,6 +86,11 @@ begin
   end loop;
   return t;
 end $$;
+-- The day the server stamped on the fixture's requests (the first one made): requests, their
+-- cash return orders and the closed period of the test are of that day, whatever day it is.
+create function pg_temp.fixture_day() returns date language sql as $$
+  select min(q.request_date)::date from lk.refund_request q join made m on m.request_id = q.request_id
+$$;
 
 do $$
 declare
@@ -100,7 +105,7 @@ declare
 begin
   for s in select * from step order by ord loop
     if s.stmt is null then
-      insert into dorv.ref_period (name, begin_date, end_date, attr) values ('Тест рефанд', current_date, current_date, 1);
+      insert into dorv.ref_period (name, begin_date, end_date, attr) values ('Тест рефанд', pg_temp.fixture_day(), pg_temp.fixture_day(), 1);
       continue;
     end if;
     stmt := pg_temp.fill(s.stmt);
@@ -120,15 +125,15 @@ begin
     if s.rco = '-' and q.rco_doc is not null then
       raise exception 'step "%": a cash return order % without a payment', s.what, q.rco_doc;
     elsif s.rco = 'posted' and (d.status is distinct from 4 or d.ammount <> q.amount or d.account_id <> q.account_id
-                                or d.entry_date <> current_date or q.rco_date <> current_date
+                                or d.entry_date <> pg_temp.fixture_day() or q.rco_date <> pg_temp.fixture_day()
                                 or d.note <> format('Возврат по заявлению № %s', q.request_id)
                                 or d.full_name <> 'Тестова Анна Ильинична' or d.ser_doc <> '4501') then
       raise exception 'step "%": the cash return order %', s.what, row_to_json(d);
     end if;
     select c.debt into bal from public.calc_current_debt c where c.account_id = s.account;
-    if bal is distinct from s.balance or dorv.get_account_debt_on_date(s.account, current_date) <> s.balance then
+    if bal is distinct from s.balance or dorv.get_account_debt_on_date(s.account, pg_temp.fixture_day()) <> s.balance then
       raise exception 'step "%": balance of % is % (on date %), expected %', s.what, s.account, bal,
-        dorv.get_account_debt_on_date(s.account, current_date), s.balance;
+        dorv.get_account_debt_on_date(s.account, pg_temp.fixture_day()), s.balance;
     end if;
     select count(*) into n from dorv.sys_entry e where e.account_id = s.account and e.doc_class = 63;
     if n <> s.paid_entries then
@@ -137,12 +142,15 @@ begin
   end loop;
 end $$;
 
--- The rows of the stored export 1336 of today for status_id and status_all, as the template
+-- the fixture's day for the staff's part below (the temporary tables are the owner's)
+select set_config('refund_test.day', pg_temp.fixture_day()::text, true);
+
+-- The rows of the stored export 1336 of the fixture's day for status_id and status_all, as the template
 -- report protocol runs it (every parameter as text): "count paid-sum" of the fixture's accounts.
 create function pg_temp.export_of(status_id text, status_all text) returns text language plpgsql as $$
 declare
   got text;
-  day text := quote_literal(to_char(current_date, 'dd.mm.yyyy') || ' 00:00:00');
+  day text := quote_literal(to_char(current_setting('refund_test.day')::date, 'dd.mm.yyyy') || ' 00:00:00');
 begin
   execute format('select count(*) || '' '' || coalesce(sum(x.paid), 0) from (%s) x where x.account_id in (990000001, 990000002)',
                  replace(replace(replace(replace((select sql_text from sys_report where report_id = 1336),
@@ -159,20 +167,21 @@ set local datestyle = 'ISO, DMY';   -- as the staff's login has it
 do $$
 declare
   got text;
+  day date := current_setting('refund_test.day')::date;
 begin
   select string_agg(t.x_status::text || ':' || t.x_amount, ' ' order by t.x_request_id) into got
-    from dorv.get_refund_request(current_date, current_date) t
+    from dorv.get_refund_request(day, day) t
    where t.x_account_id in (990000001, 990000002);
   if got <> '5:200.50 4:100.00 5:30.00' then
-    raise exception 'the list of today: %', got;
+    raise exception 'the list of the fixture''s day: %', got;
   end if;
   if (select string_agg(x_status_id || ' ' || x_status_name, ', ' order by 1) from dorv.get_refund_request_status())
      <> '-999 Все статусы, 1 Новое, 2 На рассмотрении, 3 Отклонено, 4 Одобрено, 5 Выплачено'
      or (select x_status_id from dorv.get_refund_request_status() limit 1) <> -999 then
     raise exception 'the status list: %', (select json_agg(s) from dorv.get_refund_request_status() s);
   end if;
-  if exists (select 1 from dorv.get_refund_request(current_date + 1, current_date + 30)) then
-    raise exception 'requests of today in a later period';
+  if exists (select 1 from dorv.get_refund_request(day + 1, day + 30)) then
+    raise exception 'requests of the fixture''s day in a later period';
   end if;
   -- the stored export as the protocol runs it (parameters as text), one status and every one
   if pg_temp.export_of('5', '1') <> '2 230.50' then
@@ -190,7 +199,7 @@ select pg_temp.expect_refused('dorv', array[
   'update lk.refund_request set status_id = 5',
   'insert into lk.refund_request (parent_last_name, parent_first_name, account_id, amount, reason_id) values (''a'', ''b'', 990000001, 1, 1)',
   'select dorv.refund_pay(r) from lk.refund_request r']);
-select pg_temp.expect_refused('school_001', array['select * from dorv.get_refund_request(current_date, current_date)',
+select pg_temp.expect_refused('school_001', array['select * from dorv.get_refund_request(''2024-03-04'', ''2024-03-04'')',
                                                   'select * from lk.refund_request']);
 
 \ir books_reconcile.sql
