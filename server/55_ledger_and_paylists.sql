@@ -159,14 +159,16 @@ $$;
 create trigger ledger_entry_posted after insert on dorv.ledger_entry
   referencing new table as added for each statement execute function dorv.ledger_entry_posted();
 
--- Reversal entries for what counts now of one document (all of it).
-create function dorv.reverse_document(p_doc_class integer, p_doc_no integer, p_edu_org text default null)
+-- Reversal entries for what counts now (neither reversed nor a reversal) of documents of one
+-- class, all of each, in either book of the ledger (the meals' and extra education's).
+create function dorv.reverse_documents(p_doc_class integer, p_doc_nos integer[], p_edu_org text default null)
   returns void language sql security definer set search_path = pg_catalog, public, pg_temp as
 $$
   insert into dorv.ledger_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org, reversal_of)
   select e.doc_class, e.doc_no, e.entry_date, e.account_id, -e.ammount, e.edu_org, e.entry_id
-  from dorv.sys_entry e
-  where e.doc_class = p_doc_class and e.doc_no = p_doc_no and coalesce(e.edu_org, '') = coalesce(p_edu_org, '')
+  from dorv.ledger_entry e
+  where e.doc_class = p_doc_class and e.doc_no = any (p_doc_nos) and coalesce(e.edu_org, '') = coalesce(p_edu_org, '')
+    and e.reversal_of is null and not exists (select 1 from dorv.ledger_entry r where r.reversal_of = e.entry_id)
   order by e.entry_id
 $$;
 

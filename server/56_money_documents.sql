@@ -206,7 +206,7 @@ begin
   if st = 4 then
     perform dorv.money_doc_lock_accounts(array(select e.account_id from dorv.sys_entry e
                                                where e.doc_class = p_doc_class and e.doc_no = p_doc_no));
-    perform dorv.reverse_document(p_doc_class, p_doc_no);
+    perform dorv.reverse_documents(p_doc_class, array[p_doc_no]);
   end if;
   if st <> 0 then
     perform dorv.money_doc_set_status(p_doc_class, p_doc_no, 0);
@@ -228,7 +228,7 @@ begin
   if st = 4 then
     perform dorv.money_doc_lock_accounts(array(select e.account_id from dorv.sys_entry e
                                                where e.doc_class = p_doc_class and e.doc_no = p_doc_no));
-    perform dorv.reverse_document(p_doc_class, p_doc_no);
+    perform dorv.reverse_documents(p_doc_class, array[p_doc_no]);
   end if;
   perform dorv.money_doc_set_status(p_doc_class, p_doc_no, 3);
 end

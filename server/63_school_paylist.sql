@@ -297,7 +297,7 @@ begin
     order by s.account_id;
     perform @schema@.refresh_balance_roll(new.doc_no);
   elsif old.status = 4 then
-    perform dorv.reverse_document(1, old.doc_no, '@schema@');
+    perform dorv.reverse_documents(1, array[old.doc_no], '@schema@');
   end if;
   return null;
 end

@@ -21,17 +21,6 @@ create view dorv.sys_ae_entry as
     and not exists (select 1 from dorv.ledger_entry r where r.reversal_of = e.entry_id);
 create index ledger_entry_ae_idx on dorv.ledger_entry (edu_org, doc_class, doc_no) where doc_class in (71, 72);
 
--- Reversal entries of what counts now of documents of the extra-education book of a school.
-create function dorv.reverse_ae_documents(p_doc_class integer, p_doc_nos integer[], p_edu_org text)
-  returns void language sql security definer set search_path = pg_catalog, public, pg_temp as
-$$
-  insert into dorv.ledger_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org, reversal_of)
-  select e.doc_class, e.doc_no, e.entry_date, e.account_id, -e.ammount, e.edu_org, e.entry_id
-  from dorv.sys_ae_entry e
-  where e.doc_class = p_doc_class and e.doc_no = any (p_doc_nos) and e.edu_org = p_edu_org
-  order by e.entry_id
-$$;
-
 -- Everything of the extra-education book that does not add up, per school: a balance that
 -- differs from its entries, a posted pay-list line or a payment whose entries differ from it.
 create function dorv.check_ae_books()
@@ -602,7 +591,7 @@ begin
     where s.doc_no = new.doc_no and s.ammount <> 0
     order by s.account_id;
   elsif old.status = 4 then
-    perform dorv.reverse_ae_documents(71, array[old.doc_no], '@schema@');
+    perform dorv.reverse_documents(71, array[old.doc_no], '@schema@');
   end if;
   return null;
 end
@@ -648,7 +637,7 @@ begin
   if changed is null then
     return null;
   end if;
-  perform dorv.reverse_ae_documents(72, changed, '@schema@');
+  perform dorv.reverse_documents(72, changed, '@schema@');
   insert into dorv.ledger_entry (doc_class, doc_no, entry_date, account_id, ammount, edu_org)
   select 72, n.seq_no, n.entry_date, n.account_id, n.ammount, '@schema@'
   from new_rows n where n.seq_no = any (posted) order by n.seq_no;
