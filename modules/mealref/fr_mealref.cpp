@@ -51,14 +51,8 @@ qint64 currentInteger(const db::Query& query, const QString& field) {
     return query.field(field).asInteger();
 }
 
-api::DbNavigator* editingNavigator(QWidget* parent, db::Query* query, const QString& name) {
-    auto* navigator = new api::DbNavigator(parent);
-    navigator->setObjectName(name);
-    navigator->setQuery(query);
-    using N = api::DbNavigator;
-    navigator->setVisibleButtons({N::Insert, N::Delete, N::Edit, N::Post, N::Cancel});
-    return navigator;
-}
+using N = api::DbNavigator;
+const std::initializer_list<N::Button> kEditingButtons = {N::Insert, N::Delete, N::Edit, N::Post, N::Cancel};
 
 // The reference picker of the shared dialogs over the meal types; false when the user
 // closes it without choosing.
@@ -107,9 +101,9 @@ Tfrm_mealref::Tfrm_mealref(QWidget* parent) : QWidget(parent) {
     DBGrid1 = new api::DbGrid(QStringLiteral("DBGrid1"), z_q_main, this);
     grid_ration_sp = new api::DbGrid(QStringLiteral("grid_ration_sp"), z_daily_ration_sp, this);
     grid_price = new api::DbGrid(QStringLiteral("grid_price"), z_price, this);
-    nav_main = editingNavigator(this, z_q_main, QStringLiteral("nav_main"));
-    nav_ration_sp = editingNavigator(this, z_daily_ration_sp, QStringLiteral("nav_ration_sp"));
-    nav_price = editingNavigator(this, z_price, QStringLiteral("nav_price"));
+    nav_main = new api::DbNavigator(QStringLiteral("nav_main"), z_q_main, kEditingButtons, this);
+    nav_ration_sp = new api::DbNavigator(QStringLiteral("nav_ration_sp"), z_daily_ration_sp, kEditingButtons, this);
+    nav_price = new api::DbNavigator(QStringLiteral("nav_price"), z_price, kEditingButtons, this);
 
     lbl_date = api::named<QLabel>(QStringLiteral("lbl_date"), QStringLiteral("Фильтр по дате"), this);
     lockup_date = api::named<QComboBox>(QStringLiteral("lockup_date"), this);
@@ -235,7 +229,7 @@ void Tfrm_mealref::z_q_mainBeforePost(db::Query& dataset) {
         statement = database.statement(QStringLiteral("insert_ration"));
         const QVariant id = dataset.field(QStringLiteral("daily_ration_id")).value();
         if (id.isNull() || id.toString().trimmed().isEmpty()) statement->param(QStringLiteral("id")).setNull();
-        else statement->param(QStringLiteral("id")).setInteger(mealref::wholeNumber(id, QStringLiteral("ID")));
+        else statement->param(QStringLiteral("id")).setInteger(api::wholeNumber(id, QStringLiteral("ID")));
     } else if (dataset.state() == db::Query::State::Edit) {
         statement = database.statement(QStringLiteral("rename_ration"));
         statement->param(QStringLiteral("id")).setInteger(currentInteger(dataset, QStringLiteral("daily_ration_id")));
@@ -268,7 +262,7 @@ void Tfrm_mealref::z_daily_ration_spBeforePost(db::Query& dataset) {
     statement->param(QStringLiteral("id")).setInteger(currentRation());
     const QVariant foodType = dataset.field(QStringLiteral("food_type_id")).value();
     if (foodType.isNull()) statement->param(QStringLiteral("food_type")).setNull();
-    else statement->param(QStringLiteral("food_type")).setInteger(mealref::wholeNumber(foodType, QStringLiteral("Тип питания")));
+    else statement->param(QStringLiteral("food_type")).setInteger(api::wholeNumber(foodType, QStringLiteral("Тип питания")));
     database.exec(*statement);
 }
 
@@ -294,20 +288,20 @@ void Tfrm_mealref::z_priceBeforePost(db::Query& dataset) {
     if (!inserting && dataset.state() != db::Query::State::Edit) return;
     // what was typed, read before anything is sent
     const auto value = [&dataset](const QString& field) { return dataset.field(field).value(); };
-    const QDate date = mealref::cellDate(value(QStringLiteral("actual_date")), QStringLiteral("Дата"));
-    const qint64 minParalel = mealref::wholeNumber(value(QStringLiteral("min_paralel")), QStringLiteral("Мин параллель"));
-    const qint64 maxParalel = mealref::wholeNumber(value(QStringLiteral("max_paralel")), QStringLiteral("Макс параллель"));
+    const QDate date = api::cellDate(value(QStringLiteral("actual_date")), QStringLiteral("Дата"));
+    const qint64 minParalel = api::wholeNumber(value(QStringLiteral("min_paralel")), QStringLiteral("Мин параллель"));
+    const qint64 maxParalel = api::wholeNumber(value(QStringLiteral("max_paralel")), QStringLiteral("Макс параллель"));
     QList<qint64> parts;
-    for (const PricePart& part : kPriceParts) parts << mealref::wholeNumber(value(s(part.field)), s(part.title));
+    for (const PricePart& part : kPriceParts) parts << api::wholeNumber(value(s(part.field)), s(part.title));
 
     auto statement = database.statement(inserting ? QStringLiteral("insert_price") : QStringLiteral("update_price"));
     statement->param(QStringLiteral("act_date")).setDate(date);
     if (!inserting) {
         // the row being edited, by its key as read (or last stored), wherever the cursor came from
         const auto old = [&dataset](const QString& field) { return dataset.oldValue(field); };
-        statement->param(QStringLiteral("actual_date")).setDate(mealref::cellDate(old(QStringLiteral("actual_date")), QStringLiteral("Дата")));
-        statement->param(QStringLiteral("old_min_p")).setInteger(mealref::wholeNumber(old(QStringLiteral("min_paralel")), QStringLiteral("Мин параллель")));
-        statement->param(QStringLiteral("old_max_p")).setInteger(mealref::wholeNumber(old(QStringLiteral("max_paralel")), QStringLiteral("Макс параллель")));
+        statement->param(QStringLiteral("actual_date")).setDate(api::cellDate(old(QStringLiteral("actual_date")), QStringLiteral("Дата")));
+        statement->param(QStringLiteral("old_min_p")).setInteger(api::wholeNumber(old(QStringLiteral("min_paralel")), QStringLiteral("Мин параллель")));
+        statement->param(QStringLiteral("old_max_p")).setInteger(api::wholeNumber(old(QStringLiteral("max_paralel")), QStringLiteral("Макс параллель")));
     }
     statement->param(QStringLiteral("food_type")).setInteger(currentFoodType());
     statement->param(QStringLiteral("min_p")).setInteger(minParalel);
@@ -321,10 +315,10 @@ void Tfrm_mealref::z_priceBeforePost(db::Query& dataset) {
 void Tfrm_mealref::z_priceBeforeDelete(db::Query& dataset) {
     const auto value = [&dataset](const QString& field) { return dataset.field(field).value(); };
     auto statement = database.statement(QStringLiteral("delete_price"));
-    statement->param(QStringLiteral("actual_date")).setDate(mealref::cellDate(value(QStringLiteral("actual_date")), QStringLiteral("Дата")));
+    statement->param(QStringLiteral("actual_date")).setDate(api::cellDate(value(QStringLiteral("actual_date")), QStringLiteral("Дата")));
     statement->param(QStringLiteral("food_type")).setInteger(currentFoodType());
-    statement->param(QStringLiteral("min_p")).setInteger(mealref::wholeNumber(value(QStringLiteral("min_paralel")), QStringLiteral("Мин параллель")));
-    statement->param(QStringLiteral("max_p")).setInteger(mealref::wholeNumber(value(QStringLiteral("max_paralel")), QStringLiteral("Макс параллель")));
+    statement->param(QStringLiteral("min_p")).setInteger(api::wholeNumber(value(QStringLiteral("min_paralel")), QStringLiteral("Мин параллель")));
+    statement->param(QStringLiteral("max_p")).setInteger(api::wholeNumber(value(QStringLiteral("max_paralel")), QStringLiteral("Макс параллель")));
     database.exec(*statement);
 }
 

@@ -139,7 +139,7 @@ TEST_F(MainWindowTest, ModuleButtonOpensItsWindowInsideTheMainWindowEveryClick) 
 // The packages of the module table whose modules are not written yet. A module that gets
 // built leaves this list; a row added to the table is built or joins it.
 const QStringList kNotYetBuilt = {
-    QStringLiteral("pkg_ledgermodel"), QStringLiteral("pkg_sysadmin"),
+    QStringLiteral("pkg_sysadmin"),
 };
 
 // The modules whose "Модули" item leads nowhere ("Управление сообщениями", "Рабочее место

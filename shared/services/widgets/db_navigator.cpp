@@ -55,6 +55,14 @@ DbNavigator::DbNavigator(QWidget* parent) : QWidget(parent) {
     updateButtons();
 }
 
+DbNavigator::DbNavigator(const QString& objectName, db::Query* query, std::initializer_list<Button> visible,
+                         QWidget* parent)
+    : DbNavigator(parent) {
+    setObjectName(objectName);
+    setQuery(query);
+    setVisibleButtons(visible);
+}
+
 void DbNavigator::setQuery(db::Query* query) {
     disconnect(stateConnection_);
     disconnect(currentConnection_);
@@ -95,6 +103,10 @@ void DbNavigator::click(Button b) {
     case Cancel: q.cancel(); break;
     case Refresh: {
         q.cancel();
+        if (refresh) {
+            refresh();
+            break;
+        }
         const int row = q.recNo();
         q.open();
         if (row >= 0) q.moveTo(qMin(row, q.recordCount() - 1));

@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <array>
+#include <functional>
 
 #include "api_export.h"
 #include "db/query.h"
@@ -21,6 +22,8 @@ public:
     enum Button { First, Prior, Next, Last, Insert, Delete, Edit, Post, Cancel, Refresh, ButtonCount };
 
     explicit DbNavigator(QWidget* parent = nullptr);
+    // A navigator of that object name over the query showing exactly the given buttons.
+    DbNavigator(const QString& objectName, db::Query* query, std::initializer_list<Button> visible, QWidget* parent);
 
     void setQuery(db::Query* query);
     db::Query* query() const { return query_; }
@@ -32,6 +35,9 @@ public:
 
     // Asked before a record is deleted; the default asks nothing.
     bool confirmDelete = false;
+    // The window's own reading of the query, run by "refresh" in place of reopening the
+    // query as it stands (its parameters, its failure message, the lists that follow it).
+    std::function<void()> refresh;
 
 public slots:
     void click(api::DbNavigator::Button button);

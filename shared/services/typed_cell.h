@@ -7,9 +7,11 @@
 #include <QString>
 #include <QVariant>
 
-namespace mealref {
+#include "api_export.h"
 
-qint64 wholeNumber(const QVariant& value, const QString& columnTitle);
-QDate cellDate(const QVariant& value, const QString& columnTitle);
+namespace api {
 
-}  // namespace mealref
+API_EXPORT qint64 wholeNumber(const QVariant& value, const QString& columnTitle);
+API_EXPORT QDate cellDate(const QVariant& value, const QString& columnTitle);
+
+}  // namespace api

@@ -5,7 +5,7 @@
 #include "app_error.h"
 #include "dates.h"
 
-namespace mealref {
+namespace api {
 
 qint64 wholeNumber(const QVariant& value, const QString& columnTitle) {
     if (value.isNull()) return 0;
@@ -31,4 +31,4 @@ QDate cellDate(const QVariant& value, const QString& columnTitle) {
     return date;
 }
 
-}  // namespace mealref
+}  // namespace api
