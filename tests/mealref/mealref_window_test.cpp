@@ -128,10 +128,7 @@ protected:
     // A column of a grid as it shows it, top to bottom.
     QStringList shown(const char* gridName, const char* field) {
         api::DbGrid& g = grid(gridName);
-        const int column = g.columnOf(QString::fromLatin1(field));
-        QStringList values;
-        for (int row = 0; row < g.model()->rowCount(); ++row) values << g.model()->index(row, column).data().toString();
-        return values;
+        return testsupport::shownColumn(g, g.columnOf(QString::fromLatin1(field)));
     }
     // A click on a cell of that row (the visible column of that field).
     void clickRow(const char* gridName, int row, const char* field) {

@@ -17,6 +17,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QStringList>
 #include <QTest>
 #include <stdexcept>
 #include <string>
@@ -88,6 +89,13 @@ inline void openMenu(QMainWindow& window, const QString& menuName) {
 inline void chooseFromMenuBar(QMainWindow& window, const QString& menuName, const QString& item) {
     openMenu(window, menuName);
     choose(child<QMenu>(window, menuName), item);
+}
+
+// A column of a view as it shows it, top to bottom.
+inline QStringList shownColumn(const QAbstractItemView& view, int column) {
+    QStringList values;
+    for (int row = 0; row < view.model()->rowCount(); ++row) values << view.model()->index(row, column).data().toString();
+    return values;
 }
 
 // Clicks a cell, making its row current.
