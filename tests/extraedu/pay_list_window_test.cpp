@@ -121,6 +121,8 @@ TEST_F(AePayListWindowTest, HoursGiveTheServersAmountsAndPostingWritesTheLedgerO
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Документ проведен")});
     EXPECT_EQ(status(music_), QStringLiteral("4"));
     EXPECT_EQ(statusWords(), QStringLiteral("проведена"));
+    EXPECT_EQ(child<api::DbLookupCombo>(QStringLiteral("db_list_ae_groups")).currentText(), QStringLiteral("ТЕСТ ДО Музыка"))
+        << "the journal read again keeps the document's group in the list";
     const QString ledger = QStringLiteral("select coalesce(sum(ammount), 0) || '/' || count(*) from dorv.ledger_entry "
                                           "where doc_class = 71 and edu_org = 'school_001' and doc_no = %1")
                                .arg(docOf(music_));
@@ -180,6 +182,7 @@ TEST_F(AePayListWindowTest, AnEmptyListIsNotPostedAndIsDeletedAndRestored) {
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Документ восстановлен")});
     EXPECT_EQ(status(empty_), QStringLiteral("0"));
     EXPECT_EQ(statusWords(), QStringLiteral("не проведен"));
+    EXPECT_EQ(child<api::DbLookupCombo>(QStringLiteral("db_list_ae_groups")).currentText(), QStringLiteral("ТЕСТ ДО Пустая"));
     EXPECT_EQ(testsupport::unreconciledBooks(), QStringList{});
 }
 
