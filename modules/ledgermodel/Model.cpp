@@ -144,7 +144,8 @@ Tfrm_model::Tfrm_model(QWidget* parent) : QWidget(parent) {
     layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(splitter);
 
-    load_models();
+    // the models are read once the window is on screen (a failure shows over it)
+    QTimer::singleShot(0, this, [this] { api::runGuarded([this] { load_models(); }); });
 }
 
 // ------------------------------------------------------------------ reading
