@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include "db/connection.h"
 #include "db/db_error.h"
 #include "test_cluster.h"

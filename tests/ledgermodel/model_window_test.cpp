@@ -137,8 +137,11 @@ TEST_F(ModelWindowTest, AModelIsAddedRenamedAndDeletedWithoutAQuestion) {
     navigate("nav_model", "nav_insert");
     typeInto("grid_model", "model_id", QStringLiteral("9602"));
     typeInto("grid_model", "name", QStringLiteral("Тест: новая модель"));
+    // stored meanwhile by someone else: the list read again after the post shows it
+    connection().execute(QStringLiteral("insert into school_001.sys_model values (9604, 'Тест: чужая модель')"));
     navigate("nav_model", "nav_post");
     EXPECT_TRUE(messages->shown().isEmpty()) << noMessages().toStdString();
+    EXPECT_TRUE(shown("grid_model", "model_id").contains(QStringLiteral("9604")));
     EXPECT_EQ(server("select name from school_001.sys_model where model_id = 9602"), QStringLiteral("Тест: новая модель"));
     // read again from the server and standing on the new model, whose view list is empty
     db::Query& models = query("z_model");
@@ -171,6 +174,7 @@ TEST_F(ModelWindowTest, ARejectedModelKeepsItsEditAndTheListIsNotReadAgain) {
     navigate("nav_model", "nav_insert");
     typeInto("grid_model", "model_id", QStringLiteral("9600"));  // taken
     typeInto("grid_model", "name", QStringLiteral("Тест: двойник"));
+    connection().execute(QStringLiteral("insert into school_001.sys_model values (9604, 'Тест: чужая модель')"));
     navigate("nav_model", "nav_post");
     ASSERT_EQ(messages->shown().size(), 1) << noMessages().toStdString();
     EXPECT_TRUE(messages->lastText().contains(QStringLiteral("sys_model_pkey"))) << messages->lastText().toStdString();
@@ -180,6 +184,7 @@ TEST_F(ModelWindowTest, ARejectedModelKeepsItsEditAndTheListIsNotReadAgain) {
     EXPECT_EQ(models.field(QStringLiteral("model_id")).asString(), QStringLiteral("9600"));
     EXPECT_EQ(models.field(QStringLiteral("name")).asString(), QStringLiteral("Тест: двойник"));
     EXPECT_EQ(server("select name from school_001.sys_model where model_id = 9600"), QStringLiteral("Тест: модель"));
+    EXPECT_FALSE(shown("grid_model", "model_id").contains(QStringLiteral("9604"))) << "the list was read again";
 
     // corrected and posted again, it is stored
     messages->clear();
@@ -187,7 +192,7 @@ TEST_F(ModelWindowTest, ARejectedModelKeepsItsEditAndTheListIsNotReadAgain) {
     navigate("nav_model", "nav_post");
     EXPECT_TRUE(messages->shown().isEmpty()) << noMessages().toStdString();
     EXPECT_EQ(server("select name from school_001.sys_model where model_id = 9603"), QStringLiteral("Тест: двойник"));
-    EXPECT_EQ(models.recordCount(), listed + 1);
+    EXPECT_EQ(models.recordCount(), listed + 2) << "read again: the new model and the one stored meanwhile";
 }
 
 TEST_F(ModelWindowTest, AViewIsAddedToTheModelRenamedAndDeletedWithoutAQuestion) {

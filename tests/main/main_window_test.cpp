@@ -142,11 +142,11 @@ const QStringList kNotYetBuilt = {
     QStringLiteral("pkg_sysadmin"),
 };
 
-// The modules whose "Модули" item leads nowhere ("Управление сообщениями", "Рабочее место
-// технолога", "Работа с договорами") or that have none (the extra-education module): they
-// open from their tool buttons only.
+// The modules whose "Модули" item leads nowhere ("Навигатор учетных моделей", "Управление
+// сообщениями", "Рабочее место технолога", "Работа с договорами") or that have none (the
+// extra-education module): they open from their tool buttons only.
 const QStringList kButtonOnly = {
-    QStringLiteral("pkg_newsdesk"), QStringLiteral("pkg_menuplan"), QStringLiteral("pkg_agreements"),
+    QStringLiteral("pkg_ledgermodel"), QStringLiteral("pkg_newsdesk"), QStringLiteral("pkg_menuplan"), QStringLiteral("pkg_agreements"),
     QStringLiteral("pkg_extraedu"),
 };
 
