@@ -455,7 +455,8 @@ $$
         || format(E'alter sequence %I.%I as %s increment by %s minvalue %s maxvalue %s start with %s cache %s %s;\n',
                   s_src, s.relname, format_type(s.seqtypid, null), s.seqincrement, s.seqmin, s.seqmax, s.seqstart,
                   s.seqcache, case when s.seqcycle then 'cycle' else 'no cycle' end)
-        || coalesce(format(E'alter sequence %I.%I owned by %I.%s;\n', s_src, s.relname, s_src, s.owned_by), '')
+        || case when s.owned_by is null then ''
+                else format(E'alter sequence %I.%I owned by %I.%s;\n', s_src, s.relname, s_src, s.owned_by) end
         || case when d.relname is null then
                   format(E'alter sequence %I.%I owner to %I;\n', s_src, s.relname, pg_get_userbyid(s.relowner))
                || coalesce((select string_agg(g.grant_stmt, E'\n' order by g.grantee_key, g.privilege) || E'\n'

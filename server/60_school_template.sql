@@ -410,10 +410,8 @@ create function public.generate_grants_on_school(schema_name text) returns void
   language plpgsql as
 $$
 begin
-  if not exists (select 1 from public.ref_edu_org where org_id = schema_name) then
-    raise exception 'Схема % не является схемой ОУ', schema_name;
-  end if;
-  execute replace(loader.school_grants(), '@schema@', quote_ident(schema_name));
+  -- a school of ref_edu_org whose schema exists, its name an identifier (admin.school_schema)
+  execute replace(loader.school_grants(), '@schema@', quote_ident(admin.school_schema(schema_name)));
 end
 $$;
 
