@@ -374,9 +374,18 @@ begin
   )
   select replace(string_agg(c.stmt, E'\n' order by c.table_name, c.attnum, c.step), src, dst) into cols from changes c;
 
-  with both_tables as (
+  with both_tables as materialized (
     select s.table_oid as src_oid, s.table_name, d.table_oid as dst_oid
     from admin.schema_tables(src) s left join admin.schema_tables(dst) d using (table_name)
+  ), src_privileges as materialized (
+    select * from admin.schema_privileges(src)
+  ), dst_privileges as materialized (
+    select * from admin.schema_privileges(dst)
+  ), dst_objects as materialized (      -- the keys of the target's relations and functions
+    select 'rel:' || e.relname as obj_key from pg_class e join pg_namespace n on n.oid = e.relnamespace where n.nspname = dst
+    union all
+    select 'fn:' || p.proname || '(' || replace(pg_get_function_identity_arguments(p.oid), dst, '@schema@') || ')'
+    from pg_proc p join pg_namespace n on n.oid = p.pronamespace where n.nspname = dst and p.prokind in ('f', 'p')
   ), pieces as (
     -- constraints missing in the target; every foreign key of a table the script creates
     select 1 as ord, case k.contype when 'p' then 0 when 'u' then 1 when 'x' then 2 when 'c' then 3 else 4 end as sub,
@@ -413,12 +422,10 @@ begin
     -- privileges of the source missing in the target, on the objects the target has
     -- (what the script creates brings its own)
     select 5, 0, s.obj_key || s.grantee_key || s.privilege, s.grant_stmt
-    from admin.schema_privileges(src) s
-    where (s.table_name is not null and s.table_name in (select d.table_name from admin.schema_tables(dst) d)
-           or s.obj_key like 'rel:%' and exists (select 1 from pg_class e join pg_namespace n on n.oid = e.relnamespace
-                                                 where n.nspname = dst and 'rel:' || e.relname = s.obj_key)
-           or s.obj_key in (select 'fn:' || f.fn_key from admin.schema_functions(dst) f))
-      and not exists (select 1 from admin.schema_privileges(dst) d
+    from src_privileges s
+    where (s.table_name in (select b.table_name from both_tables b where b.dst_oid is not null)
+           or s.obj_key in (select o.obj_key from dst_objects o))
+      and not exists (select 1 from dst_privileges d
                       where d.obj_key = s.obj_key and d.grantee_key = s.grantee_key and d.privilege = s.privilege)
   )
   select string_agg(p.stmt, E'\n' order by p.ord, p.sub, p.name) into keys from pieces p;

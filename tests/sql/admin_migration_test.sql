@@ -73,7 +73,8 @@ $$ begin if not coalesce(ok, false) then raise exception 'FAILED: %', what; end 
 
 -- ---------------------------------------------------------------- the round trip
 -- A new school from the template, then damaged: a column dropped, a type, a default and a
--- nullability changed, an index, a trigger, a sequence, a function and a table dropped,
+-- nullability changed, an index, a trigger, a sequence, a function and two tables (one with
+-- row security) dropped,
 -- privileges revoked (a table's and a column's).  school_001 also has the accounting-model
 -- tables and functions the new school lacks.
 select admin.create_school('0zz', 'school', 'Школа проверки миграции');
@@ -86,6 +87,7 @@ drop trigger pay_list_post on school_0zz.pay_list;
 drop sequence school_0zz.seq_tmp_human;
 drop function school_0zz.get_node_saldo(integer, date, integer);
 drop table school_0zz.sys_matrix_presence;
+drop table school_0zz.human_tmp;
 revoke select on school_0zz.pay_list_sp from school_0zz;
 revoke update (attr) on school_0zz.human_available from school_0zz;
 
@@ -116,6 +118,9 @@ select pg_temp.check(has_function_privilege('school_0zz', 'school_0zz.get_node_s
 select pg_temp.check((select count(*) = 0 from pg_class c where c.relnamespace = 'school_0zz'::regnamespace
                       and c.relowner <> 'dorv_owner'::regrole), 'what the script made belongs to the owner');
 select pg_temp.check(to_regclass('school_0zz.pay_list_entry_date_idx') is not null, 'the index is back');
+select pg_temp.check(c.relrowsecurity and exists (select 1 from pg_policy p where p.polrelid = c.oid and p.polname = 'session_rows'),
+                     'the work table is back with its row security')
+from pg_class c where c.oid = 'school_0zz.human_tmp'::regclass;
 select pg_temp.check(exists (select 1 from pg_trigger where tgrelid = 'school_0zz.pay_list'::regclass and tgname = 'pay_list_post'),
                      'the posting trigger is back');
 -- the table made again works with its trigger: a roll entry makes a presence span
