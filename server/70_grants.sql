@@ -140,7 +140,7 @@ grant execute on function
   admin.get_diff_table_schemas(text, text), admin.get_diff_function_schemas(text, text),
   admin.get_total_table_ddl(text, text), admin.get_table_keys(text, text), admin.get_ddl_for_trg(text, text),
   admin.get_ddl_of_function(text, text), admin.get_ddl_table_columns(text, text), admin.get_seq_list(text, text),
-  admin.apply_template(text, text, text) to admin;
+  admin.apply_template(text, text, text), public.generate_grants_on_school(text) to admin;
 grant select, insert, update on dorv.ref_property to admin;
 grant select on dorv.sys_report to admin;
 

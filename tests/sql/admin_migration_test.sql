@@ -132,6 +132,14 @@ select pg_temp.check((select count(*) = 1 from school_0zz.sys_matrix_presence), 
 select pg_temp.check(school_0zz.get_node_saldo(node_id, '2030-09-02', 0) = 1, 'get_node_saldo counts it')
 from school_0zz.sys_matrix;
 
+-- the script's last line, run by the administrator alone: the template's privileges of a
+-- school come back
+revoke select on school_0zz.pay_list from school_0zz;
+set session authorization admin;
+select public.generate_grants_on_school('school_0zz');
+reset session authorization;
+select pg_temp.check(has_table_privilege('school_0zz', 'school_0zz.pay_list', 'select'), 'the template grants re-applied by admin');
+
 -- two schools without differences: nothing to migrate, the grants line still ends the script
 do $$
 begin
@@ -166,7 +174,9 @@ select pg_temp.refused_name(s) from unnest(array[
   'select * from admin.get_ddl_of_function(''public'', ''get_price'')',
   'select admin.apply_template(''create table X.adm_probe (id integer)'', ''X'', ''school_002"; create table dorv.adm_probe (id integer); --'')',
   'select admin.apply_template(''create table X.adm_probe (id integer)'', ''X'', ''dorv'')',
-  'select admin.apply_template(''create table X.adm_probe (id integer)'', ''X'', '''')']) s;
+  'select admin.apply_template(''create table X.adm_probe (id integer)'', ''X'', '''')',
+  'select public.generate_grants_on_school(''school_001; alter role admin superuser'')',
+  'select public.generate_grants_on_school(''lk'')']) s;
 select pg_temp.check(to_regclass('dorv.adm_probe') is null and to_regclass('school_002.adm_probe') is null, 'nothing was run');
 
 -- ---------------------------------------------------------------- the template multiplier
