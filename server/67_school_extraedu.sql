@@ -848,26 +848,30 @@ $fn$;
 -- balance), 30 the month's pay lists of every group, 31 the balances of the pupils' accounts.
 -- Parameters arrive as text.
 insert into @schema@.sys_report (report_id, name, template, report_group, sql_text, params, column_list) values
-(32, 'Детализация счета ДО', null, 3,
+(32, 'Детализация счета ДО', 'ae_account_detail.xlt', 3,
 $q$with e as (
-  select * from @schema@.get_ae_account_detail(cast(:account_id as integer))
+  select * from @schema@.get_ae_account_detail(cast(:account_id as integer)) with ordinality as d(
+    x_entry_date, x_operation, x_doc_no, x_income, x_expense, x_balance, n)
 ), period as (
   select make_date(cast(:year_id as integer), cast(:month_id as integer), 1) as beg_date,
          public.get_last_date(make_date(cast(:year_id as integer), cast(:month_id as integer), 1)) as end_date
 ), rows as (
-  select 0 as part, null::date as entry_date, 'Входящий остаток' as operation, null::integer as doc_no,
+  select 0 as part, 0::bigint as n, null::date as entry_date, 'Входящий остаток' as operation, null::integer as doc_no,
          null::numeric as income, null::numeric as expense,
          coalesce((select sum(coalesce(x_income, 0) - coalesce(x_expense, 0)) from e, period p where e.x_entry_date < p.beg_date), 0) as balance
   union all
-  select 1, x_entry_date, x_operation, x_doc_no, x_income, x_expense, x_balance
+  select 1, e.n, x_entry_date, x_operation, x_doc_no, x_income, x_expense, x_balance
   from e, period p where e.x_entry_date between p.beg_date and p.end_date
   union all
-  select 2, null, 'Исходящий остаток', null, null, null,
+  select 2, 0, null, 'Исходящий остаток', null, null, null,
          coalesce((select sum(coalesce(x_income, 0) - coalesce(x_expense, 0)) from e, period p where e.x_entry_date <= p.end_date), 0)
 )
-select r.entry_date, r.operation, r.doc_no, r.income, r.expense, r.balance
+select r.entry_date, r.operation, r.doc_no, r.income, r.expense, r.balance,
+       cast(h.last_name || ' ' || h.first_name || coalesce(' ' || h.middle_name, '') as varchar(300)) as pupil,
+       (select o.name from public.ref_edu_org o where o.org_id = '@schema@') as school
 from rows r
-order by r.part, r.entry_date$q$,
+left join public.human h on h.account_id = cast(:account_id as integer)
+order by r.part, r.n$q$,
  E'account_id=Номер лицевого счета
 year_id=Год
 month_id=Месяц',
@@ -876,11 +880,14 @@ operation=Операция
 doc_no=№ документа
 income=Поступило, руб.
 expense=Списано, руб.
-balance=Остаток, руб.'),
-(30, 'Ведомости оплаты ДО за месяц', null, 3,
+balance=Остаток, руб.
+pupil=Учащийся
+school=Учреждение'),
+(30, 'Ведомости оплаты ДО за месяц', 'ae_paylists.xlt', 3,
 $q$select g.name as group_name, t.full_name as teacher, d.doc_no, s.status_name, l.account_id,
        cast(h.last_name || ' ' || h.first_name || coalesce(' ' || h.middle_name, '') as varchar(300)) as fio,
-       l.hours, l.percent, l.price, l.ammount
+       l.hours, l.percent, l.price, l.ammount,
+       (select o.name from public.ref_edu_org o where o.org_id = '@schema@') as school
 from @schema@.doc_ae_group_pay d
 join @schema@.ref_ae_group g on g.group_id = d.group_id
 left join @schema@.ref_ae_teacher t on t.id_teacher = g.id_teacher
@@ -900,18 +907,21 @@ fio=Ф.И.О.
 hours=Часов
 percent=% оплаты
 price=Стоимость часа
-ammount=К оплате'),
-(31, 'Состояние счетов ДО', null, 3,
+ammount=К оплате
+school=Учреждение'),
+(31, 'Состояние счетов ДО', 'ae_balances.xlt', 3,
 $q$select b.account_id,
        cast(h.last_name || ' ' || h.first_name || coalesce(' ' || h.middle_name, '') as varchar(300)) as fio,
-       b.debt
+       b.debt,
+       (select o.name from public.ref_edu_org o where o.org_id = '@schema@') as school
 from @schema@.ae_balance b
 join public.human h on h.account_id = b.account_id
 order by h.last_name, h.first_name, b.account_id$q$,
  '',
  E'account_id=№ счета
 fio=Ф.И.О.
-debt=Остаток, руб.');
+debt=Остаток, руб.
+school=Учреждение');
 $ddl$,
 $grants$
 grant execute on function @schema@.get_ae_account_detail(integer) to @schema@;

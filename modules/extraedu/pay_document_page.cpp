@@ -191,11 +191,14 @@ void PayDocumentPage::showHeader(Words words) {
     const QString teacher = rows.field(QStringLiteral("x_teacher_name")).asString();
     if (words == Words::GroupList) lbl_teacher->setText(teacher);
     else lbl_teacher->setText(teacher.isEmpty() ? QStringLiteral("Преподаватель не указан") : teacher);
-    {
-        const QSignalBlocker quiet(db_list_ae_groups);
-        db_list_ae_groups->setKeyValue(rows.field(QStringLiteral("x_group_id")).value());
-    }
+    showGroupChoice();
     showLineCount();
+}
+
+// The group list shows the journal's current group (the journal read again resets it).
+void PayDocumentPage::showGroupChoice() {
+    const QSignalBlocker quiet(db_list_ae_groups);
+    db_list_ae_groups->setKeyValue(journal_.journal()->field(QStringLiteral("x_group_id")).value());
 }
 
 void PayDocumentPage::showJournalStatus() {
@@ -299,6 +302,7 @@ void PayDocumentPage::setStatus(int status) {
 void PayDocumentPage::finishStatusChange(const QString& message, int status, const QString& words) {
     const int now = documentStatus();
     journal_.readAgainAt(docNo());
+    showGroupChoice();
     readLines();
     api::info(message);
     lbl_status_ae_pay_sp->setText(now == status ? words : QStringLiteral("не проведена"));
@@ -362,6 +366,7 @@ void PayDocumentPage::N_restoreClick() {
     calls.exec(*create);
     const int status = documentStatus();
     journal_.readAgainAt(restored);
+    showGroupChoice();
     readLines();
     lbl_doc_ae_num->setText(QString::number(docNo()));
     api::info(QStringLiteral("Документ восстановлен"));

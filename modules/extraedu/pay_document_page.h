@@ -36,6 +36,7 @@ private:
     int documentStatus();
     void readLines();
     void showHeader(Words words);
+    void showGroupChoice();
     void showJournalStatus();
     void showLineCount();
     bool refusedForStatus();

@@ -121,6 +121,8 @@ TEST_F(AePayListWindowTest, HoursGiveTheServersAmountsAndPostingWritesTheLedgerO
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Документ проведен")});
     EXPECT_EQ(status(music_), QStringLiteral("4"));
     EXPECT_EQ(statusWords(), QStringLiteral("проведена"));
+    EXPECT_EQ(child<api::DbLookupCombo>(QStringLiteral("db_list_ae_groups")).currentText(), QStringLiteral("ТЕСТ ДО Музыка"))
+        << "the journal read again keeps the document's group in the list";
     const QString ledger = QStringLiteral("select coalesce(sum(ammount), 0) || '/' || count(*) from dorv.ledger_entry "
                                           "where doc_class = 71 and edu_org = 'school_001' and doc_no = %1")
                                .arg(docOf(music_));
@@ -180,6 +182,48 @@ TEST_F(AePayListWindowTest, AnEmptyListIsNotPostedAndIsDeletedAndRestored) {
     EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Документ восстановлен")});
     EXPECT_EQ(status(empty_), QStringLiteral("0"));
     EXPECT_EQ(statusWords(), QStringLiteral("не проведен"));
+    EXPECT_EQ(child<api::DbLookupCombo>(QStringLiteral("db_list_ae_groups")).currentText(), QStringLiteral("ТЕСТ ДО Пустая"));
+    EXPECT_EQ(testsupport::unreconciledBooks(), QStringList{});
+}
+
+TEST_F(AePayListWindowTest, AGroupFormedLaterGetsItsListAndALineIsReadAgainFromTheReferences) {
+    // a group formed after the month's lists were made has none until "Обновить список групп"
+    const QString late = sql(QStringLiteral("select add_new_ae_group_v2('2030-03-05', 'ТЕСТ ДО Поздняя', null)"));
+    sql(QStringLiteral("select add_people_in_group('2030-03-05', %1, %2)").arg(late).arg(accounts_[0]));
+    EXPECT_EQ(rowOf("grid_ae_journal", "x_group_id", late), -1);
+    const int listed = query("z_ae_journal").recordCount();
+    chooseOn("grid_ae_journal", 0, "popup_ae_journal", "N11");
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_EQ(query("z_ae_journal").recordCount(), listed + 1);
+    EXPECT_GE(rowOf("grid_ae_journal", "x_group_id", late), 0);
+    EXPECT_EQ(sql(QStringLiteral("select count(*) from doc_ae_group_pay where group_id = %1 and year_id = 2030 and month_id = 3")
+                      .arg(late)),
+              QStringLiteral("1"));
+    chooseOn("grid_ae_journal", 0, "popup_ae_journal", "N11");  // again: no second list
+    EXPECT_EQ(query("z_ae_journal").recordCount(), listed + 1);
+
+    // a percentage changed in the card after the line was made: the line keeps the old one
+    // until it is read again from the references, then the amount follows
+    openDocumentOf(music_);
+    typeHours(accounts_[0], QStringLiteral("8"));
+    sql(QStringLiteral("select update_ae_precent_pay(%1, 25)").arg(accounts_[0]));
+    EXPECT_EQ(lines().section(u' ', 0, 0), QStringLiteral("%1:8x100.00x50%=400.00").arg(accounts_[0]));
+    const int row = rowOf("grid_ae_pay_sp", "x_account_id", QString::number(accounts_[0]));
+    ASSERT_GE(row, 0);
+    chooseOn("grid_ae_pay_sp", row, "popup_ae_pay_sp", "N_refresh_line");
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_EQ(lines().section(u' ', 0, 0), QStringLiteral("%1:8x100.00x25%=200.00").arg(accounts_[0]));
+    EXPECT_EQ(query("z_ae_pay_sp").field(QStringLiteral("x_account_id")).asInteger(), accounts_[0])
+        << "the line read again is current";
+
+    // a posted list is not read again
+    act("N_post");
+    sql(QStringLiteral("select update_ae_precent_pay(%1, 100)").arg(accounts_[0]));
+    messages->clear();
+    chooseOn("grid_ae_pay_sp", rowOf("grid_ae_pay_sp", "x_account_id", QString::number(accounts_[0])), "popup_ae_pay_sp",
+             "N_refresh_line");
+    EXPECT_EQ(messages->shown().size(), 1);
+    EXPECT_EQ(lines().section(u' ', 0, 0), QStringLiteral("%1:8x100.00x25%=200.00").arg(accounts_[0]));
     EXPECT_EQ(testsupport::unreconciledBooks(), QStringList{});
 }
 
