@@ -22,7 +22,7 @@
 -- (if not exists, create or replace, drop policy if exists).
 --
 -- The window reads each text cast to varchar(4000): a longer text comes in several rows of
--- at most 4000 characters, cut at line ends, to be appended in order (admin.ddl_rows).
+-- at most 4000 characters, cut at line ends, each appended as a line (admin.ddl_rows).
 --
 -- The script changes schemas owned by dorv_owner, so it is run by the cluster owner
 -- (psql over the socket); it hands what it creates to the source's owner.
@@ -55,31 +55,32 @@ begin
 end
 $$;
 
--- A text as rows of at most 4000 characters, cut after a line end where possible; the
--- rows appended in order give the text back.
+-- A text as rows of at most 4000 characters, cut at line ends: the window appends each row
+-- as a line of its own, so the rows joined by line ends give the text back (its last line
+-- end left to the window).  A single line longer than a row is cut where it must.
 create function admin.ddl_rows(p_text text) returns setof text
   language plpgsql immutable set search_path = pg_catalog, pg_temp as
 $$
 declare
   lim constant integer := 4000;
-  lines text[] := string_to_array(p_text, E'\n');
-  n integer := coalesce(array_length(lines, 1), 0);
-  chunk text := '';
   line text;
+  chunk text;
 begin
-  for i in 1 .. n loop
-    line := lines[i] || case when i < n then E'\n' else '' end;
-    if chunk <> '' and length(chunk) + length(line) > lim then
+  if coalesce(p_text, '') = '' then
+    return;
+  end if;
+  foreach line in array string_to_array(regexp_replace(p_text, '\n$', ''), E'\n') loop
+    if chunk is not null and length(chunk) + 1 + length(line) > lim then
       return next chunk;
-      chunk := '';
+      chunk := null;
     end if;
-    while length(line) > lim loop      -- a single line longer than a row
+    while length(line) > lim loop
       return next left(line, lim);
       line := substr(line, lim + 1);
     end loop;
-    chunk := chunk || line;
+    chunk := case when chunk is null then line else chunk || E'\n' || line end;
   end loop;
-  if chunk <> '' then
+  if chunk is not null then
     return next chunk;
   end if;
 end

@@ -8,7 +8,7 @@ begin;
 -- The script as the window builds it ("Получить скрипт"), as admin: for every object of the
 -- list in order, a table's three texts or a function's, each with the source schema
 -- replaced by the target; the column and key texts; the sequences; the grants line.
--- Every row of a text is appended (texts over 4000 characters come in several rows).
+-- Every row of a text is appended as a line (texts over 4000 characters come in several rows).
 create function pg_temp.migration_script(src text, dst text) returns text
   language plpgsql as
 $$
@@ -86,6 +86,7 @@ drop index school_0zz.pay_list_entry_date_idx;
 drop trigger pay_list_post on school_0zz.pay_list;
 drop sequence school_0zz.seq_tmp_human;
 drop function school_0zz.get_node_saldo(integer, date, integer);
+drop function school_0zz.write_move_docs;   -- over 4000 characters: comes in several rows
 drop table school_0zz.sys_matrix_presence;
 drop table school_0zz.human_tmp;
 revoke select on school_0zz.pay_list_sp from school_0zz;
@@ -148,6 +149,14 @@ begin
                         'the script of two equal schools');
 end
 $$;
+
+-- a long text comes in rows of at most 4000 characters that, appended as lines, give it back
+-- (the last line end is the window's)
+select pg_temp.check(count(*) >= 3 and max(length(r)) <= 4000 and string_agg(r, E'\n' order by n) || E'\n' = t,
+                     'the rows of a long text')
+from (select pg_get_functiondef('school_001.write_move_docs'::regproc) as t) long_text,
+     admin.ddl_rows(t) with ordinality as x(r, n)
+group by t;
 
 -- ---------------------------------------------------------------- names refused
 -- a name that is not an identifier, a schema that is no school, a school that does not
