@@ -143,7 +143,8 @@ PaymentsPage::Movement PaymentsPage::currentMovement() const {
     row.entryDate = q.field(QStringLiteral("entry_date")).asDate();
     row.payTerminal = int(q.field(QStringLiteral("pay_terminal")).asInteger());
     row.accountId = q.field(QStringLiteral("account_id")).asInteger();
-    row.amount = QString::number(q.field(QStringLiteral("ammount")).asFloat(), 'f', 2);
+    // the amount as the list shows it, with the decimal comma
+    row.amount = QString::number(q.field(QStringLiteral("ammount")).asFloat(), 'f', 2).replace(u'.', u',');
     row.seqNo = q.field(QStringLiteral("seq_no")).asInteger();
     row.status = int(q.field(QStringLiteral("status")).asInteger());
     return row;

@@ -114,7 +114,7 @@ TEST_F(AePaymentsWindowTest, PaymentsAndRefundsAreRegisteredCorrectedAndReconcil
         EXPECT_TRUE(d.btn_undo->isEnabled());
         EXPECT_EQ(d.db_terminal->keyValue().toInt(), kTerminal);
         EXPECT_EQ(d.ed_account->text(), QString::number(account_));
-        EXPECT_EQ(d.ed_ammount->text(), QStringLiteral("250.50"));
+        EXPECT_EQ(d.ed_ammount->text(), QStringLiteral("250,50"));
         d.ed_ammount->setText(QStringLiteral("300"));
         testsupport::click(d, QStringLiteral("btn_accept"));
     });
@@ -166,7 +166,7 @@ TEST_F(AePaymentsWindowTest, PaymentsAndRefundsAreRegisteredCorrectedAndReconcil
         EXPECT_EQ(d.windowTitle(), QStringLiteral("Изменение информации о документе возврата за ДО"));
         EXPECT_FALSE(d.db_terminal->isEnabled());
         EXPECT_EQ(d.db_terminal->keyValue().toInt(), 888);
-        EXPECT_EQ(d.ed_ammount->text(), QStringLiteral("-100.00"));
+        EXPECT_EQ(d.ed_ammount->text(), QStringLiteral("-100,00"));
         d.ed_ammount->setText(QStringLiteral("-80,5"));
         testsupport::click(d, QStringLiteral("btn_accept"));
     });
