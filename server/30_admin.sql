@@ -152,14 +152,22 @@ end
 $$;
 
 -- switches
+-- Sets a switch to the state the administrator chose (not a toggle): two administrators
+-- switching one feature at once wait for each other on the row, and the switch ends in the
+-- state of the one who committed last.
 create function admin.set_acl_status(status integer, acl_id integer) returns void
   language plpgsql as
 $$
 begin
-  update admin.acl_sch_func a set status = set_acl_status.status where a.id = acl_id;
+  if set_acl_status.status is null or set_acl_status.status not in (0, 1) then
+    raise exception using errcode = 'check_violation',
+      message = format('Недопустимое состояние переключателя: %s (1 - включено, 0 - выключено)', set_acl_status.status);
+  end if;
+  perform 1 from admin.acl_sch_func a where a.id = acl_id for update;
   if not found then
     raise exception 'Переключатель % не найден', acl_id;
   end if;
+  update admin.acl_sch_func a set status = set_acl_status.status where a.id = acl_id;
 end
 $$;
 
@@ -270,6 +278,20 @@ $$
   order by l.entry_date desc
 $$;
 
+-- Marks read the messages of a login at the moment shown in the console.  A moment without
+-- fractions of a second (a client that keeps whole seconds) marks the login's messages of
+-- that second; a message that is not there is an error, not a silent nothing.
 create function admin.mark_err_msg(x_msg_date timestamp, x_schema text) returns void
-  language sql as
-$$ update admin.message_log set view = 1 where entry_date = x_msg_date and schema = x_schema $$;
+  language plpgsql as
+$$
+begin
+  update admin.message_log l set view = 1
+   where l.schema = x_schema
+     and (l.entry_date = x_msg_date
+          or (x_msg_date = date_trunc('second', x_msg_date)
+              and l.entry_date >= x_msg_date and l.entry_date < x_msg_date + interval '1 second'));
+  if not found then
+    raise exception 'Сообщение пользователя % от % не найдено', x_schema, x_msg_date;
+  end if;
+end
+$$;

@@ -406,16 +406,20 @@ $$;
 
 -- (Re)applies the privileges of a school schema; also appended by the migration-script
 -- generator of the administration module after copying objects into a school schema.
+-- Runs as the owner of the school schemas (only they may grant on them) the privileges
+-- text of the loader's template: the owner reads the template, no login may write it.
 create function public.generate_grants_on_school(schema_name text) returns void
-  language plpgsql as
+  language plpgsql security definer set search_path = pg_catalog, pg_temp as
 $$
 begin
-  if not exists (select 1 from public.ref_edu_org where org_id = schema_name) then
-    raise exception 'Схема % не является схемой ОУ', schema_name;
-  end if;
-  execute replace(loader.school_grants(), '@schema@', quote_ident(schema_name));
+  -- a school of ref_edu_org whose schema exists, its name an identifier (admin.school_schema)
+  execute replace(loader.school_grants(), '@schema@', quote_ident(admin.school_schema(schema_name)));
 end
 $$;
+
+grant usage on schema loader to dorv_owner;
+grant select on loader.school_template to dorv_owner;
+grant execute on function loader.school_grants() to dorv_owner;
 
 -- Creates (or completes) a school: its login role, its schema from the template, its
 -- privileges and its row in public.ref_edu_org.  Returns the schema name.
@@ -455,8 +459,8 @@ begin
   if not exists (select 1 from pg_namespace where nspname = sch) then
     execute replace(loader.school_ddl(), '@schema@', quote_ident(sch));
   end if;
-  perform public.generate_grants_on_school(sch);
   perform loader.give_to_owner(array[sch]);
+  perform public.generate_grants_on_school(sch);   -- granted by the owner of what it grants
   return sch;
 end
 $$;

@@ -130,6 +130,17 @@ grant execute on function
   admin.set_status_news(integer, integer), admin.get_news_list(), admin.get_schema_list(),
   admin.get_auth_log(text, integer, integer), admin.get_error_log(integer, integer),
   admin.mark_err_msg(timestamp, text), admin.news_addressee(text) to admin;
+-- the migration script between school schemas and the template multiplier (31_admin_migration.sql):
+-- catalogue reads, and the multiplier running as the owner; nobody else may call them (no
+-- function is executable by PUBLIC: default privileges, 00_roles.sql and 31_admin_migration.sql)
+grant execute on function
+  admin.school_schema(text), admin.ddl_rows(text), admin.schema_tables(text), admin.schema_table(text, text),
+  admin.column_ddl(oid, smallint), admin.schema_privileges(text), admin.function_ddl(oid), admin.schema_functions(text),
+  admin.trigger_ddl(oid), admin.policy_ddl(oid),
+  admin.get_diff_table_schemas(text, text), admin.get_diff_function_schemas(text, text),
+  admin.get_total_table_ddl(text, text), admin.get_table_keys(text, text), admin.get_ddl_for_trg(text, text),
+  admin.get_ddl_of_function(text, text), admin.get_ddl_table_columns(text, text), admin.get_seq_list(text, text),
+  admin.apply_template(text, text, text), public.generate_grants_on_school(text) to admin;
 grant select, insert, update on dorv.ref_property to admin;
 grant select on dorv.sys_report to admin;
 

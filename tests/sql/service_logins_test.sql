@@ -58,7 +58,9 @@ perform pg_temp.expect_refused(v.login, array_agg(v.stmt)) from (values
   group by v.login;
 end $$;
 
--- controls: what the statements of each login use still works
+-- controls: what the statements of each login use still works (the message admin marks read
+-- is there: marking a missing one is an error)
+insert into admin.message_log (schema, entry_date, message, module_name) values ('school_001', '2024-01-01', 'x', 'y');
 do $$
 declare
   c record;

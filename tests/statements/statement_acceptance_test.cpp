@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include "db/connection.h"
@@ -58,9 +59,24 @@ QStringList loginsOf(const db::CatalogueEntry& s) {
     return {s.login};
 }
 
+// Parameters the server checks against its catalogue: the administrator's migration
+// functions and template multiplier refuse a schema, table or function that is not there.
+const QHash<QString, QString>& namedSamples() {
+    static const QHash<QString, QString> samples = {
+        {QStringLiteral("src"), QStringLiteral("school_001")},        {QStringLiteral("dst"), QStringLiteral("school_001")},
+        {QStringLiteral("s_src"), QStringLiteral("school_001")},      {QStringLiteral("s_dst"), QStringLiteral("school_001")},
+        {QStringLiteral("schema_src"), QStringLiteral("school_001")}, {QStringLiteral("schema_dst"), QStringLiteral("school_001")},
+        {QStringLiteral("t_name"), QStringLiteral("pay_list")},       {QStringLiteral("func_name"), QStringLiteral("get_node_saldo")},
+        // the template multiplier: a school, and a template that writes (refused read-only)
+        {QStringLiteral("p_schema"), QStringLiteral("school_001")},   {QStringLiteral("p_search"), QStringLiteral("sch")},
+        {QStringLiteral("p_template"), QStringLiteral("create table sch.acceptance_probe (id integer)")}};
+    return samples;
+}
+
 // A sample value of the catalogued type; a user name is the login's own, as the client sends.
 void bindSample(db::Param& p, const QString& type, const QString& login) {
     if (p.name().endsWith(QLatin1String("user_name"), Qt::CaseInsensitive)) p.setText(login);
+    else if (namedSamples().contains(p.name().toLower())) p.setText(namedSamples().value(p.name().toLower()));
     else if (type == QLatin1String("int")) p.setInteger(1);
     else if (type == QLatin1String("float")) p.setFloat(1.5);
     else if (type == QLatin1String("date")) p.setDate(QDate(2026, 11, 2));
