@@ -138,16 +138,15 @@ TEST_F(MainWindowTest, ModuleButtonOpensItsWindowInsideTheMainWindowEveryClick) 
 
 // The packages of the module table whose modules are not written yet. A module that gets
 // built leaves this list; a row added to the table is built or joins it.
-const QStringList kNotYetBuilt = {
-    QStringLiteral("pkg_sysadmin"),
-};
+const QStringList kNotYetBuilt = {};
 
-// The modules whose "Модули" item leads nowhere ("Навигатор учетных моделей", "Управление
-// сообщениями", "Рабочее место технолога", "Работа с договорами") or that have none (the
+// The modules whose "Модули" item leads nowhere ("Навигатор учетных моделей", "Рабочее место
+// администратора ИС", "Управление сообщениями", "Рабочее место технолога", "Работа с
+// договорами") or that have none (the
 // extra-education module): they open from their tool buttons only.
 const QStringList kButtonOnly = {
     QStringLiteral("pkg_ledgermodel"), QStringLiteral("pkg_newsdesk"), QStringLiteral("pkg_menuplan"), QStringLiteral("pkg_agreements"),
-    QStringLiteral("pkg_extraedu"),
+    QStringLiteral("pkg_extraedu"), QStringLiteral("pkg_sysadmin"),
 };
 
 // The shared object a window's class is compiled into.

@@ -1,6 +1,7 @@
 #include "module_window_test.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <stdexcept>
 
 #include "module_launcher.h"
@@ -34,7 +35,9 @@ QWidget& ModuleWindowTest::openWindow(const QString& login, const QString& packa
 }
 
 QWidget& ModuleWindowTest::openWindow(const QString& package, const QString& className) {
-    api::load_module(api::packagePath(package));
+    // the administrator's packages are in lib/admin/
+    const bool admin = !QFileInfo::exists(api::packagePath(package)) && QFileInfo::exists(api::packagePath(package, true));
+    api::load_module(api::packagePath(package, admin));
     delete window_.data();  // one window at a time
     window_ = api::createByClassName(className);
     if (!window_) throw std::runtime_error(className.toStdString() + " is not registered by " + package.toStdString());

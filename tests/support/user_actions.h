@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringList>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <stdexcept>
 #include <string>
@@ -96,6 +98,13 @@ inline QStringList shownColumn(const QAbstractItemView& view, int column) {
     QStringList values;
     for (int row = 0; row < view.model()->rowCount(); ++row) values << view.model()->index(row, column).data().toString();
     return values;
+}
+
+// Clicks the tab of a page on its tab bar.
+inline void clickTab(QTabWidget& pages, const QWidget& page) {
+    const int index = pages.indexOf(const_cast<QWidget*>(&page));
+    ASSERT_GE(index, 0) << page.objectName().toStdString() << " is not a page of " << pages.objectName().toStdString();
+    QTest::mouseClick(pages.tabBar(), Qt::LeftButton, {}, pages.tabBar()->tabRect(index).center());
 }
 
 // Clicks a cell, making its row current.

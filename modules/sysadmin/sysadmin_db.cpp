@@ -1,0 +1,44 @@
+#include "sysadmin_db.h"
+
+#include <exception>
+
+#include "db/query.h"
+#include "messages.h"
+#include "widgets/db_grid.h"
+
+namespace sysadmin {
+
+const api::ModuleDb database{QStringLiteral("sysadmin"), QStringLiteral("admin_panel"), api::ModuleDb::Policy::Unlogged};
+const api::ModuleDb switches{QStringLiteral("sysadmin"), QStringLiteral("dm_api")};
+
+bool openOrWarn(db::Query& query) {
+    try {
+        database.open(query);
+        return true;
+    } catch (const std::exception& e) {
+        api::warning(QStringLiteral("Не удалось прочитать текст sql запроса ") + query.sql() + QStringLiteral(" ") +
+                     QString::fromUtf8(e.what()));
+        return false;
+    }
+}
+
+QStringList columnTexts(const db::Query& query, const QString& field) {
+    QStringList texts;
+    const int column = query.fieldIndex(field);
+    if (column < 0) return texts;
+    for (int row = 0; row < query.recordCount(); ++row) {
+        if (query.isNullAt(row, column)) continue;
+        const QString text = query.valueAt(row, column).toString();
+        if (!text.isEmpty()) texts << text;
+    }
+    return texts;
+}
+
+void layOut(api::DbGrid& grid, std::initializer_list<ColumnLook> columns) {
+    for (const ColumnLook& c : columns) {
+        grid.setColumnTitle(QString::fromLatin1(c.field), QString::fromUtf8(c.title));
+        grid.setColumnWidthByName(QString::fromLatin1(c.field), c.width);
+    }
+}
+
+}  // namespace sysadmin
