@@ -8,6 +8,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
 #include "abort.h"
@@ -164,6 +165,7 @@ void MigrationPage::btn_get_scriptClick() {
         }
         appendSchemaWide();
     }
+    memo_text->moveCursor(QTextCursor::Start);
     api::info(QStringLiteral("Создание скрипта миграции завершено. "));
     if (z_list_obj->recordCount() > 0) z_list_obj->first();
 }

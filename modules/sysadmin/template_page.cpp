@@ -46,6 +46,7 @@ TemplatePage::TemplatePage(QWidget* parent) : QWidget(parent) {
     search->addWidget(btn_template_script);
     search->addWidget(btn_run_template);
     auto* texts = new QVBoxLayout;
+    texts->addWidget(new QLabel(QStringLiteral("Шаблон:"), this));
     texts->addWidget(memo_ddl_template, 1);
     texts->addLayout(search);
     texts->addWidget(new QLabel(QStringLiteral("Результат:"), this));
