@@ -117,15 +117,20 @@ void TemplatePage::btn_run_templateClick() {
     if (!api::ask(QStringLiteral("Выполнить шаблон в выбранных схемах (%1)?").arg(schemas.size()))) return;
     memo_ddl_result->clear();
     QStringList failures;
+    QStringList skipped;  // left when the administrator stops the run
     {
         const api::WaitCursor wait;
-        QProgressDialog progress(QStringLiteral("Выполнение шаблона..."), QString(), 0, int(schemas.size()), this);
+        QProgressDialog progress(QStringLiteral("Выполнение шаблона..."), QStringLiteral("Прервать"), 0, int(schemas.size()), this);
         progress.setObjectName(QStringLiteral("progress_template"));
         progress.setWindowModality(Qt::WindowModal);
-        progress.setMinimumDuration(500);
+        progress.setMinimumDuration(0);  // on screen at once: the window takes no clicks while it runs
         for (int i = 0; i < schemas.size(); ++i) {
             progress.setValue(i);
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            QCoreApplication::processEvents();
+            if (progress.wasCanceled()) {  // the schemas done so far keep the template
+                skipped = schemas.mid(i);
+                break;
+            }
             // each schema in a statement of its own: a failure keeps nothing of it there
             auto run = database.statement(QStringLiteral("apply_template"));
             run->param(QStringLiteral("p_template")).setText(memo_ddl_template->toPlainText());
@@ -147,13 +152,21 @@ void TemplatePage::btn_run_templateClick() {
         }
         progress.setValue(int(schemas.size()));
     }
-    const QString done =
-        QStringLiteral("Шаблон выполнен в схемах: %1 из %2.").arg(schemas.size() - failures.size()).arg(schemas.size());
-    if (failures.isEmpty()) {
+    QString done = QStringLiteral("Шаблон выполнен в схемах: %1 из %2.")
+                       .arg(schemas.size() - failures.size() - skipped.size())
+                       .arg(schemas.size());
+    if (!skipped.isEmpty()) {
+        done += QStringLiteral("\nВыполнение прервано, не обработаны схемы: ") + skipped.join(QStringLiteral(", "));
+        memo_ddl_result->appendPlainText(QStringLiteral("-- Не обработаны: ") + skipped.join(QStringLiteral(", ")));
+    }
+    if (failures.isEmpty() && skipped.isEmpty()) {
         api::info(done);
-    } else {
+        return;
+    }
+    if (!failures.isEmpty()) {
         memo_ddl_result->appendPlainText(QStringLiteral("-- Ошибки:"));
         for (const QString& failure : failures) memo_ddl_result->appendPlainText(QStringLiteral("-- ") + failure);
-        api::warning(done + QStringLiteral("\nНе выполнен в схемах:\n") + failures.join(u'\n'));
+        done += QStringLiteral("\nНе выполнен в схемах:\n") + failures.join(u'\n');
     }
+    api::warning(done);
 }

@@ -301,24 +301,24 @@ TEST_F(AdminPanelTest, TheSignInJournalShowsTheChosenSchemasMonth) {
 TEST_F(AdminPanelTest, MarkingAMessageReadTakesItOffTheConsole) {
     connection().execute(QStringLiteral(
         "insert into admin.message_log (schema, entry_date, message, module_name) values"
-        " ('school_001', date_trunc('month', localtimestamp) + interval '1 day 10:00:00.123', 'Тест: первое', 'mealbook'),"
-        " ('school_002', date_trunc('month', localtimestamp) + interval '1 day 10:00:00.456', 'Тест: второе', 'pupilfile'),"
-        " ('school_001', date_trunc('month', localtimestamp) + interval '1 day 10:00:00.789', 'Тест: третье', 'mealbook')"));
+        " ('school_001', date_trunc('month', localtimestamp) + interval '1 day 10:00:00.123', 'Консоль-тест: первое', 'mealbook'),"
+        " ('school_002', date_trunc('month', localtimestamp) + interval '1 day 10:00:00.456', 'Консоль-тест: второе', 'pupilfile'),"
+        " ('school_001', date_trunc('month', localtimestamp) + interval '1 day 10:00:00.789', 'Консоль-тест: третье', 'mealbook')"));
     const QString unread = QStringLiteral(
-        "select string_agg(message, ',' order by entry_date) from admin.message_log where view = 0 and message like 'Тест:%'");
+        "select string_agg(message, ',' order by entry_date) from admin.message_log where view = 0 and message like 'Консоль-тест:%'");
     showPage("tab_err_log");
     click(QStringLiteral("btn_refresh_err"));
-    QStringList listed = shown("grid_err_log", "x_message").filter(QStringLiteral("Тест:"));
-    EXPECT_EQ(listed, (QStringList{"Тест: третье", "Тест: второе", "Тест: первое"}));
+    QStringList listed = shown("grid_err_log", "x_message").filter(QStringLiteral("Консоль-тест:"));
+    EXPECT_EQ(listed, (QStringList{"Консоль-тест: третье", "Консоль-тест: второе", "Консоль-тест: первое"}));
 
     // the second one, then the rest
     api::DbGrid& console = grid("grid_err_log");
-    const int second = int(shown("grid_err_log", "x_message").indexOf(QStringLiteral("Тест: второе")));
+    const int second = int(shown("grid_err_log", "x_message").indexOf(QStringLiteral("Консоль-тест: второе")));
     testsupport::clickCell(console, console.model()->index(second, console.columnOf(QStringLiteral("x_message"))));
     click(QStringLiteral("btn_action_err"));
     choose(QStringLiteral("popup_err"), QStringLiteral("N_mark_err"));
-    EXPECT_EQ(scalar(unread), QStringLiteral("Тест: первое,Тест: третье"));
-    EXPECT_EQ(shown("grid_err_log", "x_message").filter(QStringLiteral("Тест:")), (QStringList{"Тест: третье", "Тест: первое"}));
+    EXPECT_EQ(scalar(unread), QStringLiteral("Консоль-тест: первое,Консоль-тест: третье"));
+    EXPECT_EQ(shown("grid_err_log", "x_message").filter(QStringLiteral("Консоль-тест:")), (QStringList{"Консоль-тест: третье", "Консоль-тест: первое"}));
 
     click(QStringLiteral("btn_action_err"));
     choose(QStringLiteral("popup_err"), QStringLiteral("N_mark_all_err"));
