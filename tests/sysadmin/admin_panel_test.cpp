@@ -14,6 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QTabWidget>
 
@@ -262,6 +263,25 @@ TEST_F(AdminPanelTest, ASchemaWhereTheTemplateFailsKeepsNothingAndTheOthersKeepT
     click(QStringLiteral("btn_no_schemas"));
     click(QStringLiteral("btn_run_template"));
     EXPECT_EQ(allMessages(), QStringLiteral("Не выбрана ни одна схема"));
+}
+
+// "Прервать" on the progress bar: the schemas done keep the template, the others are named
+// as not processed and have nothing of it.
+TEST_F(AdminPanelTest, StoppingTheMultiplierKeepsTheSchemasDoneAndNamesTheRest) {
+    const QStringList schemas{QStringLiteral("school_001"), QStringLiteral("school_002"), QStringLiteral("school_004")};
+    testsupport::answerModal<QProgressDialog>([](QProgressDialog& progress) { progress.cancel(); });
+    runTemplate(QStringLiteral("select pg_sleep(0.05); create table sch.adm_probe (id integer);"), QStringLiteral("sch"), schemas);
+    const QString outcome = messages->lastText();
+    ASSERT_TRUE(outcome.contains(QStringLiteral("Выполнение прервано, не обработаны схемы: "))) << outcome.toStdString();
+    const QString skipped = outcome.section(QStringLiteral("не обработаны схемы: "), 1);
+    int done = 0;
+    for (const QString& schema : schemas) {
+        const bool wasSkipped = skipped.contains(schema);
+        EXPECT_NE(tableExists(schema, QStringLiteral("adm_probe")), wasSkipped) << schema.toStdString();
+        if (!wasSkipped) ++done;
+    }
+    EXPECT_TRUE(outcome.startsWith(QStringLiteral("Шаблон выполнен в схемах: %1 из 3.").arg(done))) << outcome.toStdString();
+    EXPECT_EQ(messages->shown().last().icon, api::MessageIcon::Warning);
 }
 
 TEST_F(AdminPanelTest, TheSignInJournalShowsTheChosenSchemasMonth) {
