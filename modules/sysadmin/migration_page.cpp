@@ -47,6 +47,9 @@ MigrationPage::MigrationPage(QWidget* parent) : QWidget(parent) {
 
     z_list_obj = new db::Query(QStringLiteral("z_list_obj"), this);
     grid_obj = new api::DbGrid(QStringLiteral("grid_obj"), z_list_obj, this);
+    // a list read for other schemas would give a script that misses objects: it goes
+    for (QComboBox* field : {ed_src_schema, ed_dst_schema})
+        api::connectAction(field, &QComboBox::editTextChanged, this, [this] { z_list_obj->close(); });
     grid_obj->setReadOnly(true);
     grid_obj->setEditTriggers(QAbstractItemView::NoEditTriggers);
     memo_text = api::named<QPlainTextEdit>(QStringLiteral("memo_text"), this);

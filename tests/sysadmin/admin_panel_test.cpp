@@ -146,6 +146,16 @@ TEST_F(AdminPanelTest, TheListNeedsBothSchemasAndTheScriptNeedsTheList) {
         EXPECT_EQ(messages->lastText(), QString::fromUtf8(c.warning));
         EXPECT_FALSE(w<db::Query>("z_list_obj").isOpen());
     }
+
+    // a list read for other schemas is dropped when a schema changes: no script from it
+    listObjects(QStringLiteral("school_001"), QStringLiteral("school_002"));
+    ASSERT_TRUE(w<db::Query>("z_list_obj").isOpen());
+    chooseSchema("ed_dst_schema", QStringLiteral("school_004"));
+    EXPECT_FALSE(w<db::Query>("z_list_obj").isOpen());
+    messages->clear();
+    click(QStringLiteral("btn_get_script"));
+    EXPECT_EQ(messages->lastText(), QStringLiteral("Для корректной генерации скрипта сначала необходимо получить список объектов. "));
+    EXPECT_TRUE(w<QPlainTextEdit>("memo_text").toPlainText().isEmpty());
 }
 
 // A table, a column, indexes and a grant made in school_001 only, a column type changed and a
