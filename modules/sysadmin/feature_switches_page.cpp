@@ -47,6 +47,11 @@ FeatureSwitchesPage::FeatureSwitchesPage(QWidget* parent) : QWidget(parent) {
     z_acl_list = new db::Query(QStringLiteral("z_acl_list"), this);
     z_acl_list->setCachedUpdates(true);
     z_acl_list->beforePost = [this](db::Query& row) { z_acl_listBeforePost(row); };
+    // a new switch is stored on: its row shows it so from the start
+    api::connectAction(z_acl_list, &db::Query::recordInserted, this, [this] {
+        const int status = z_acl_list->fieldIndex(kStatus);
+        if (z_acl_list->state() == db::Query::State::Insert && status >= 0) z_acl_list->setFieldValue(status, 1);
+    });
     grid_acl = new api::DbGrid(QStringLiteral("grid_acl"), z_acl_list, tab_acl_schools);
     // a double click switches; typing (or F2) edits the names of a new row
     grid_acl->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);

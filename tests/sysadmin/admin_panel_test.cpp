@@ -403,6 +403,7 @@ TEST_F(FeatureSwitchesTest, ADoubleClickOnTheMarkSwitchesTheFeatureAndNowhereEls
 
 TEST_F(FeatureSwitchesTest, ANewSwitchIsStoredOnAndTheNamesOfAnOldOneAreNotChangedHere) {
     navigate("nav_insert");
+    EXPECT_EQ(grid("grid_acl").query()->field(QStringLiteral("status")).asInteger(), 1) << "the new row shows the switch on";
     typeCell("func_name", QStringLiteral("adm_test_new"));
     navigate("nav_post");
     EXPECT_EQ(messages->lastText(), QStringLiteral("Не указано описание функции."));
