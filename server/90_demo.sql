@@ -59,8 +59,10 @@ insert into admin.user_rights (user_name, module_indx, value)
 insert into admin.user_rights (user_name, module_indx, value)
   select 'dorv', m, 1 from unnest(array[1, 2, 3, 6, 8, 10, 12]) m;
 insert into admin.user_rights values ('dorv_technolog', 11, 1);
+-- the administrator: the accounting models, the properties, the administrator's workstation and
+-- the news (the schools' and the staff's windows need their data, which admin does not read)
 insert into admin.user_rights (user_name, module_indx, value)
-  select 'admin', m, 1 from generate_series(2, 12) m;
+  select 'admin', m, 1 from unnest(array[3, 8, 9, 10]) m;
 insert into admin.user_rights values ('school_002', 3, 0);   -- an explicit refusal
 
 -- news: for every school, for school_001 only, for the service accounts, a withdrawn one

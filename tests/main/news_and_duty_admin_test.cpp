@@ -137,6 +137,9 @@ class DutyAdminTest : public MainProgramTest {
 protected:
     DutyAdminTest() : MainProgramTest(QStringLiteral("dorv")) {
         QFile::remove(folder.file(QStringLiteral("lib/pkg_staffdesk.so")));
+        // the administrator's button too (the demo gives admin no staff workstation)
+        testsupport::superuserExec(QStringLiteral(
+            "insert into admin.user_rights values ('admin', 6, 1) on conflict (user_name, module_indx) do update set value = 1"));
         testsupport::superuserExec(QStringLiteral(
             "insert into dorv.ref_admin_desk_men (full_name, pasport_ser, pasport_num, date_released, org_released, "
             "is_blocked) values "
@@ -146,6 +149,7 @@ protected:
     }
     ~DutyAdminTest() override {
         testsupport::superuserExec(QStringLiteral("delete from dorv.ref_admin_desk_men where full_name like 'Ааа Тестовый%'"));
+        testsupport::superuserExec(QStringLiteral("delete from admin.user_rights where user_name = 'admin' and module_indx = 6"));
     }
     void clickStaffWorkstation(Tmain_form& main) {
         clickToolButton(main, QStringLiteral("analyst"));
