@@ -19,6 +19,7 @@
 #include <QTabWidget>
 
 #include "db/query.h"
+#include "today.h"
 #include "module_window_test.h"
 #include "scripted_messages.h"
 #include "user_actions.h"
@@ -28,9 +29,15 @@
 
 namespace {
 
+// The working day of the tests: the journals open on its month.
+const QDate kToday(2026, 11, 16);
+
 class AdminPanelTest : public testsupport::ModuleWindowTest {
 protected:
-    AdminPanelTest() { openWindow(QStringLiteral("admin"), QStringLiteral("pkg_sysadmin"), QStringLiteral("Tfrm_admin_panel")); }
+    AdminPanelTest() {
+        api::setToday(kToday);
+        openWindow(QStringLiteral("admin"), QStringLiteral("pkg_sysadmin"), QStringLiteral("Tfrm_admin_panel"));
+    }
 
     template <class T>
     T& w(const char* name) { return child<T>(QString::fromLatin1(name)); }
@@ -119,8 +126,8 @@ TEST_F(AdminPanelTest, OpensOnTheSchemasWithEverySchemaOfferedAndTheCurrentMonth
     for (int i = 0; i < list.count(); ++i)
         if (list.item(i)->checkState() == Qt::Checked) ticked << list.item(i)->text();
     EXPECT_EQ(ticked, schemas) << "the template goes to every schema unless the administrator unticks some";
-    const QString month = scalar(QStringLiteral("select extract(month from current_date)::int::text"));
-    const QString year = scalar(QStringLiteral("select extract(year from current_date)::int::text"));
+    const QString month = QString::number(kToday.month());
+    const QString year = QString::number(kToday.year());
     for (auto [months, yearField] : {std::pair{"db_months", "ed_year"}, std::pair{"db_months_err_log", "ed_year_err_log"}}) {
         EXPECT_EQ(w<api::DbLookupCombo>(months).keyValue().toString(), month) << months;
         EXPECT_EQ(w<QLineEdit>(yearField).text(), year) << yearField;
@@ -297,10 +304,10 @@ TEST_F(AdminPanelTest, StoppingTheMultiplierKeepsTheSchemasDoneAndNamesTheRest) 
 TEST_F(AdminPanelTest, TheSignInJournalShowsTheChosenSchemasMonth) {
     connection().execute(QStringLiteral(
         "insert into admin.session_log (entry_date, schema_name, version, mac_addr) values"
-        " (date_trunc('month', localtimestamp) + interval '1 day 8 hours', 'school_002', '2.0.0.327', 'AA-BB'),"
-        " (date_trunc('month', localtimestamp) + interval '2 days 9 hours', 'school_002', '2.0.0.328', 'CC-DD'),"
-        " (date_trunc('month', localtimestamp) + interval '2 days 9 hours', 'school_004', '2.0.0.328', 'EE-FF'),"
-        " (date_trunc('month', localtimestamp) - interval '3 days', 'school_002', '2.0.0.326', 'OLD')"));
+        " (timestamp '2026-11-01' + interval '1 day 8 hours', 'school_002', '2.0.0.327', 'AA-BB'),"
+        " (timestamp '2026-11-01' + interval '2 days 9 hours', 'school_002', '2.0.0.328', 'CC-DD'),"
+        " (timestamp '2026-11-01' + interval '2 days 9 hours', 'school_004', '2.0.0.328', 'EE-FF'),"
+        " (timestamp '2026-11-01' - interval '3 days', 'school_002', '2.0.0.326', 'OLD')"));
     showPage("tab_auth");
     auto& schema = w<QComboBox>("ed_log_schema");
     schema.setCurrentIndex(schema.findText(QStringLiteral("school_002")));
@@ -323,7 +330,7 @@ TEST_F(AdminPanelTest, TheSignInJournalShowsTheChosenSchemasMonth) {
     typeInto(w<QLineEdit>("ed_year"), QString());
     click(QStringLiteral("btn_refresh_auth"));
     EXPECT_EQ(messages->lastText(), QStringLiteral("Не указан год. "));
-    EXPECT_EQ(w<QLineEdit>("ed_year").text(), scalar(QStringLiteral("select extract(year from current_date)::int::text")));
+    EXPECT_EQ(w<QLineEdit>("ed_year").text(), QString::number(kToday.year()));
     typeInto(w<QLineEdit>("ed_year"), QStringLiteral("20x2a6"));
     EXPECT_EQ(w<QLineEdit>("ed_year").text(), QStringLiteral("2026")) << "the year takes digits only";
 }
@@ -331,9 +338,9 @@ TEST_F(AdminPanelTest, TheSignInJournalShowsTheChosenSchemasMonth) {
 TEST_F(AdminPanelTest, MarkingAMessageReadTakesItOffTheConsole) {
     connection().execute(QStringLiteral(
         "insert into admin.message_log (schema, entry_date, message, module_name) values"
-        " ('school_001', date_trunc('month', localtimestamp) + interval '1 day 10:00:00.123', 'Консоль-тест: первое', 'mealbook'),"
-        " ('school_002', date_trunc('month', localtimestamp) + interval '1 day 10:00:00.456', 'Консоль-тест: второе', 'pupilfile'),"
-        " ('school_001', date_trunc('month', localtimestamp) + interval '1 day 10:00:00.789', 'Консоль-тест: третье', 'mealbook')"));
+        " ('school_001', timestamp '2026-11-01' + interval '1 day 10:00:00.123', 'Консоль-тест: первое', 'mealbook'),"
+        " ('school_002', timestamp '2026-11-01' + interval '1 day 10:00:00.456', 'Консоль-тест: второе', 'pupilfile'),"
+        " ('school_001', timestamp '2026-11-01' + interval '1 day 10:00:00.789', 'Консоль-тест: третье', 'mealbook')"));
     const QString unread = QStringLiteral(
         "select string_agg(message, ',' order by entry_date) from admin.message_log where view = 0 and message like 'Консоль-тест:%'");
     showPage("tab_err_log");
