@@ -15,6 +15,7 @@
 #include "user_action.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
+#include "widgets/grid_columns.h"
 
 DORV_REGISTER_CLASS(Tfrm_model);
 
@@ -25,19 +26,6 @@ const api::ModuleDb database{QStringLiteral("ledgermodel"), QStringLiteral("mode
 
 using N = api::DbNavigator;
 const std::initializer_list<N::Button> kLevelButtons = {N::Insert, N::Delete, N::Edit, N::Post, N::Cancel, N::Refresh};
-
-struct Column {
-    const char* field;
-    const char* title;
-    int width;
-};
-
-void setColumns(api::DbGrid& grid, std::initializer_list<Column> columns) {
-    for (const Column& c : columns) {
-        grid.setColumnTitle(QString::fromLatin1(c.field), QString::fromUtf8(c.title));
-        grid.setColumnWidthByName(QString::fromLatin1(c.field), c.width);
-    }
-}
 
 // Opens a level; a failure is the window's warning with the statement and the message.
 void openLevel(db::Query& level) {
@@ -155,7 +143,7 @@ void Tfrm_model::load_models(std::optional<qint64> modelId) {
         const QScopedValueRollback<bool> quiet(loading_, true);
         database.prepare(*z_model, QStringLiteral("load_models"));
         openLevel(*z_model);
-        setColumns(*grid_model, {{"model_id", "ID", 50}, {"name", "Модель", 350}});
+        api::setColumns(*grid_model, {{"model_id", "ID", 50}, {"name", "Модель", 350}});
         land(*z_model, QStringLiteral("model_id"), modelId);
     }
     load_views();
@@ -167,7 +155,7 @@ void Tfrm_model::load_views(std::optional<qint64> viewId) {
         database.prepare(*z_view, QStringLiteral("load_views"));
         bindId(z_view->param(QStringLiteral("sys_model_id")), currentId(*z_model, QStringLiteral("model_id")));
         openLevel(*z_view);
-        setColumns(*grid_view, {{"view_id", "ID", 50}, {"name", "Представление", 350}});
+        api::setColumns(*grid_view, {{"view_id", "ID", 50}, {"name", "Представление", 350}});
         land(*z_view, QStringLiteral("view_id"), viewId);
     }
     load_nodes();
@@ -179,7 +167,7 @@ void Tfrm_model::load_nodes(std::optional<qint64> nodeId) {
     bindId(z_node->param(QStringLiteral("sys_model_id")), currentId(*z_model, QStringLiteral("model_id")));
     bindId(z_node->param(QStringLiteral("view_id")), currentId(*z_view, QStringLiteral("view_id")));
     openLevel(*z_node);
-    setColumns(*grid_node, {{"node_class_id", "ID", 50}, {"name", "Узел", 350}, {"matrix_field", "Поле", 350},
+    api::setColumns(*grid_node, {{"node_class_id", "ID", 50}, {"name", "Узел", 350}, {"matrix_field", "Поле", 350},
                             {"level", "Уровень", 50}});
     land(*z_node, QStringLiteral("node_class_id"), nodeId);
 }

@@ -28,6 +28,7 @@
 #include "session.h"
 #include "user_action.h"
 #include "widgets/db_grid.h"
+#include "widgets/grid_columns.h"
 #include "widgets/db_lookup_combo.h"
 #include "widgets/db_navigator.h"
 #include "widgets/named.h"
@@ -166,13 +167,11 @@ void Tfrm_account_messages::loadNewsList() {
     database.open(*z_news_list, QStringLiteral("get_news_list"));
     for (const char* hidden : {"x_id_news", "x_text_news", "x_attr", "x_school_name"})
         grid_news->setColumnHiddenByName(QString::fromLatin1(hidden), true);
-    const struct { const char* field; const char* title; int width; } columns[] = {
-        {"x_date_news", "Дата", 150},  {"x_title_news", "Заголовок новости", 450}, {"x_status", "Статус", 120},
-        {"x_type", "Тип новости", 100}, {"x_autor", "Автор", 100}};
-    for (const auto& c : columns) {
-        grid_news->setColumnTitle(QString::fromLatin1(c.field), QString::fromUtf8(c.title));
-        grid_news->setColumnWidthByName(QString::fromLatin1(c.field), c.width);
-    }
+    api::setColumns(*grid_news, {{"x_date_news", "Дата", 150},
+                                 {"x_title_news", "Заголовок новости", 450},
+                                 {"x_status", "Статус", 120},
+                                 {"x_type", "Тип новости", 100},
+                                 {"x_autor", "Автор", 100}});
 }
 
 void Tfrm_account_messages::loadPrivateNews(int listMode) {
@@ -182,12 +181,8 @@ void Tfrm_account_messages::loadPrivateNews(int listMode) {
         z_private_news->param(QStringLiteral("x_user_name")).setText(api::userName());
     database.open(*z_private_news);
     grid_pr_news->setColumnHiddenByName(QStringLiteral("x_id_news"), true);
-    const struct { const char* field; const char* title; int width; } columns[] = {
-        {"x_date_news", "Дата", 150}, {"x_title_news", "Заголовок новости", 450}, {"x_text_news", "Новость", 250}};
-    for (const auto& c : columns) {
-        grid_pr_news->setColumnTitle(QString::fromLatin1(c.field), QString::fromUtf8(c.title));
-        grid_pr_news->setColumnWidthByName(QString::fromLatin1(c.field), c.width);
-    }
+    api::setColumns(*grid_pr_news,
+                    {{"x_date_news", "Дата", 150}, {"x_title_news", "Заголовок новости", 450}, {"x_text_news", "Новость", 250}});
 }
 
 void Tfrm_account_messages::btn_find_newsClick() {

@@ -64,5 +64,5 @@ void Tfrm_admin_panel::FormShow() {
     tab_schema->setSchemas(schemas);
     tab_auth->prepare(schemas);
     tab_err_log->prepare();
-    tab_template->prepare();
+    tab_template->prepare(schemas);
 }

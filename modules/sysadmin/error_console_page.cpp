@@ -12,6 +12,7 @@
 #include "user_action.h"
 #include "wait_cursor.h"
 #include "widgets/db_grid.h"
+#include "widgets/grid_columns.h"
 #include "widgets/db_lookup_combo.h"
 #include "widgets/month_year_choice.h"
 #include "widgets/named.h"
@@ -54,7 +55,7 @@ void ErrorConsolePage::btn_refresh_errClick() {
     z_err_log->param(QStringLiteral("m_id")).setInteger(period->month());
     z_err_log->param(QStringLiteral("y_id")).setInteger(period->year());
     sysadmin::database.open(*z_err_log);
-    sysadmin::layOut(*grid_err_log, {{"x_entry_date", "Дата", 110}, {"x_schema_name", "Пользователь", 85}, {"x_module", "Модуль", 110},
+    api::setColumns(*grid_err_log, {{"x_entry_date", "Дата", 110}, {"x_schema_name", "Пользователь", 85}, {"x_module", "Модуль", 110},
         {"x_message", "Сообщение", 1150}});
 }
 

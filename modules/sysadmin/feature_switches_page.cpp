@@ -11,6 +11,7 @@
 #include "user_action.h"
 #include "widgets/check_mark_delegate.h"
 #include "widgets/db_grid.h"
+#include "widgets/grid_columns.h"
 #include "widgets/db_navigator.h"
 #include "widgets/named.h"
 
@@ -77,7 +78,7 @@ void FeatureSwitchesPage::load(std::optional<qint64> id, const QString& name) {
     sysadmin::database.prepare(*z_acl_list, QStringLiteral("get_acl_list"));
     sysadmin::database.open(*z_acl_list);
     grid_acl->setColumnHiddenByName(kId, true);
-    sysadmin::layOut(*grid_acl,
+    api::setColumns(*grid_acl,
                      {{"func_name", "Краткое наименование", 150}, {"func_descr", "Описание функции", 200}, {"status", "Включено", 65}});
     const int status = grid_acl->columnOf(kStatus);
     if (status >= 0 && !grid_acl->itemDelegateForColumn(status))

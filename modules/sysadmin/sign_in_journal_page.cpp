@@ -11,6 +11,7 @@
 #include "sysadmin_db.h"
 #include "user_action.h"
 #include "widgets/db_grid.h"
+#include "widgets/grid_columns.h"
 #include "widgets/db_lookup_combo.h"
 #include "widgets/month_year_choice.h"
 #include "widgets/named.h"
@@ -56,6 +57,6 @@ void SignInJournalPage::btn_refresh_authClick() {
     z_auth_log->param(QStringLiteral("m_id")).setInteger(period->month());
     z_auth_log->param(QStringLiteral("y_id")).setInteger(period->year());
     sysadmin::database.open(*z_auth_log);
-    sysadmin::layOut(*grid_log, {{"x_entry_date", "Дата", 110}, {"x_schema_name", "Пользователь", 85}, {"x_version", "Версия", 70},
+    api::setColumns(*grid_log, {{"x_entry_date", "Дата", 110}, {"x_schema_name", "Пользователь", 85}, {"x_version", "Версия", 70},
         {"x_mac_addr", "MAC адрес", 200}});
 }

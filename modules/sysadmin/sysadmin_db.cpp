@@ -4,7 +4,6 @@
 
 #include "db/query.h"
 #include "messages.h"
-#include "widgets/db_grid.h"
 
 namespace sysadmin {
 
@@ -32,13 +31,6 @@ QStringList columnTexts(const db::Query& query, const QString& field) {
         if (!text.isEmpty()) texts << text;
     }
     return texts;
-}
-
-void layOut(api::DbGrid& grid, std::initializer_list<ColumnLook> columns) {
-    for (const ColumnLook& c : columns) {
-        grid.setColumnTitle(QString::fromLatin1(c.field), QString::fromUtf8(c.title));
-        grid.setColumnWidthByName(QString::fromLatin1(c.field), c.width);
-    }
 }
 
 }  // namespace sysadmin

@@ -9,9 +9,6 @@
 
 #include "module_db.h"
 
-#include <initializer_list>
-
-namespace api { class DbGrid; }
 namespace db { class Query; }
 
 namespace sysadmin {
@@ -25,13 +22,5 @@ bool openOrWarn(db::Query& query);
 
 // The text of a column of every row, in order (nulls and empty texts left out).
 QStringList columnTexts(const db::Query& query, const QString& field);
-
-// A grid's columns: the title and width of each field named.
-struct ColumnLook {
-    const char* field;
-    const char* title;
-    int width;
-};
-void layOut(api::DbGrid& grid, std::initializer_list<ColumnLook> columns);
 
 }  // namespace sysadmin

@@ -63,11 +63,9 @@ TemplatePage::TemplatePage(QWidget* parent) : QWidget(parent) {
     layout->addLayout(schemas);
 }
 
-void TemplatePage::prepare() {
+void TemplatePage::prepare(const QStringList& schemas) {
     list_schemas->clear();
-    auto query = database.statement(QStringLiteral("template_ddl_schemas"));
-    if (!sysadmin::openOrWarn(*query)) return;
-    for (const QString& schema : sysadmin::columnTexts(*query, QStringLiteral("x_schema"))) {
+    for (const QString& schema : schemas) {
         auto* item = new QListWidgetItem(schema, list_schemas);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Checked);

@@ -17,8 +17,8 @@ class TemplatePage : public QWidget {
 public:
     explicit TemplatePage(QWidget* parent = nullptr);
 
-    // The schemas, every one chosen.
-    void prepare();
+    // The schemas of the window's list, every one chosen.
+    void prepare(const QStringList& schemas);
     void btn_template_scriptClick();
     void btn_run_templateClick();
 
