@@ -61,11 +61,7 @@ FeatureSwitchesPage::FeatureSwitchesPage(QWidget* parent) : QWidget(parent) {
     nav_acl = new api::DbNavigator(QStringLiteral("nav_acl"), z_acl_list,
                                    {N::First, N::Prior, N::Next, N::Last, N::Insert, N::Post, N::Cancel, N::Refresh},
                                    tab_acl_schools);
-    nav_acl->refresh = [this] {
-        const int column = z_acl_list->fieldIndex(kId);
-        load(z_acl_list->recNo() >= 0 && column >= 0 ? std::optional<qint64>(z_acl_list->valueAt(z_acl_list->recNo(), column).toLongLong())
-                                                     : std::nullopt);
-    };
+    nav_acl->refresh = [this] { load(currentName()); };
     auto* schools = new QVBoxLayout(tab_acl_schools);
     schools->addWidget(grid_acl, 1);
     schools->addWidget(nav_acl);
@@ -74,7 +70,11 @@ FeatureSwitchesPage::FeatureSwitchesPage(QWidget* parent) : QWidget(parent) {
     layout->addWidget(page_acl);
 }
 
-void FeatureSwitchesPage::load(std::optional<qint64> id, const QString& name) {
+QString FeatureSwitchesPage::currentName() const {
+    return z_acl_list->isOpen() && z_acl_list->recNo() >= 0 ? z_acl_list->field(kName).asString() : QString();
+}
+
+void FeatureSwitchesPage::load(const QString& name) {
     sysadmin::database.prepare(*z_acl_list, QStringLiteral("get_acl_list"));
     sysadmin::database.open(*z_acl_list);
     grid_acl->setColumnHiddenByName(kId, true);
@@ -84,17 +84,15 @@ void FeatureSwitchesPage::load(std::optional<qint64> id, const QString& name) {
     if (status >= 0 && !grid_acl->itemDelegateForColumn(status))
         grid_acl->setItemDelegateForColumn(
             status, new api::CheckMarkDelegate([](const QVariant& value) { return value.toInt() == 1; }, grid_acl));
-    const int idColumn = z_acl_list->fieldIndex(kId);
-    const int nameColumn = z_acl_list->fieldIndex(kName);
+    if (name.isEmpty()) return;
+    const int column = z_acl_list->fieldIndex(kName);
     for (int row = 0; row < z_acl_list->recordCount(); ++row)
-        if ((id && z_acl_list->valueAt(row, idColumn).toLongLong() == *id) ||
-            (!name.isEmpty() && z_acl_list->valueAt(row, nameColumn).toString() == name))
-            return z_acl_list->moveTo(row);
+        if (z_acl_list->valueAt(row, column).toString() == name) return z_acl_list->moveTo(row);
 }
 
 void FeatureSwitchesPage::loadLater(const QString& name) {
     // after the post under way is over (the grid and the query are still inside it)
-    QTimer::singleShot(0, this, [this, name] { api::runGuarded([this, name] { load({}, name); }); });
+    QTimer::singleShot(0, this, [this, name] { api::runGuarded([this, name] { load(name); }); });
 }
 
 void FeatureSwitchesPage::grid_aclDblClick(const QModelIndex& cell) {
@@ -106,7 +104,7 @@ void FeatureSwitchesPage::grid_aclDblClick(const QModelIndex& cell) {
     set->param(QStringLiteral("status")).setInteger(status == 1 ? 0 : 1);
     set->param(QStringLiteral("acl_id")).setInteger(id);
     sysadmin::switches.exec(*set);
-    load(id);
+    load(currentName());
 }
 
 void FeatureSwitchesPage::z_acl_listBeforePost(db::Query& row) {

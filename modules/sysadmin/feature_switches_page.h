@@ -4,7 +4,6 @@
 // posted becomes a new switch, on. The names of an existing switch are not changed here.
 
 #include <QWidget>
-#include <optional>
 
 class QTabWidget;
 
@@ -19,8 +18,8 @@ class FeatureSwitchesPage : public QWidget {
 public:
     explicit FeatureSwitchesPage(QWidget* parent = nullptr);
 
-    // Reads the switches, landing on the one of that id (or that name) when given.
-    void load(std::optional<qint64> id = {}, const QString& name = {});
+    // Reads the switches, landing on the one of that name (names are unique) when given.
+    void load(const QString& name = {});
     void grid_aclDblClick(const QModelIndex& cell);
     void z_acl_listBeforePost(db::Query& row);
 
@@ -31,5 +30,6 @@ public:
     api::DbNavigator* nav_acl;
 
 private:
+    QString currentName() const;
     void loadLater(const QString& name);
 };
