@@ -89,7 +89,7 @@ void ExtraEduWindowTest::showPage(const QString& caption) {
     auto& pages = child<QTabWidget>(QStringLiteral("page_structure"));
     for (int i = 0; i < pages.count(); ++i)
         if (pages.tabText(i) == caption) {
-            QTest::mouseClick(pages.tabBar(), Qt::LeftButton, {}, pages.tabBar()->tabRect(i).center());
+            testsupport::clickTab(*pages.tabBar(), i);
             settle();
             return;
         }

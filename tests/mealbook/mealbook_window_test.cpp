@@ -134,21 +134,15 @@ protected:
         auto& grid = child<api::DbGrid>("grid_pay_list");
         testsupport::doubleClickCell(grid, grid.currentIndex());
     }
-    // A click on a tab of a tab row.
-    static void clickTab(QTabBar& bar, int index) {
-        ASSERT_TRUE(bar.isVisible()) << bar.objectName().toStdString() << " is not on screen";
-        ASSERT_LT(index, bar.count());
-        QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(index).center());
-    }
     // Opens a tab of the window: 1 the journal, 2 the account states.
-    void chooseTab(int index) { clickTab(*child<QTabWidget>("accounting_page").tabBar(), index); }
+    void chooseTab(int index) { testsupport::clickTab(*child<QTabWidget>("accounting_page").tabBar(), index); }
     // Shows the class again (another class tab and back), as a user refreshes the list.
     void showClassAgain() {
         auto& classes = child<QTabBar>("food_page_class");
         ASSERT_GT(classes.count(), 1);
         const int shown = classes.currentIndex();
-        clickTab(classes, shown == 0 ? 1 : 0);
-        clickTab(classes, shown);
+        testsupport::clickTab(classes, shown == 0 ? 1 : 0);
+        testsupport::clickTab(classes, shown);
         ASSERT_EQ(classes.currentIndex(), shown);
     }
     // Picks a building in the list, as the list's drop-down does.

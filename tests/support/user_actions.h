@@ -100,11 +100,18 @@ inline QStringList shownColumn(const QAbstractItemView& view, int column) {
     return values;
 }
 
+// A click on a tab of a tab row that is on screen.
+inline void clickTab(QTabBar& bar, int index) {
+    ASSERT_TRUE(bar.isVisible()) << bar.objectName().toStdString() << " is not on screen";
+    ASSERT_LT(index, bar.count());
+    QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(index).center());
+}
+
 // Clicks the tab of a page on its tab bar.
 inline void clickTab(QTabWidget& pages, const QWidget& page) {
     const int index = pages.indexOf(const_cast<QWidget*>(&page));
     ASSERT_GE(index, 0) << page.objectName().toStdString() << " is not a page of " << pages.objectName().toStdString();
-    QTest::mouseClick(pages.tabBar(), Qt::LeftButton, {}, pages.tabBar()->tabRect(index).center());
+    clickTab(*pages.tabBar(), index);
 }
 
 // Clicks a cell, making its row current.
