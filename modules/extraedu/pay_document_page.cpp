@@ -135,7 +135,10 @@ qint64 PayDocumentPage::docNo() const {
 
 int PayDocumentPage::lineCount() const { return z_ae_pay_sp->isOpen() ? z_ae_pay_sp->recordCount() : 0; }
 
-void PayDocumentPage::activate() { openDocument(Words::Journal); }
+void PayDocumentPage::activate() {
+    journal_.readUnlessRead();
+    openDocument(Words::Journal);
+}
 
 void PayDocumentPage::openFromJournal() { openDocument(Words::Document); }
 

@@ -96,6 +96,12 @@ void PayJournalPage::activate() {
     rememberPeriod();
 }
 
+void PayJournalPage::readUnlessRead() {
+    if (z_ae_journal->isOpen()) return;
+    readJournal();
+    rememberPeriod();
+}
+
 void PayJournalPage::readJournal() {
     database.prepare(*z_ae_journal, QStringLiteral("get_list_ae_groups_pay"));
     z_ae_journal->param(QStringLiteral("month")).setInteger(month());

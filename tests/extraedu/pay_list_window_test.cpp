@@ -27,6 +27,18 @@ protected:
     // Group "ТЕСТ ДО Музыка": 100 an hour from March 1st, 120 from March 15th; three pupils
     // since February with 50, 100 and 0 percent. Group "ТЕСТ ДО Пустая": nobody.
     void SetUp() override {
+        prepareGroups();
+        openAfterFixture();
+        showPage(QStringLiteral("Ведомость оплаты"));
+        child<QLineEdit>(QStringLiteral("ed_year")).setText(QStringLiteral("2030"));
+        child<api::DbLookupCombo>(QStringLiteral("db_months")).setKeyValue(3);
+        messages->answer(true);
+        click(QStringLiteral("Button1"));
+        EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Нет созданного документа за период. Создать документ ? ")});
+        messages->clear();
+    }
+
+    void prepareGroups() {
         signInSchool(Work::Committed);
         accounts_ = pupils(3);
         ASSERT_EQ(accounts_.size(), 3);
@@ -40,14 +52,6 @@ protected:
                     .arg(music_)
                     .arg(accounts_[i])
                     .arg(percents[i]));
-        openAfterFixture();
-        showPage(QStringLiteral("Ведомость оплаты"));
-        child<QLineEdit>(QStringLiteral("ed_year")).setText(QStringLiteral("2030"));
-        child<api::DbLookupCombo>(QStringLiteral("db_months")).setKeyValue(3);
-        messages->answer(true);
-        click(QStringLiteral("Button1"));
-        EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Нет созданного документа за период. Создать документ ? ")});
-        messages->clear();
     }
 
     void openDocumentOf(const QString& group) {
@@ -247,6 +251,36 @@ TEST_F(AePayListWindowTest, APeriodWithoutDocumentsAnsweredNoGoesBackToThePeriod
     EXPECT_EQ(sql(QStringLiteral("select note from doc_ae_group_pay where doc_no = %1").arg(docOf(music_))),
               QStringLiteral("Занятия по вторникам"));
     EXPECT_EQ(query("z_ae_journal").field(QStringLiteral("x_note")).asString(), QStringLiteral("Занятия по вторникам"));
+}
+
+// The documents page opened before the journal's page: it reads the journal of the working
+// month itself and shows its first document, and its group list offers every group.
+class AeDocumentsPageFirstTest : public AePayListWindowTest {
+protected:
+    void SetUp() override {
+        prepareGroups();
+        sql(QStringLiteral("select create_doc_ae_pay(3, 2030)"));
+        openAfterFixture();
+    }
+};
+
+TEST_F(AeDocumentsPageFirstTest, ShowsTheMonthsFirstDocumentAndOffersEveryGroup) {
+    showPage(QStringLiteral("Документы"));
+    const auto& groups = child<api::DbLookupCombo>(QStringLiteral("db_list_ae_groups"));
+    QStringList names;
+    for (int i = 0; i < groups.count(); ++i) names << groups.itemText(i);
+    EXPECT_TRUE(names.contains(QStringLiteral("ТЕСТ ДО Музыка"))) << names.join(u'|').toStdString();
+    EXPECT_TRUE(names.contains(QStringLiteral("ТЕСТ ДО Пустая"))) << names.join(u'|').toStdString();
+    const QString first = query("z_ae_journal").field(QStringLiteral("x_doc_no")).asString();
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lbl_doc_ae_num")).text(), first);
+    EXPECT_EQ(query("z_ae_pay_sp").recordCount(),
+              sql(QStringLiteral("select count(*) from doc_ae_group_pay_sp where doc_no = %1").arg(first)).toInt());
+
+    // choosing the music group shows its three pupils
+    testsupport::chooseInCombo(child<api::DbLookupCombo>(QStringLiteral("db_list_ae_groups")), QStringLiteral("ТЕСТ ДО Музыка"));
+    settle();
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lbl_doc_ae_num")).text(), docOf(music_));
+    EXPECT_EQ(query("z_ae_pay_sp").recordCount(), 3);
 }
 
 }  // namespace

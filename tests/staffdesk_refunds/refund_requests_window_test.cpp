@@ -270,7 +270,9 @@ TEST_F(RefundRequestsWindowTest, TheAccountLookUpRefusesEmptyUnknownAndOverdrawn
         chooseFromGridMenu(0, "N_refund_create");
         EXPECT_EQ(messages->texts().join(u'|'), QString::fromUtf8(c.message));
         EXPECT_EQ(enabled, c.createEnabled);
-        if (c.balance) EXPECT_EQ(amount, QString::fromLatin1(c.balance));
+        if (c.balance) {
+            EXPECT_EQ(amount, QString::fromLatin1(c.balance));
+        }
     }
 }
 

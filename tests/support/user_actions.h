@@ -11,6 +11,7 @@
 #include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QTimer>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
@@ -112,6 +113,19 @@ inline void clickTab(QTabWidget& pages, const QWidget& page) {
     const int index = pages.indexOf(const_cast<QWidget*>(&page));
     ASSERT_GE(index, 0) << page.objectName().toStdString() << " is not a page of " << pages.objectName().toStdString();
     clickTab(*pages.tabBar(), index);
+}
+
+// Picks an item of a combo box as the user does: its list opens, the item is made current
+// (the arrow keys) and Enter chooses it.
+inline void chooseInCombo(QComboBox& combo, const QString& item) {
+    ASSERT_TRUE(combo.isVisible() && combo.isEnabled()) << combo.objectName().toStdString() << " cannot be used";
+    const int index = combo.findText(item);
+    ASSERT_GE(index, 0) << item.toStdString() << " is not in " << combo.objectName().toStdString();
+    combo.showPopup();
+    QAbstractItemView* list = combo.view();
+    list->setCurrentIndex(list->model()->index(index, combo.modelColumn(), list->rootIndex()));
+    QTest::keyClick(list, Qt::Key_Return);
+    QCoreApplication::processEvents();
 }
 
 // Clicks a cell, making its row current.

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTimer>
 #include <exception>
 
 #include "app_exception.h"
@@ -9,6 +10,11 @@
 #include "db/query.h"
 
 namespace api {
+
+namespace {
+constexpr int kMeasuredRows = 50;  // rows whose text a column is widened to
+constexpr int kWidestFit = 400;    // a column is never widened beyond this by its text
+}  // namespace
 
 DbGrid::DbGrid(QWidget* parent) : QTableView(parent) {
     setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -39,9 +45,14 @@ void DbGrid::setQuery(db::Query* query) {
     setModel(model_);
     delete old;
     if (!query) return;
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, &DbGrid::scheduleColumnFit);
     connect(query, &db::Query::currentChanged, this, &DbGrid::followQuery);
-    connect(query, &db::Query::reset, this, [this] { followQuery(query_ ? query_->recNo() : -1); });
+    connect(query, &db::Query::reset, this, [this] {
+        followQuery(query_ ? query_->recNo() : -1);
+        scheduleColumnFit();
+    });
     followQuery(query->recNo());
+    scheduleColumnFit();
 }
 
 int DbGrid::columnOf(const QString& fieldName) const {
@@ -54,12 +65,41 @@ void DbGrid::setColumnTitle(const QString& fieldName, const QString& title) {
 
 void DbGrid::setColumnWidthByName(const QString& fieldName, int width) {
     const int column = columnOf(fieldName);
-    if (column >= 0) setColumnWidth(column, width);
+    if (column < 0) return;
+    setColumnWidth(column, width);
+    scheduleColumnFit();
 }
 
 void DbGrid::setColumnHiddenByName(const QString& fieldName, bool hidden) {
     const int column = columnOf(fieldName);
-    if (column >= 0) setColumnHidden(column, hidden);
+    if (column < 0) return;
+    setColumnHidden(column, hidden);
+    if (!hidden) scheduleColumnFit();
+}
+
+void DbGrid::scheduleColumnFit() {
+    if (fitPending_) return;
+    fitPending_ = true;
+    QTimer::singleShot(0, this, &DbGrid::fitColumns);
+}
+
+void DbGrid::fitColumns() {
+    fitPending_ = false;
+    if (!model_) return;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        if (isColumnHidden(column) || columnWidth(column) <= 0) continue;
+        const int wanted = qMin(contentsWidth(column), kWidestFit);
+        if (wanted > columnWidth(column)) setColumnWidth(column, wanted);
+    }
+}
+
+// The width the title and the first rows' text of a column need, with the grid line.
+int DbGrid::contentsWidth(int column) const {
+    int width = horizontalHeader()->sectionSizeHint(column);
+    const int rows = qMin(model_->rowCount(), kMeasuredRows);
+    for (int row = 0; row < rows; ++row)
+        width = qMax(width, sizeHintForIndex(model_->index(row, column)).width());
+    return width + (showGrid() ? 1 : 0);
 }
 
 void DbGrid::setReadOnly(bool on) {

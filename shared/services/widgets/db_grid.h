@@ -2,8 +2,10 @@
 // A data-aware grid: a table view over a query whose current record follows the view's
 // current row (and back). Leaving a row that is being edited posts it, as the user
 // expects from a database grid; a failed post keeps the row current and in edit state.
-// Columns are set up by field name. Column widths are never computed from the contents,
-// so a grid over a large result opens as fast as the result itself.
+// Columns are set up by field name. No text is cut: once the query is open and the columns
+// set up, a column narrower than its title or the text of its first rows is widened (never
+// narrowed). Only those first rows are measured, so a grid over a large result opens as fast
+// as the result itself.
 
 #include <QPointer>
 #include <QTableView>
@@ -41,10 +43,15 @@ protected:
 
 private:
     void followQuery(int row);
+    // Widening is done once after a burst of set-up calls (open, titles, widths).
+    void scheduleColumnFit();
+    void fitColumns();
+    int contentsWidth(int column) const;
 
     QPointer<db::Query> query_;
     db::DatasetModel* model_ = nullptr;
     bool syncing_ = false;
+    bool fitPending_ = false;
 };
 
 }  // namespace api
