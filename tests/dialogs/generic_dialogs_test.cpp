@@ -82,7 +82,7 @@ TEST_F(DialogsTest, ReferenceSearchWrapsTheTextInPercentSignsAndIgnoresCase) {
     EXPECT_TRUE(found.contains(QStringLiteral("Ёлкин")) && found.contains(QStringLiteral("Елкин")));
     // The caller's layout survives the search.
     EXPECT_EQ(dialog->grid_ref->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Фамилия"));
-    EXPECT_EQ(dialog->grid_ref->columnWidth(1), 200);
+    testsupport::expectColumnWidth(*dialog->grid_ref, 1, 200);
 
     // Enter in the grid selects; the picker frees itself after the caller read it.
     QTest::keyClick(dialog->grid_ref, Qt::Key_Return);
@@ -262,7 +262,7 @@ TEST_F(DialogsTest, LegendListsTheThreeMarksUnderValue) {
     ASSERT_EQ(dialog->z_legend->recordCount(), 3);
     EXPECT_TRUE(dialog->grid_legend->isColumnHidden(0));
     EXPECT_EQ(dialog->grid_legend->model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Значение"));
-    EXPECT_EQ(dialog->grid_legend->columnWidth(1), 280);
+    testsupport::expectColumnWidth(*dialog->grid_legend, 1, 280);
     dialog->z_legend->first();
     EXPECT_EQ(dialog->z_legend->field(QStringLiteral("name")).asString(), QStringLiteral("Действующая льгота 700 р"));
 }

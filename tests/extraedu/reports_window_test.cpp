@@ -73,7 +73,7 @@ protected:
     }
     // "Построить отчет" on the report's row, the dialog (when the report has parameters)
     // answered with `values`; the saved workbook's path.
-    QString build(int reportId, const QStringList& values) {
+    QString build(int reportId, const QStringList& values, QStringList* shown = nullptr) {
         showPage(QStringLiteral("Отчеты"));
         const int row = rowOf("grid_ae_report", "report_id", QString::number(reportId));
         if (row < 0) {
@@ -82,8 +82,11 @@ protected:
         }
         testsupport::clickCell(grid("grid_ae_report"), cell("grid_ae_report", row, "name"));
         if (!values.isEmpty())
-            testsupport::answerModal<api::TParamEditForm>([values](api::TParamEditForm& d) {
-                for (int i = 0; i < values.size(); ++i) d.setCell(1, i, values[i]);
+            testsupport::answerModal<api::TParamEditForm>([values, shown](api::TParamEditForm& d) {
+                for (int i = 0; i < values.size(); ++i) {
+                    if (shown) *shown << d.cell(1, i);
+                    d.setCell(1, i, values[i]);
+                }
                 QTest::mouseClick(d.OkButton, Qt::LeftButton);
             });
         const int before = int(desktop->opened.size());
@@ -111,8 +114,11 @@ private:
 };
 
 TEST_F(AeReportsWindowTest, TheMonthsPayListsShowEveryLineOfThePostedList) {
-    const QString path = build(30, {QStringLiteral("2030"), QStringLiteral("3")});
+    QStringList shown;
+    const QString path = build(30, {QStringLiteral("2030"), QStringLiteral("3")}, &shown);
     ASSERT_FALSE(path.isEmpty());
+    // the dialog opened on the working month (the fixture's day, March 2030)
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("2030"), QStringLiteral("03")}));
     EXPECT_TRUE(testsupport::sheetRows(path, "Data").first().startsWith(QStringLiteral("Ведомости оплаты дополнительного образования")));
     // the title lines show the parameters' cells
     const QStringList parameters = testsupport::sheetRows(path, "Parametrs");

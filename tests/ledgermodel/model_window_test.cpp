@@ -92,7 +92,7 @@ TEST_F(ModelWindowTest, OpensOnTheModelsWithTheFirstModelsViewsAndTheFirstViewsN
         ASSERT_EQ(g.model()->columnCount(), c.titles.size()) << c.grid;
         for (int column = 0; column < c.titles.size(); ++column) {
             EXPECT_EQ(g.model()->headerData(column, Qt::Horizontal).toString(), c.titles[column]) << c.grid;
-            EXPECT_EQ(g.columnWidth(column), c.widths[column]) << c.grid;
+            testsupport::expectColumnWidth(g, column, c.widths[column]);
         }
     }
     EXPECT_EQ(ids("grid_model", "model_id"), column("select model_id::text from school_001.sys_model order by model_id"));

@@ -12,6 +12,7 @@
 #include "db/query.h"
 #include "session.h"
 #include "test_cluster.h"
+#include "user_actions.h"
 #include "widgets/db_grid.h"
 
 namespace {
@@ -183,8 +184,8 @@ TEST_F(LookupsTest, AgentStatisticsSumPostedPaymentsPerDayAndLayOutTheGrid) {
     EXPECT_DOUBLE_EQ(q.field(QStringLiteral("ammount")).asFloat(), 2200.50);
     EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Дата"));
     EXPECT_EQ(grid.model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Сумма"));
-    EXPECT_EQ(grid.columnWidth(0), 100);
-    EXPECT_EQ(grid.columnWidth(1), 130);
+    testsupport::expectColumnWidth(grid, 0, 100);
+    testsupport::expectColumnWidth(grid, 1, 130);
     auto* delegate = qobject_cast<api::FixedDecimalsDelegate*>(grid.itemDelegateForColumn(1));
     ASSERT_NE(delegate, nullptr);
     EXPECT_EQ(delegate->displayText(grid.model()->index(0, 1).data(), QLocale()), QStringLiteral("1000,00"));

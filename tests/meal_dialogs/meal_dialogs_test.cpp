@@ -202,8 +202,7 @@ TEST_F(MealDialogsTest, ChoosingThePeriodEndFromTheMenuMovesItToTheMonthsLastDay
     testsupport::answerModal<api::Tfrm_select_period>([&](api::Tfrm_select_period& select) {
         ++answered;
         select.ed_year->setText(QStringLiteral("2024"));
-        select.db_months->setKeyValue(3);
-        emit select.db_months->activated(select.db_months->currentIndex());
+        testsupport::chooseKeyInCombo(*select.db_months, 3);
         messages->answer(true);
         click(select, QStringLiteral("btn_go"));
     });

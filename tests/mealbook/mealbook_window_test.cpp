@@ -147,9 +147,7 @@ protected:
     }
     // Picks a building in the list, as the list's drop-down does.
     void chooseBuilding(int corpusId) {
-        auto& combo = child<api::DbLookupCombo>("food_combo_corpus");
-        combo.setKeyValue(corpusId);
-        emit combo.activated(combo.currentIndex());
+        testsupport::chooseKeyInCombo(child<api::DbLookupCombo>("food_combo_corpus"), corpusId);
     }
     // Types a date and confirms it with Enter.
     void chooseDate(const QDate& d) {
@@ -231,8 +229,8 @@ TEST_F(MealbookWindowTest, OpeningCreatesTodaysListWhenAskedAndShowsItsLayout) {
         if (!grid.isColumnHidden(c)) visible << grid.model()->headerData(c, Qt::Horizontal).toString();
     EXPECT_EQ(visible, (QStringList{"№ Счета", "Ф.И.О", "Тип питания", "Питался", "Баланс", "СЗП", "КШП", "Л", "Б",
                                     "ОВЗ", "ПС", "ПМК", "Моб", "Мдет", "Итого"}));
-    EXPECT_EQ(grid.columnWidth(grid.columnOf(QStringLiteral("name"))), 400);
-    EXPECT_EQ(grid.columnWidth(grid.columnOf(QStringLiteral("total"))), 70);
+    testsupport::expectColumnWidth(grid, grid.columnOf(QStringLiteral("name")), 400);
+    testsupport::expectColumnWidth(grid, grid.columnOf(QStringLiteral("total")), 70);
 }
 
 TEST_F(MealbookWindowTest, DecliningTodayShowsTheLatestListAndCreatesNothing) {

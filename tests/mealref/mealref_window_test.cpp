@@ -152,10 +152,7 @@ protected:
     }
     // A date picked in the price date list.
     void chooseDate(int index) {
-        auto& dates = child<QComboBox>( QStringLiteral("lockup_date"));
-        ASSERT_TRUE(dates.isVisible() && dates.isEnabled());
-        dates.setCurrentIndex(index);
-        emit dates.activated(index);
+        testsupport::chooseInCombo(child<QComboBox>(QStringLiteral("lockup_date")), index);
     }
     // A button of a grid's navigator: "nav_insert", "nav_post", "nav_edit", "nav_delete", "nav_cancel".
     void navigate(const char* navigator, const char* button) {
@@ -196,14 +193,14 @@ TEST_F(MealrefWindowTest, OpensOnTheFirstRationWithItsMealTypesLatestDateAndPric
     EXPECT_EQ(window().windowTitle(), QStringLiteral("Справочник типов питания"));
     EXPECT_EQ(window().objectName(), QStringLiteral("frm_mealref"));
     EXPECT_EQ(titles("DBGrid1"), (QStringList{QStringLiteral("ID"), QStringLiteral("Наименование")}));
-    EXPECT_EQ(grid("DBGrid1").columnWidth(0), 50);
-    EXPECT_EQ(grid("DBGrid1").columnWidth(1), 400);
+    testsupport::expectColumnWidth(grid("DBGrid1"), 0, 50);
+    testsupport::expectColumnWidth(grid("DBGrid1"), 1, 400);
     EXPECT_EQ(titles("grid_ration_sp"), (QStringList{QStringLiteral("Тип питания"), QStringLiteral("Рацион")}));
-    EXPECT_EQ(grid("grid_ration_sp").columnWidth(0), 100);
+    testsupport::expectColumnWidth(grid("grid_ration_sp"), 0, 100);
     EXPECT_EQ(titles("grid_price"),
               (QStringList{"Дата", "Мин параллель", "Макс параллель", "СЗП", "КШП", "Л", "Б", "ОВЗ", "ПС", "ПМК"}));
-    EXPECT_EQ(grid("grid_price").columnWidth(1), 90);
-    EXPECT_EQ(grid("grid_price").columnWidth(9), 60);
+    testsupport::expectColumnWidth(grid("grid_price"), 1, 90);
+    testsupport::expectColumnWidth(grid("grid_price"), 9, 60);
 
     // the withdrawn "no ration" row 0 is not listed; the first ration in use is current
     EXPECT_EQ(query("z_q_main").field(QStringLiteral("daily_ration_id")).asInteger(), 1);

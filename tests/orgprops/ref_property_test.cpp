@@ -95,8 +95,8 @@ TEST_F(RefPropertyTest, WindowListsTheSchoolsOwnPropertiesWithTitledColumns) {
     const QStringList titles = {QStringLiteral("Системное имя"), QStringLiteral("Описание"), QStringLiteral("Значение")};
     for (int column = 0; column < 3; ++column)
         EXPECT_EQ(grid->model()->headerData(column, Qt::Horizontal).toString(), titles[column]);
-    EXPECT_EQ(grid->columnWidth(1), 200);
-    EXPECT_EQ(grid->columnWidth(2), 250);
+    testsupport::expectColumnWidth(*grid, 1, 200);
+    testsupport::expectColumnWidth(*grid, 2, 250);
 }
 
 // One value as a login reads it from a property table ("<none>": no such row).

@@ -21,7 +21,10 @@
 #include <QStringList>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTableView>
+#include <QHeaderView>
 #include <QTest>
+#include <QVariant>
 #include <stdexcept>
 #include <string>
 
@@ -101,6 +104,20 @@ inline QStringList shownColumn(const QAbstractItemView& view, int column) {
     return values;
 }
 
+// A grid's column is at least the width its window gave it, and wider only as far as its
+// title and text need: a title is never cut.
+inline void expectColumnWidth(const QTableView& grid, int column, int given) {
+    QCoreApplication::processEvents();  // the grid fits its columns once the set-up is over
+    const int width = grid.columnWidth(column);
+    const QString title = grid.model()->headerData(column, Qt::Horizontal).toString();
+    EXPECT_GE(width, given) << grid.objectName().toStdString() << " column " << column;
+    EXPECT_GE(width, grid.horizontalHeader()->fontMetrics().horizontalAdvance(title))
+        << grid.objectName().toStdString() << " cuts its title " << title.toStdString();
+    if (width > given) {
+        EXPECT_LE(width, 400) << grid.objectName().toStdString() << " column " << column;
+    }
+}
+
 // A click on a tab of a tab row that is on screen.
 inline void clickTab(QTabBar& bar, int index) {
     ASSERT_TRUE(bar.isVisible()) << bar.objectName().toStdString() << " is not on screen";
@@ -117,15 +134,30 @@ inline void clickTab(QTabWidget& pages, const QWidget& page) {
 
 // Picks an item of a combo box as the user does: its list opens, the item is made current
 // (the arrow keys) and Enter chooses it.
-inline void chooseInCombo(QComboBox& combo, const QString& item) {
+inline void chooseInCombo(QComboBox& combo, int index) {
     ASSERT_TRUE(combo.isVisible() && combo.isEnabled()) << combo.objectName().toStdString() << " cannot be used";
-    const int index = combo.findText(item);
-    ASSERT_GE(index, 0) << item.toStdString() << " is not in " << combo.objectName().toStdString();
+    ASSERT_TRUE(index >= 0 && index < combo.count()) << "no item " << index << " in " << combo.objectName().toStdString();
     combo.showPopup();
     QAbstractItemView* list = combo.view();
     list->setCurrentIndex(list->model()->index(index, combo.modelColumn(), list->rootIndex()));
     QTest::keyClick(list, Qt::Key_Return);
     QCoreApplication::processEvents();
+}
+
+// The item shown with that text.
+inline void chooseInCombo(QComboBox& combo, const QString& item) {
+    const int index = combo.findText(item);
+    ASSERT_GE(index, 0) << item.toStdString() << " is not in " << combo.objectName().toStdString();
+    chooseInCombo(combo, index);
+}
+
+// The item whose key (item data) is that value, as a lookup list keeps it.
+inline void chooseKeyInCombo(QComboBox& combo, const QVariant& key) {
+    int index = -1;
+    for (int i = 0; i < combo.count() && index < 0; ++i)
+        if (combo.itemData(i).toString() == key.toString()) index = i;
+    ASSERT_GE(index, 0) << "no key " << key.toString().toStdString() << " in " << combo.objectName().toStdString();
+    chooseInCombo(combo, index);
 }
 
 // Clicks a cell, making its row current.

@@ -318,13 +318,12 @@ TEST_F(AdminPanelTest, TheSignInJournalShowsTheChosenSchemasMonth) {
     EXPECT_FALSE(shown("grid_log", "x_schema_name").contains(QStringLiteral("school_004")));
     api::DbGrid& log = grid("grid_log");
     QStringList titles;
-    QList<int> widths;
+    const int widths[] = {110, 85, 70, 200};
     for (int c = 0; c < log.model()->columnCount(); ++c) {
         titles << log.model()->headerData(c, Qt::Horizontal).toString();
-        widths << log.columnWidth(c);
+        if (c < 4) testsupport::expectColumnWidth(log, c, widths[c]);
     }
     EXPECT_EQ(titles, (QStringList{"Дата", "Пользователь", "Версия", "MAC адрес"}));
-    EXPECT_EQ(widths, (QList<int>{110, 85, 70, 200}));
 
     // an empty year is refused and the current one put back
     typeInto(w<QLineEdit>("ed_year"), QString());
