@@ -97,9 +97,7 @@ void PayJournalPage::activate() {
 }
 
 void PayJournalPage::readUnlessRead() {
-    if (z_ae_journal->isOpen()) return;
-    readJournal();
-    rememberPeriod();
+    if (!z_ae_journal->isOpen()) activate();
 }
 
 void PayJournalPage::readJournal() {

@@ -35,8 +35,8 @@ public:
     db::Query* journal() const { return z_ae_journal; }
     // Reads the journal of the chosen period again and makes the document current again.
     void readAgainAt(qint64 docNo);
-    // Reads the journal of the chosen period unless it was read: the documents page opened
-    // before the journal's page has the month's first document to show.
+    // Reads the journal as its page's activation does, unless it was read: the documents page
+    // opened before the journal's page has the month's first document to show.
     void readUnlessRead();
 
     std::function<void()> openDocument;  // a double click on a row

@@ -5,7 +5,6 @@
 #include "db/query.h"
 #include "extraedu_db.h"
 #include "lookups/dm_api_lookups.h"
-#include "today.h"
 #include "wait_cursor.h"
 
 namespace extraedu {
@@ -35,10 +34,8 @@ void runAccountDetail(qint64 account) {
             request.templateName = reports.field(QStringLiteral("template")).asString();
             break;
         }
-    const QDate today = api::today();
-    request.presets = {{QStringLiteral("year_id"), today.toString(QStringLiteral("yyyy"))},
-                       {QStringLiteral("month_id"), today.toString(QStringLiteral("MM"))},
-                       {QStringLiteral("account_id"), QString::number(account)}};
+    request.presets = api::workingMonthPresets();
+    request.presets.append({QStringLiteral("account_id"), QString::number(account)});
     const api::WaitCursor wait;
     api::TemplateReport::run(reportSettings(), request);
 }

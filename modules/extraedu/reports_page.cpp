@@ -7,7 +7,6 @@
 #include "extraedu_db.h"
 #include "lookups/dm_api_lookups.h"
 #include "report_settings.h"
-#include "today.h"
 #include "user_action.h"
 #include "wait_cursor.h"
 #include "widgets/db_grid.h"
@@ -41,10 +40,7 @@ void ReportsPage::btn_run_reportClick() {
     api::TemplateReportRequest request;
     request.reportId = int(z_ae_report->field(QStringLiteral("report_id")).asInteger());
     request.templateName = z_ae_report->field(QStringLiteral("template")).asString();
-    // The dialog opens on the working month, as the other modules' report pages do.
-    const QDate today = api::today();
-    request.presets = {{QStringLiteral("year_id"), today.toString(QStringLiteral("yyyy"))},
-                       {QStringLiteral("month_id"), today.toString(QStringLiteral("MM"))}};
+    request.presets = api::workingMonthPresets();
     request.showDialog = true;
     const api::WaitCursor wait;
     api::TemplateReport::run(reportSettings(), request);

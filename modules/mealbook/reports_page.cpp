@@ -16,7 +16,6 @@
 #include "db/query.h"
 #include "report_settings.h"
 #include "reports/meal_report_requests.h"
-#include "today.h"
 #include "widgets/db_grid.h"
 #include "user_action.h"
 #include "widgets/named.h"
@@ -58,15 +57,13 @@ void ReportsPage::run_report_of_list() {
 
 void ReportsPage::btn_run_reportClick() {
     if (!z_template_report->isOpen() || z_template_report->recordCount() == 0) return;
-    const QDate today = api::today();
     const int corpus = documents_.currentCorpus();
     ReportRequest request;
     request.reportId = int(z_template_report->field(QStringLiteral("report_id")).asInteger());
     request.templateName = z_template_report->field(QStringLiteral("template")).asString();
-    request.presets = {{QStringLiteral("year_id"), today.toString(QStringLiteral("yyyy"))},
-                       {QStringLiteral("month_id"), today.toString(QStringLiteral("MM"))},
-                       {QStringLiteral("corpus_id"), QString::number(corpus)},
-                       {QStringLiteral("invalid"), QStringLiteral("3")}};
+    request.presets = api::workingMonthPresets();
+    request.presets.append({QStringLiteral("corpus_id"), QString::number(corpus)});
+    request.presets.append({QStringLiteral("invalid"), QStringLiteral("3")});
     request.showDialog = true;
     request.cellsTogether = true;
     // The building the report runs for is the one its parameters name, not the documents

@@ -6,7 +6,6 @@
 #include "db/query.h"
 #include "lookups/dm_api_lookups.h"
 #include "pupilflow_db.h"
-#include "today.h"
 #include "user_action.h"
 #include "widgets/db_grid.h"
 
@@ -42,12 +41,10 @@ void ReportsPage::get_report_list() {
 
 void ReportsPage::btn_run_reportClick() {
     if (!z_group_people_report->isOpen() || z_group_people_report->recordCount() == 0) return;
-    const QDate today = api::today();
     api::TemplateReportRequest request;
     request.reportId = int(z_group_people_report->field(QStringLiteral("report_id")).asInteger());
     request.templateName = z_group_people_report->field(QStringLiteral("template")).asString();
-    request.presets = {{QStringLiteral("year_id"), today.toString(QStringLiteral("yyyy"))},
-                       {QStringLiteral("month_id"), today.toString(QStringLiteral("MM"))}};
+    request.presets = api::workingMonthPresets();
     request.showDialog = true;
     api::TemplateReport::run(reportSettings(), request);
 }

@@ -14,7 +14,6 @@
 #include "dialog_tag.h"
 #include "app_error.h"
 #include "db/query.h"
-#include "dm_api.h"
 #include "list_sheet.h"
 #include "lookups/dm_api_lookups.h"
 #include "messages.h"
@@ -146,12 +145,10 @@ void MoneyDocumentSheet::exportList() {
     api::TemplateReportRequest request;
     request.reportId = setup_.reportId;
     request.rowStatement = latin(setup_.exportStatement);
-    const QDate today = api::Tapi_dm::get_curr_date();
     request.presets = {
         {latin(setup_.reportBegin), sheet->begin()->date().startOfDay().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))},
-        {latin(setup_.reportEnd), sheet->end()->date().startOfDay().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))},
-        {QStringLiteral("year_id"), today.toString(QStringLiteral("yyyy"))},
-        {QStringLiteral("month_id"), today.toString(QStringLiteral("MM"))}};
+        {latin(setup_.reportEnd), sheet->end()->date().startOfDay().toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))}};
+    request.presets += api::workingMonthPresets();
     api::TemplateReport::run(settings, request);
 }
 

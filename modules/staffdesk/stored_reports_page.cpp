@@ -85,13 +85,11 @@ void StoredReportsPage::N_debug_reportClick() { runCurrent(true); }
 void StoredReportsPage::runCurrent(bool debug) {
     if (!z_group_dorv_report->isOpen() || z_group_dorv_report->recordCount() == 0) return;
     const int reportId = int(z_group_dorv_report->field(QStringLiteral("report_id")).asInteger());
-    const QDate today = api::today();
     api::TemplateReportRequest request;
     request.reportId = reportId;
     request.unlogged = debug;
     request.refuseEmpty = true;
-    request.presets = {{QStringLiteral("year_id"), today.toString(QStringLiteral("yyyy"))},
-                       {QStringLiteral("month_id"), today.toString(QStringLiteral("MM"))}};
+    request.presets = api::workingMonthPresets();
     request.showDialog = true;
     if (reportId == kParentFund && z_group_dorv_report->field(QStringLiteral("is_csv")).asInteger() == 1)
         return exportParentFund(request);

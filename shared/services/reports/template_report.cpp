@@ -20,6 +20,7 @@
 #include "db/query.h"
 #include "report_files.h"
 #include "report_messages.h"
+#include "today.h"
 #include "session.h"
 #include "wait_cursor.h"
 
@@ -323,6 +324,12 @@ void TemplateReport::withRows(const TemplateReportSettings& settings, const Temp
     if (!settings.database) throw AppError(QStringLiteral("Отчету не указан каталог запросов модуля"));
     if (request.unlogged) return Run(settings, request).withRows(use);
     settings.database->run([&] { Run(settings, request).withRows(use); });
+}
+
+NamedValues workingMonthPresets() {
+    const QDate day = today();
+    return {{QStringLiteral("year_id"), day.toString(QStringLiteral("yyyy"))},
+            {QStringLiteral("month_id"), day.toString(QStringLiteral("MM"))}};
 }
 
 }  // namespace api

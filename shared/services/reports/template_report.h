@@ -88,6 +88,10 @@ struct API_EXPORT TemplateReportRequest {
     std::function<QString(const NamedValues& parameters)> templateFromParameters;
 };
 
+// The presets a report's dialog opens on: year_id and month_id of the working day ("2024",
+// "03"); a caller appends its own.
+API_EXPORT NamedValues workingMonthPresets();
+
 class API_EXPORT TemplateReport {
 public:
     TemplateReport() = delete;
