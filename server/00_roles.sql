@@ -57,6 +57,20 @@ begin
 end
 $$;
 alter role dorv_owner with nologin nosuperuser nocreatedb nocreaterole noinherit;
+
+-- The role the administrator's templates run as (admin.apply_template): it may create
+-- tables, views, sequences and indexes in the school schemas (granted by each school's
+-- privileges) and owns only what the templates made; no money, no function, nothing of
+-- dorv, admin, public or loader.  The administrator is its only member.
+do $$
+begin
+  if not exists (select 1 from pg_roles where rolname = 'dorv_template') then
+    create role dorv_template nologin;
+  end if;
+end
+$$;
+alter role dorv_template with nologin nosuperuser nocreatedb nocreaterole noinherit;
+grant dorv_template to admin;
 create schema loader;
 revoke all on schema loader from public;
 

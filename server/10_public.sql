@@ -118,6 +118,67 @@ insert into public.ref_move_doc_class values
   (8, 'Открытие группы'), (9, 'Расформирование группы');
 
 -- ================================================================ functions
+-- Amounts typed by a user.  Every amount that arrives as text (a dialog's field, a cell of
+-- a payment file) is read by public.read_amount, and by the client's api::parseAmountKopecks
+-- (shared/services/amount_text.h) with the same rules; tests/data/amount_cases.tsv holds the
+-- cases both are tested on:
+--   - blanks around the text are ignored: space, tab, line breaks, no-break space (U+00A0),
+--     thin space (U+2009), narrow no-break space (U+202F);
+--   - a minus first only where the caller allows a negative amount (p_negative), never a plus;
+--   - the roubles: 1 to 10 digits, written together ("1500", "0012") or in groups of three
+--     after the first one to three digits, each group after one space of those kinds ("1 500");
+--   - then, optionally, a comma or a point and one or two digits of kopecks ("1500,5");
+--   - nothing else: ",5", "5,", "1.2.3", "+5", "1e3", "- 5", "12 34" are refused.
+-- Every accepted amount fits numeric(12,2); "-0" is zero.  too_long: the form is right but
+-- the roubles have more than 10 digits.
+create function public.read_amount(p_text text, p_negative boolean, out amount numeric(12,2), out too_long boolean)
+  language plpgsql immutable parallel safe as
+$$
+declare
+  t text := btrim(coalesce(p_text, ''), E' \t\r\n\u00A0\u2009\u202F');
+  plain text;
+begin
+  too_long := false;
+  if t !~ E'^-?([0-9]{1,3}([ \u00A0\u2009\u202F][0-9]{3})*|[0-9]+)([.,][0-9]{1,2})?$'
+     or (t like '-%' and not coalesce(p_negative, false)) then
+    return;
+  end if;
+  plain := translate(t, E', \u00A0\u2009\u202F', '.');
+  if length(split_part(ltrim(plain, '-'), '.', 1)) > 10 then
+    too_long := true;
+    return;
+  end if;
+  amount := plain::numeric(12,2);
+end
+$$;
+
+-- The one refusal of a typed amount, word for word the client's api::amountRefusal.
+create function public.amount_refusal(p_text text, p_negative boolean default false) returns text
+  language sql immutable parallel safe as
+$$
+  select format('Неверная сумма: «%s». Сумма — число от %s до 9 999 999 999,99 с не более чем двумя знаками после запятой',
+                coalesce(p_text, ''), case when coalesce(p_negative, false) then '-9 999 999 999,99' else '0' end)
+$$;
+
+-- A typed amount, or its refusal raised: numeric_value_out_of_range for more than 10 digits
+-- of roubles, invalid_text_representation for any other text.
+create function public.parse_amount(p_text text, p_negative boolean default false) returns numeric(12,2)
+  language plpgsql immutable parallel safe as
+$$
+declare
+  got numeric(12,2);
+  too_long boolean;
+begin
+  select r.amount, r.too_long into got, too_long from public.read_amount(p_text, p_negative) r;
+  if got is null then
+    raise exception using
+      errcode = case when too_long then 'numeric_value_out_of_range' else 'invalid_text_representation' end,
+      message = public.amount_refusal(p_text, p_negative);
+  end if;
+  return got;
+end
+$$;
+
 -- Dates: the server's calendar is the only one used by the client.
 
 create function public.get_current_year() returns integer

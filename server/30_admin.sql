@@ -89,7 +89,7 @@ create function admin.news_reader(x_user_name text) returns text
   language plpgsql stable as
 $$
 begin
-  if x_user_name is distinct from session_user::text and session_user::text <> 'admin' then
+  if x_user_name is distinct from session_user::text then
     raise exception using errcode = 'insufficient_privilege',
       message = format('Нет доступа к новостям пользователя %s', x_user_name);
   end if;

@@ -482,12 +482,21 @@ $$;
 
 -- ---------------------------------------------------------------- the template multiplier
 -- Runs the administrator's template in one school schema: every occurrence of the search
--- text (any case) becomes the checked schema name, and the text runs as the owner of the
--- schemas, with the school's schema first in the search path.  Returns the text it ran.
+-- text (any case) becomes the checked schema name, and the text runs as the role
+-- dorv_template with the school's schema first in the search path.  Returns the text it ran.
 -- The window calls it once per chosen school, each call a transaction of its own, so a
 -- school whose run fails keeps nothing of it and the others keep theirs.
+--
+-- dorv_template (00_roles.sql) may create tables, views, sequences and indexes in the
+-- school schemas and owns only what templates made: it owns no money, no function and no
+-- object of dorv, admin, public or loader, and the guard of the loader
+-- (loader.template_guard_*) refuses it any code (functions, triggers, rules, policies,
+-- types, operators), any schema but the school's being run and any name that would hide a
+-- public table from the school's unqualified statements.  The function itself runs with
+-- the caller's rights (the administrator is a member of dorv_template): nothing here runs
+-- text with the owner's rights.
 create function admin.apply_template(p_template text, p_search text, p_schema text) returns text
-  language plpgsql security definer set search_path = pg_catalog, pg_temp as
+  language plpgsql set search_path = pg_catalog, pg_temp as
 $$
 declare
   sch constant text := admin.school_schema(p_schema);
@@ -501,15 +510,85 @@ begin
   if coalesce(btrim(p_template), '') = '' then
     raise exception using errcode = 'invalid_parameter_value', message = 'Не указан текст шаблона';
   end if;
+  if not pg_has_role(current_user, 'dorv_template', 'member') then
+    raise exception using errcode = 'insufficient_privilege', message = 'Шаблоны выполняет только администратор ИС';
+  end if;
   -- the search text matched literally: every character but letters and digits escaped
   script := regexp_replace(p_template, regexp_replace(p_search, '([^[:alnum:]])', '\\\1', 'g'), quote_ident(sch), 'gi');
   perform set_config('search_path', format('%I, public, pg_catalog, pg_temp', sch), true);
+  perform set_config('dorv.template_schema', sch, true);
+  perform set_config('role', 'dorv_template', true);
   begin
     execute script;
   exception when others then
     get stacked diagnostics msg = message_text, state = returned_sqlstate;
     raise exception using errcode = state, message = format('Схема %s: %s', sch, msg);
   end;
+  perform set_config('role', 'none', true);
+  perform set_config('dorv.template_schema', '', true);
+  perform set_config('search_path', 'pg_catalog, pg_temp', true);
   return script;
 end
 $$;
+
+-- The guard of the templates: whoever acts with dorv_template's rights (the template run,
+-- or the administrator, its member) may only make, change and drop tables, views,
+-- sequences and indexes (and comment on and grant them) in the school schema being run
+-- (any school schema outside a run), and no such object may bear the name of a public
+-- table, which a school's unqualified statements would then read instead.  Code of any
+-- kind (functions, procedures, triggers, rules, policies, types, operators, casts) would run
+-- later with the rights of whoever calls it, so it is refused.  The cluster owner and the
+-- owner of the server objects are not guarded.
+create function loader.template_guard_start() returns event_trigger
+  language plpgsql set search_path = pg_catalog, pg_temp as
+$$
+begin
+  if not pg_has_role(current_user, 'dorv_template', 'usage')
+     or (select r.rolsuper from pg_roles r where r.rolname = current_user) then
+    return;
+  end if;
+  if tg_tag not in ('CREATE TABLE', 'CREATE TABLE AS', 'SELECT INTO', 'ALTER TABLE', 'DROP TABLE',
+                    'CREATE INDEX', 'ALTER INDEX', 'DROP INDEX', 'CREATE VIEW', 'ALTER VIEW', 'DROP VIEW',
+                    'CREATE SEQUENCE', 'ALTER SEQUENCE', 'DROP SEQUENCE', 'COMMENT', 'GRANT', 'REVOKE') then
+    raise exception using errcode = 'insufficient_privilege',
+      message = format('Шаблон не может выполнять %s: в схемах ОУ шаблоны создают и меняют только таблицы, '
+                       'представления, последовательности и индексы', tg_tag);
+  end if;
+end
+$$;
+
+create function loader.template_guard_end() returns event_trigger
+  language plpgsql set search_path = pg_catalog, pg_temp as
+$$
+declare
+  chosen constant text := nullif(current_setting('dorv.template_schema', true), '');
+  bad record;
+begin
+  if not pg_has_role(current_user, 'dorv_template', 'usage')
+     or (select r.rolsuper from pg_roles r where r.rolname = current_user) then
+    return;
+  end if;
+  select c.command_tag, c.schema_name, c.object_identity into bad
+  from pg_event_trigger_ddl_commands() c
+  where c.schema_name is not null and c.schema_name !~ '^pg_temp'
+    and (c.schema_name !~ '^(school|school_ch|chgard)_[0-9a-z]{3}$' or c.schema_name <> coalesce(chosen, c.schema_name))
+  limit 1;
+  if found then
+    raise exception using errcode = 'insufficient_privilege',
+      message = format('Шаблон не может менять объекты вне схемы %s: %s %s', coalesce(chosen, 'ОУ'), bad.command_tag,
+                       bad.object_identity);
+  end if;
+  select c.object_identity into bad
+  from pg_event_trigger_ddl_commands() c
+  join pg_class t on c.classid = 'pg_class'::regclass and t.oid = c.objid
+  where exists (select 1 from pg_class p where p.relnamespace = 'public'::regnamespace and p.relname = t.relname)
+  limit 1;
+  if found then
+    raise exception using errcode = 'insufficient_privilege',
+      message = format('Шаблон не может создать %s: так называется таблица общей схемы public', bad.object_identity);
+  end if;
+end
+$$;
+
+create event trigger template_guard_start on ddl_command_start execute function loader.template_guard_start();
+create event trigger template_guard_end on ddl_command_end execute function loader.template_guard_end();

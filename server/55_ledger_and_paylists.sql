@@ -98,6 +98,11 @@ create trigger ledger_entry_append_only before update or delete or truncate on d
   for each statement execute function dorv.refuse_change(
     'Проводки не изменяются и не удаляются: исправление выполняется сторнирующей проводкой');
 
+-- Nor in the journal of the periods' openings and closings (20_dorv.sql).
+create trigger period_journal_append_only before update or delete or truncate on dorv.period_journal
+  for each statement execute function dorv.refuse_change(
+    'Журнал открытия и закрытия периодов не изменяется и не удаляется');
+
 -- Added entries: refused inside a closed period; a reversal must cancel a live entry of
 -- the same document and account with the opposite amount; balances add the entries up.
 -- Only the balance rows of the accounts written are touched, so writers of different
@@ -291,33 +296,30 @@ create trigger terminal_extract_kept before delete or truncate on dorv.terminal_
     'Платежи не удаляются: чтобы платеж не учитывался, отмените его проведение');
 
 -- Registers one payment received by hand (the staff's "Зарегестрировать платеж"): checks
--- the account, the terminal, the amount (text, a comma read as a point; more than zero, at
--- most two decimals) and the transaction number, and posts it (status 4): the trigger
--- above writes its ledger entry.  Returns the payment's number.
+-- the amount (text read by public.parse_amount; more than zero), then the payment as the
+-- import checks each row of a file (dorv.payment_problem, 58_payments.sql: the agent, not
+-- the service operations' 0; a date not after today and outside closed periods; an account
+-- that exists and is not locked) and the transaction number, and posts it (status 4): the
+-- trigger above writes its ledger entry.  Returns the payment's number.
 create function dorv.doc_reg_payment_new(x_entry_date timestamp, x_pay_terminal integer, x_account_id integer,
                                          x_transaction_id text, x_ammount text)
   returns integer language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $$
 declare
   amount numeric;
+  problem text;
   seq integer;
 begin
   if x_entry_date is null then
     raise exception 'Не указана дата платежа';
   end if;
-  if not exists (select 1 from public.human h where h.account_id = x_account_id) then
-    raise exception 'Лицевой счет % не найден', coalesce(x_account_id::text, '(не указан)');
-  end if;
-  if not exists (select 1 from dorv.ref_pay_terminal t where t.pay_terminal_id = x_pay_terminal) then
-    raise exception 'Платежный терминал или агент % не найден', coalesce(x_pay_terminal::text, '(не указан)');
-  end if;
-  if coalesce(trim(x_ammount), '') !~ '^[0-9]+([.,][0-9]{1,2})?$' then
-    raise exception 'Сумма платежа «%» должна быть положительным числом не более чем с двумя знаками после запятой',
-      coalesce(x_ammount, '');
-  end if;
-  amount := replace(trim(x_ammount), ',', '.')::numeric(12,2);
+  amount := public.parse_amount(x_ammount);
   if amount <= 0 then
     raise exception 'Сумма платежа должна быть больше нуля';
+  end if;
+  problem := dorv.payment_problem(x_entry_date::date, x_pay_terminal, x_account_id, amount);
+  if problem is not null then
+    raise exception using errcode = 'check_violation', message = problem;
   end if;
   if nullif(trim(x_transaction_id), '') is not null
      and exists (select 1 from dorv.terminal_extract t where t.transaction_id = trim(x_transaction_id)) then
@@ -338,7 +340,8 @@ $$;
 --   otherwise none) differs from the entries that count,
 --   a pay-list line whose posted state (status 4 and eaten: one entry of minus the
 --   parents' part on the document's date; otherwise none) differs likewise,
---   a reversal that does not cancel its entry.
+--   a reversal that does not cancel its entry,
+--   an entry posted into a closed period while it stood reopened.
 create function admin.check_books()
   returns table (x_problem text, x_edu_org text, x_doc_class integer, x_doc_no integer, x_account_id integer,
                  x_expected numeric, x_actual numeric)
@@ -386,11 +389,45 @@ begin
     from dorv.sys_entry l
     where l.doc_class = 1 and not exists (select 1 from public.ref_edu_org g where g.org_id = l.edu_org);
 
+  -- Entries posted into a period behind its close: an entry dated inside a period that is
+  -- closed now and posted (posted_at) after the period was first closed (the earliest
+  -- journal row that closed it, its adding as closed included).  A closed period refuses
+  -- every entry, so such an entry was posted while the period stood reopened: the figures
+  -- reported for the period changed after they were reported.  Listed as long as the
+  -- period stays closed.  Both times to the millisecond (clock_timestamp() rounded the
+  -- same way), so an entry posted before the close is never taken for a later one.
+  -- (the closed periods laid out by day, so the ledger is read once, joined on its date)
+  return query
+    with closed as materialized (
+      select p.period_id, p.name, p.begin_date, p.end_date, min(j.changed_at) as first_closed
+      from dorv.ref_period p join dorv.period_journal j on j.period_id = p.period_id and j.new_attr = 1
+      where p.attr = 1
+      group by p.period_id
+    ), closed_days as materialized (
+      select c.name, c.first_closed, d::date as day
+      from closed c cross join generate_series(c.begin_date, c.end_date, interval '1 day') d
+    )
+    select format('Проводка в закрытом периоде «%s» сделана %s, когда период был открыт повторно (впервые закрыт %s)',
+                  c.name, to_char(e.posted_at, 'dd.mm.yyyy hh24:mi:ss'), to_char(c.first_closed, 'dd.mm.yyyy hh24:mi:ss')),
+           e.edu_org, e.doc_class, e.doc_no, e.account_id, null::numeric, e.ammount
+    from closed_days c join dorv.ledger_entry e on e.entry_date = c.day and e.posted_at > c.first_closed;
+
   return query
     select 'Сторно не отменяет свою проводку', r.edu_org, r.doc_class, r.doc_no, r.account_id, -x.ammount, r.ammount
     from dorv.ledger_entry r join dorv.ledger_entry x on x.entry_id = r.reversal_of
     where x.reversal_of is not null or r.ammount <> -x.ammount or r.doc_class <> x.doc_class or r.doc_no <> x.doc_no
        or r.account_id is distinct from x.account_id or r.edu_org is distinct from x.edu_org;
+
+  -- an agent's payment imported twice (two files holding the same payment: agent, date,
+  -- account, amount), which the import's unique key refuses; each later copy is listed
+  return query
+    select 'Платеж агента импортирован повторно', null::text, 7, t.seq_no, t.account_id, null::numeric, t.ammount
+    from dorv.terminal_extract t
+    where t.import_id is not null and t.status = 4
+      and exists (select 1 from dorv.terminal_extract u
+                  where u.import_id is not null and u.import_id < t.import_id and u.status = 4
+                    and u.pay_terminal = t.pay_terminal and u.entry_date = t.entry_date
+                    and u.account_id = t.account_id and u.ammount = t.ammount);
 
   -- the staff's money documents (56_money_documents.sql)
   return query select * from dorv.check_money_documents();

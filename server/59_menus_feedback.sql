@@ -54,17 +54,23 @@ create trigger feedback_read_mark before update on lk.feedback
 
 -- Parents' feedback sent between two days (both whole days): the sender, the pupil of the
 -- account, the text, the read status and the first attachment's key (null without one).
+-- The sender's name, phone and e-mail, the account and the pupil's name are the staff's
+-- (who answer the parents); the technologist reads what was said about the meals, where
+-- (school and class) and when, and gets those columns empty.
 create function dorv.get_feedback_list(beg_date date, end_date date)
   returns table (x_sent_date timestamp, x_feedback_id integer, x_parent_fio text, x_phone text, x_email text,
                  x_account_id integer, x_pupil_fio text, x_edu_org text, x_class text, x_text text,
                  x_status integer, x_attach_id integer)
   language sql stable security definer set search_path = pg_catalog, public, pg_temp as
 $$
-  select f.sent_date::timestamp, f.id, f.parent_fio, f.phone, f.email, f.account_id,
-         nullif(trim(concat_ws(' ', h.last_name, h.first_name, h.middle_name)), ''),
+  with who as (select pg_has_role(session_user, 'dorv', 'member') as staff)
+  select f.sent_date::timestamp, f.id,
+         case when who.staff then f.parent_fio end, case when who.staff then f.phone end,
+         case when who.staff then f.email end, case when who.staff then f.account_id end,
+         case when who.staff then nullif(trim(concat_ws(' ', h.last_name, h.first_name, h.middle_name)), '') end,
          f.edu_org, f.class, f.text, f.status::integer,
          (select min(a.id) from lk.feedback_attach a where a.feedback_id = f.id)
-  from lk.feedback f
+  from who, lk.feedback f
   left join public.human h on h.account_id = f.account_id
   where f.sent_date >= beg_date and f.sent_date < end_date + 1
   order by f.sent_date desc, f.id desc

@@ -7,9 +7,10 @@
 --                 account is written and posted through the cash return's own functions, and
 --                 the request keeps its number and date (rco_doc, rco_date).
 -- A request is paid once: the row is locked first, so of two operators saving "Выплачено"
--- at once the second finds it paid and nothing more happens.  A paid request keeps its
--- status and amount (leaving "Выплачено" is refused), and its cash return order can be
--- neither rolled back nor deleted on its own.  A rejected request is not paid.
+-- at once the second finds it paid and is refused.  A paid request is frozen: every edit
+-- of it is refused (its bank details and amount are what was paid), and its cash return
+-- order can be neither rolled back, deleted nor reversed on its own.  A rejected request
+-- is not paid.
 -- The amount is checked as the money documents check theirs (dorv.money_doc_amount) and
 -- may not exceed what the account holds, at entry and at payment; a closed period refuses
 -- the payment through the ledger.
@@ -192,16 +193,9 @@ begin
   perform dorv.refund_applicant(p_parent_last_name, p_parent_first_name);
   perform dorv.refund_reason(p_reason_id);
   if r.status_id = 5 then
-    if p_status_request <> 5 then
-      raise exception using errcode = 'object_not_in_prerequisite_state',
-        message = format('Заявление № %s выплачено (РКО № %s от %s): изменить его статус нельзя',
-                         r.request_id, r.rco_doc, to_char(r.rco_date, 'dd.mm.yyyy'));
-    end if;
-    if new_amount <> r.amount then
-      raise exception using errcode = 'object_not_in_prerequisite_state',
-        message = format('Заявление № %s выплачено (РКО № %s от %s): сумму изменить нельзя',
-                         r.request_id, r.rco_doc, to_char(r.rco_date, 'dd.mm.yyyy'));
-    end if;
+    raise exception using errcode = 'object_not_in_prerequisite_state',
+      message = format('Заявление № %s выплачено (РКО № %s от %s): выплаченное заявление не изменяется',
+                       r.request_id, r.rco_doc, to_char(r.rco_date, 'dd.mm.yyyy'));
   elsif p_status_request = 5 and r.status_id = 3 then
     raise exception using errcode = 'object_not_in_prerequisite_state',
       message = format('Заявление № %s отклонено: выплатить его нельзя', r.request_id);

@@ -346,6 +346,7 @@ $tmpl$,
 -- and triggers).
 $tmpl$
 grant usage on schema @schema@ to @schema@, dorv, dorv_technolog;
+grant usage, create on schema @schema@ to dorv_template;   -- the administrator's templates (admin.apply_template)
 grant select on all tables in schema @schema@ to @schema@, dorv;
 grant select on @schema@.ref_corpus to dorv_technolog;
 grant usage, select on all sequences in schema @schema@ to @schema@;
@@ -355,7 +356,6 @@ grant update (attr, daily_ration) on @schema@.pay_list_sp to @schema@;
 grant insert, update on @schema@.human_food_type to @schema@;
 grant update (attr) on @schema@.human_available to @schema@;
 grant insert, update on @schema@.ref_property to @schema@;
-grant update (status) on @schema@.terminal_extract to @schema@;
 grant update (status, note) on @schema@.doc_ae_group_pay to @schema@;
 grant update (hours, percent) on @schema@.doc_ae_group_pay_sp to @schema@;
 grant select, insert, update, delete on @schema@.human_tmp to @schema@;
@@ -365,8 +365,10 @@ grant update (note) on @schema@.pay_list to dorv;
 $tmpl$);
 
 -- Hands every table, view, sequence, function and the schema itself of the given schemas
--- over to the owner role dorv_owner (00_roles.sql).  Objects of extensions and sequences
--- that belong to a column (they follow their table) are left as they are.
+-- that the loader made over to the owner role dorv_owner (00_roles.sql).  Objects of
+-- extensions, sequences that belong to a column (they follow their table) and what the
+-- administrator's templates made (owned by dorv_template, never to become the owner's:
+-- a view would then read with the owner's rights) are left as they are.
 create function loader.give_to_owner(p_schemas text[]) returns void
   language plpgsql set search_path = pg_catalog, pg_temp as
 $$
@@ -384,7 +386,7 @@ begin
     select c.oid, c.relkind, format('%I.%I', n.nspname, c.relname) as name
     from pg_class c join pg_namespace n on n.oid = c.relnamespace
     where n.nspname = any (p_schemas) and c.relkind in ('r', 'p', 'v', 'm', 'S')
-      and c.relowner <> 'dorv_owner'::regrole
+      and c.relowner <> 'dorv_owner'::regrole and (select ro.rolsuper from pg_roles ro where ro.oid = c.relowner)
       and not exists (select 1 from pg_depend d where d.classid = 'pg_class'::regclass and d.objid = c.oid
                         and (d.deptype = 'e' or (c.relkind = 'S' and d.deptype in ('a', 'i'))))
   loop
@@ -396,6 +398,7 @@ begin
     select p.oid::regprocedure as name
     from pg_proc p join pg_namespace n on n.oid = p.pronamespace
     where n.nspname = any (p_schemas) and p.proowner <> 'dorv_owner'::regrole
+      and (select ro.rolsuper from pg_roles ro where ro.oid = p.proowner)
       and not exists (select 1 from pg_depend d where d.classid = 'pg_proc'::regclass and d.objid = p.oid
                         and d.deptype = 'e')
   loop

@@ -12,7 +12,11 @@
 -- out of, a class that does not exist on the date, a class dissolved with pupils on its
 -- roll, and any change of the roll on or before a posted pay list of the building.  A
 -- pupil is never on two class rolls of one school on one date (exclusion constraint on
--- the presence spans).
+-- the presence spans).  Across schools the rolls are kept apart by the pupil's row of
+-- public.human: every writer that puts a pupil on a roll (an enrolment, a cancelled
+-- taking-out) locks it before it reads the other schools' rolls, so of two schools
+-- enrolling one pupil at once the second waits, then sees the first one's roll and is
+-- refused.
 
 -- The schools other than p_except on whose class roll the pupil is on p_on_date or
 -- later: the school, its name and the first day of the span.  Invoker's rights: it works
@@ -150,6 +154,18 @@ begin
 end
 $fn$;
 
+-- Locks the pupils' rows of public.human in account order (two writers of crossing sets
+-- never wait for each other in a circle) until the end of the transaction: the one
+-- serialisation point of the pupils' rolls in every school.  No key is changed, so rows
+-- referring to the pupils are written meanwhile.
+create function @schema@.lock_pupils(p_accounts integer[]) returns void
+  language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
+$fn$
+begin
+  perform 1 from public.human h where h.account_id = any (p_accounts) order by h.account_id for no key update;
+end
+$fn$;
+
 -- The one writer of movement documents.  p_doc_class: 1 enrolment into p_class_to, 2 taking
 -- out of p_class_from, 3 a move from p_class_from into p_class_to (the pupils in
 -- p_accounts), 4 a class formed (p_class_to), 5 a class dissolved (p_class_from).  Checks
@@ -249,7 +265,9 @@ begin
     end if;
   end if;
 
-  -- the pupils with their card-file state, current node on the date and latest entry
+  -- the pupils with their card-file state, current node on the date and latest entry, read
+  -- once their rows are held (another school's enrolment of them committed meanwhile is seen)
+  perform @schema@.lock_pupils(p_accounts);
   for r in
     select a.account_id, h.account_id is not null as known, ha.attr, h.last_name, h.first_name,
            (select m.node_id from @schema@.sys_matrix m join @schema@.sys_matrix_presence pr on pr.node_id = m.node_id
@@ -365,7 +383,21 @@ $fn$ select (@schema@.write_move_docs(5, p_on_date, p_class_id, null))[1] $fn$;
 create function @schema@.cancel_move_docs(p_docs integer[]) returns void
   language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
+declare
+  t record;
+  later record;
 begin
+  -- a taking-out cancelled puts its pupil back on the roll from its date: refused when
+  -- another school has him on its roll since (read with the pupil's row held)
+  perform @schema@.lock_pupils(array(select m.account_id from @schema@.doc_move m
+                                      where m.doc_no = any (p_docs) and m.doc_class = 2));
+  for t in select m.account_id, m.entry_date from @schema@.doc_move m
+            where m.doc_no = any (p_docs) and m.doc_class = 2 order by m.doc_no desc loop
+    for later in select * from public.pupil_rolls_elsewhere(t.account_id, t.entry_date, '@schema@') limit 1 loop
+      raise exception 'Учащийся числится в классе другого образовательного учреждения (%) с %: вернуть его в класс нельзя',
+        later.x_name, to_char(later.x_date_beg, 'DD.MM.YYYY') using errcode = '23505';
+    end loop;
+  end loop;
   perform @schema@.refuse_posted_roll(array(select unnest(array[d.class_from, d.class_to]) from @schema@.doc_move d
                                              where d.doc_no = any (p_docs) and d.account_id is not null),
                                       (select min(d.entry_date) from @schema@.doc_move d
@@ -409,12 +441,6 @@ begin
   if later.doc_no is not null then
     raise exception 'Отменить можно только последний документ: сначала отмените документ № % от %',
       later.doc_no, to_char(later.entry_date, 'DD.MM.YYYY') using errcode = '22023';
-  end if;
-  if d.doc_class = 2 then
-    for later in select * from public.pupil_rolls_elsewhere(d.account_id, d.entry_date, '@schema@') limit 1 loop
-      raise exception 'Учащийся числится в классе другого образовательного учреждения (%) с %: вернуть его в класс нельзя',
-        later.x_name, to_char(later.x_date_beg, 'DD.MM.YYYY') using errcode = '23505';
-    end loop;
   end if;
   perform @schema@.cancel_move_docs(array[d.doc_no]);
   return d.doc_no;

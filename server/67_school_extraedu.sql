@@ -60,7 +60,14 @@ begin
                  from dorv.sys_ae_entry l where l.doc_class = 72 and l.edu_org = %1$L
                  group by l.doc_no, l.account_id, l.entry_date) e
              on e.doc_no = t.seq_no and e.account_id = t.account_id and e.entry_date = t.entry_date
-      where t.seq_no is null or e.doc_no is null or e.n <> 1 or e.ammount <> t.ammount$q$, o.org_id);
+      where t.seq_no is null or e.doc_no is null or e.n <> 1 or e.ammount <> t.ammount
+      union all
+      -- more refunded to an account than was ever paid into it: a refund paid out money that
+      -- was not there (a refund is checked against the balance when it is posted)
+      select 'Возвраты ДО превышают платежи счета', %1$L::text, 72, null::integer, l.account_id, 0::numeric, l.total
+      from (select e.account_id, sum(e.ammount) as total from dorv.ledger_entry e
+            where e.doc_class = 72 and e.edu_org = %1$L group by e.account_id) l
+      where l.total < 0$q$, o.org_id);
   end loop;
   return query
     select 'Проводка ДО неизвестного ОУ', l.edu_org, l.doc_class, l.doc_no, l.account_id, null::numeric, l.ammount
@@ -672,19 +679,6 @@ begin
 end
 $fn$;
 
--- An amount sent as text: a number with at most two decimals (a comma read as a point).
-create function @schema@.ae_amount(p_amount text) returns numeric
-  language plpgsql immutable as
-$fn$
-begin
-  if coalesce(trim(p_amount), '') !~ '^-?[0-9]+([.,][0-9]{1,2})?$' then
-    perform @schema@.ae_refuse(format('Сумма «%s» должна быть числом не более чем с двумя знаками после запятой', coalesce(p_amount, '')),
-                               'invalid_parameter_value');
-  end if;
-  return replace(trim(p_amount), ',', '.')::numeric(12,2);
-end
-$fn$;
-
 -- A payment comes through a terminal of the school (not the refunds' 888) and is above zero.
 create function @schema@.ae_check_payment(p_pay_terminal integer, p_amount numeric) returns void
   language plpgsql stable as
@@ -723,7 +717,7 @@ create function @schema@.doc_ae_reg_payment(x_entry_date date, x_pay_terminal in
 $fn$
 declare
   a integer := @schema@.ae_account(x_account_id);
-  amount numeric := @schema@.ae_amount(x_ammount);
+  amount numeric := public.parse_amount(x_ammount);
   seq integer;
 begin
   if x_entry_date is null then
@@ -737,12 +731,13 @@ end
 $fn$;
 
 -- Registers a refund (terminal 888, a negative amount whatever the sign typed), posted at once.
+-- Amounts are typed text read by public.parse_amount; a refund's may be typed with its minus.
 create function @schema@.add_ae_payment_return(p_entry_date date, p_account_id text, p_ammount text, p_note text)
   returns integer language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
 $fn$
 declare
   a integer := @schema@.ae_account(p_account_id);
-  amount numeric := abs(@schema@.ae_amount(p_ammount));
+  amount numeric := abs(public.parse_amount(p_ammount, true));
   seq integer;
 begin
   if p_entry_date is null then
@@ -767,7 +762,7 @@ $fn$
 declare
   r @schema@.terminal_extract;
   a integer := @schema@.ae_account(x_account_id::text);
-  amount numeric := @schema@.ae_amount(x_ammount);
+  amount numeric := public.parse_amount(x_ammount, true);  -- a refund row's amount is shown negative
 begin
   select * into r from @schema@.terminal_extract t where t.seq_no = x_id_doc_no for update;
   if not found then
@@ -786,7 +781,7 @@ begin
 end
 $fn$;
 
--- Corrects a refund (date, account, amount as typed, a comma read as a point).
+-- Corrects a refund (date, account, amount as typed, with or without its minus).
 create function @schema@.edit_ae_payment_return(p_entry_date date, p_account_id integer, p_ammount text, p_note text,
                                                 p_seq_no integer)
   returns integer language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
@@ -794,7 +789,7 @@ $fn$
 declare
   r @schema@.terminal_extract;
   a integer := @schema@.ae_account(p_account_id::text);
-  amount numeric := abs(@schema@.ae_amount(p_ammount));
+  amount numeric := abs(public.parse_amount(p_ammount, true));
 begin
   select * into r from @schema@.terminal_extract t where t.seq_no = p_seq_no for update;
   if not found or r.pay_terminal <> 888 then
@@ -810,6 +805,43 @@ begin
   update @schema@.terminal_extract set entry_date = p_entry_date, account_id = a, ammount = -amount,
                                        note = coalesce(nullif(trim(p_note), ''), note)
    where seq_no = p_seq_no;
+  return p_seq_no;
+end
+$fn$;
+
+-- Posts (4) or unposts (0) a payment or refund row: the client's only way to change a
+-- row's status.  Posting re-checks what entering the row checked, as the row is now: a
+-- refund may take back at most what the account holds without it, a payment needs a
+-- terminal of the school that takes payments; both need a pupil of the school's card
+-- file.  The row is locked first, so two sessions posting one row take turns and the
+-- second finds it posted (nothing more happens); refunds of one account are checked one
+-- after the other (ae_refund_enough locks the account's balance row).
+create function @schema@.set_ae_payment_status(p_seq_no integer, p_status integer)
+  returns integer language plpgsql security definer set search_path = pg_catalog, public, pg_temp as
+$fn$
+declare
+  r @schema@.terminal_extract;
+begin
+  if p_status is null or p_status not in (0, 4) then
+    perform @schema@.ae_refuse(format('Недопустимый статус платежа: %s', coalesce(p_status::text, '(не указан)')),
+                               'invalid_parameter_value');
+  end if;
+  select * into r from @schema@.terminal_extract t where t.seq_no = p_seq_no for update;
+  if not found then
+    perform @schema@.ae_refuse(format('Платеж № %s не найден', coalesce(p_seq_no::text, '(не указан)')), 'foreign_key_violation');
+  end if;
+  if r.status = p_status then
+    return p_seq_no;
+  end if;
+  if p_status = 4 then
+    perform @schema@.ae_account(r.account_id::text);
+    if r.pay_terminal = 888 then
+      perform @schema@.ae_refund_enough(r.account_id, -r.ammount, r.seq_no);
+    else
+      perform @schema@.ae_check_payment(r.pay_terminal, r.ammount);
+    end if;
+  end if;
+  update @schema@.terminal_extract set status = p_status where seq_no = p_seq_no;
   return p_seq_no;
 end
 $fn$;
@@ -936,5 +968,6 @@ grant execute on function @schema@.add_new_ae_group_v2(date, text, integer), @sc
   @schema@.refresh_ae_precent_pay(integer, integer), @schema@.doc_ae_reg_payment(date, integer, text, text),
   @schema@.add_ae_payment_return(date, text, text, text),
   @schema@.doc_ae_update_payment_info(integer, date, integer, integer, text),
-  @schema@.edit_ae_payment_return(date, integer, text, text, integer) to @schema@;
+  @schema@.edit_ae_payment_return(date, integer, text, text, integer),
+  @schema@.set_ae_payment_status(integer, integer) to @schema@;
 $grants$);

@@ -19,17 +19,20 @@ grant select on public.human, public.human_privilege_period, public.calc_current
 grant select on public.human, public.human_privilege_period, public.calc_current_debt, public.calc_all_accounts to dorv;
 grant usage, select on sequence public.seq_human to dorv;
 revoke select on public.human_change_request from grp_users;            -- requests of one school
-grant select on public.human_change_request to dorv, admin;
+grant select on public.human_change_request to dorv;                     -- the staff's, who act on them
 grant execute on all functions in schema public to grp_users;
 revoke execute on function public.generate_grants_on_school(text) from grp_users;
 revoke execute on function public.do_calc_current_debt() from grp_users;   -- owner and admin only
 revoke execute on function public.do_calc_all_accounts() from grp_users;   -- the staff's rebuild
+revoke execute on function public.read_amount(text, boolean), public.amount_refusal(text, boolean), -- typed amounts: read
+  public.parse_amount(text, boolean) from grp_users;                                              -- inside the routines only
 revoke execute on function public.get_account_detail(integer) from grp_users;   -- a pupil's ledger: own school, staff
 grant execute on function public.get_account_detail(integer) to grp_schools, dorv;
-revoke execute on function public.card_file_namesakes(text, text, text), public.card_file_account(integer),   -- the card file's
+revoke execute on function public.card_file_namesakes(text, text, text, date), public.card_file_account(integer), -- the card file's
   public.get_people_id_by_descr(text, text, text, date),                                                       -- search and requests
-  public.add_ch_human_attr(integer, text, text, text, date, text) from grp_users;                               -- (65_pupilfile.sql)
-grant execute on function public.card_file_namesakes(text, text, text), public.card_file_account(integer),
+  public.add_ch_human_attr(integer, text, text, text, date, text),                                             -- (65_pupilfile.sql)
+  public.tmp_row_names_pupil(integer, text, text, text, date) from grp_users;
+grant execute on function public.card_file_namesakes(text, text, text, date), public.card_file_account(integer),
   public.get_people_id_by_descr(text, text, text, date),
   public.add_ch_human_attr(integer, text, text, text, date, text) to grp_schools;
 grant execute on function public.do_calc_all_accounts() to dorv, admin;
@@ -73,13 +76,14 @@ grant usage on schema logs, service_docs to grp_schools;
 grant select on all tables in schema dorv to dorv;
 grant insert, update on dorv.ref_property to dorv;                              -- property window
 grant insert, update, delete on dorv.refused_paylist_date to dorv;             -- refused dates (set_refused_paylist_date)
-grant insert, update on dorv.ref_period to dorv;                               -- periods (insert_manual_period, set_period_status)
+-- (periods: no write on dorv.ref_period or dorv.period_journal; opened, closed and added
+-- through dorv.set_period_status and dorv.insert_manual_period, which journal each change)
 grant execute on function
   dorv.set_priv_period(integer, date, date, integer, date),
   dorv.set_priv_end_date(integer, integer, integer, date, date),
   dorv.del_priv_period_human(integer, date),
   dorv.get_refused_pay_list(date), dorv.get_refused_pday_list(),
-  dorv.set_refused_paylist_date(date, text), dorv.set_period_status(integer, integer),
+  dorv.set_refused_paylist_date(date, text), dorv.set_period_status(integer, integer, text),
   dorv.insert_manual_period(text, date, date), dorv.get_statistic_rows(),
   dorv.lock_manager(integer, integer, text, text),
   dorv.get_pupil_list_on_date(date), dorv.get_debt_corpus_choice() to dorv;   -- the workstation's lists (57_staffdesk_lists.sql)
@@ -100,6 +104,7 @@ grant execute on function
   dorv.doc_send_account_reference(integer), dorv.doc_undo_account_reference(integer), dorv.doc_del_account_reference(integer),
   dorv.doc_send_account_transfer(integer), dorv.doc_undo_account_transfer(integer), dorv.doc_del_account_transfer(integer),
   dorv.doc_send_account_return(integer), dorv.doc_undo_account_return(integer), dorv.doc_del_account_return(integer),
+  dorv.doc_storno_account_return(integer, timestamp, text),
   dorv.doc_lock_status(integer, integer, integer), dorv.get_account_debt_on_date(integer, timestamp) to dorv;
 -- refund requests: read, entered and moved through their statuses by their functions (the
 -- payment writes the ledger through the cash return's own functions)
@@ -146,6 +151,7 @@ grant select on dorv.sys_report to admin;
 
 -- ---------------------------------------------------------------- functions of several logins
 grant execute on function logs.add_log_card_student(text, text) to grp_schools;
+grant select on logs.card_file_lookup to dorv;                         -- who looked up whom, how often
 grant execute on function dorv.get_statistic_rows() to dorv_technolog;
 grant execute on function admin.get_news_list(), admin.add_news_factory(text, text, text, integer, text),
   admin.update_data_news(integer, text, text, integer, text), admin.set_status_news(integer, integer),
@@ -165,3 +171,6 @@ begin
   perform loader.give_to_owner(schemas);
 end
 $$;
+-- The maker of schools is run by the cluster owner alone and stays the cluster owner's: no
+-- role a login can act as may change what the superuser will run.
+do $$ begin execute format('alter function admin.create_school(text, text, text, text) owner to %I', current_user); end $$;

@@ -26,7 +26,7 @@ begin
     for keys in select * from bench_keys loop
       -- each statement parsed and planned as the client's are (one unnamed statement each)
       t := clock_timestamp();
-      execute 'select count(*) from public.card_file_namesakes($1, $2, $3) x
+      execute 'select count(*) from public.card_file_namesakes($1, $2, $3, $4) x
        where lower(x.last_name) = lower($1) and lower(x.first_name) = lower($2)
          and lower(x.middle_name) = lower($3) and x.birth_day = $4 and x.is_locked = 0'
         into found_rows using keys.last_name, keys.first_name, keys.middle_name, keys.birth_day;

@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <memory>
 
+#include "amount_text.h"
 #include "db/query.h"
 #include "dialog_tag.h"
 #include "dm_api.h"
@@ -36,8 +37,6 @@ namespace {
 constexpr int kNotPosted = 0;
 constexpr int kPosted = 4;
 constexpr int kRefundTerminal = 888;
-
-QString withPoint(QString amount) { return amount.replace(u',', u'.'); }
 
 }  // namespace
 
@@ -144,7 +143,8 @@ PaymentsPage::Movement PaymentsPage::currentMovement() const {
     row.payTerminal = int(q.field(QStringLiteral("pay_terminal")).asInteger());
     row.accountId = q.field(QStringLiteral("account_id")).asInteger();
     // the amount as the list shows it, with the decimal comma
-    row.amount = QString::number(q.field(QStringLiteral("ammount")).asFloat(), 'f', 2).replace(u'.', u',');
+    row.amount = api::amountShown(
+        api::amountKopecks(q.field(QStringLiteral("ammount")).asString(), api::AmountSign::NegativeAllowed));
     row.seqNo = q.field(QStringLiteral("seq_no")).asInteger();
     row.status = int(q.field(QStringLiteral("status")).asInteger());
     return row;
@@ -191,6 +191,7 @@ void PaymentsPage::registerMovement(bool refund) {
     if (refund) {
         dialog->db_terminal->setKeyValue(kRefundTerminal);
         dialog->db_terminal->setEnabled(false);
+        dialog->amountSign = api::AmountSign::NegativeAllowed;
     } else {
         // the first terminal of the list that takes payments: the refunds' terminal takes none
         dialog->db_terminal->setCurrentIndex(0);
@@ -209,7 +210,8 @@ void PaymentsPage::registerMovement(bool refund) {
         const QString prefix = refund ? QStringLiteral("p_") : QStringLiteral("x_");
         reg->param(prefix + QStringLiteral("entry_date")).setDate(dialog->sel_date_payment->date());
         reg->param(prefix + QStringLiteral("account_id")).setText(account);
-        reg->param(prefix + QStringLiteral("ammount")).setText(withPoint(dialog->ed_ammount->text()));
+        reg->param(prefix + QStringLiteral("ammount"))
+            .setText(api::amountTextForServer(dialog->ed_ammount->text(), dialog->amountSign));
         if (refund) reg->param(QStringLiteral("p_note")).setNull();
         else reg->param(QStringLiteral("x_pay_terminal")).setInteger(dialog->db_terminal->keyValue().toInt());
         dialog.reset();
@@ -231,7 +233,7 @@ void PaymentsPage::correctPayment(const Movement& row, const api::Tfrm_ae_paymen
     correct->param(QStringLiteral("x_entry_date")).setDate(dialog.sel_date_payment->date());
     correct->param(QStringLiteral("x_pay_terminal")).setInteger(dialog.db_terminal->keyValue().toInt());
     correct->param(QStringLiteral("x_account_id")).setInteger(row.accountId);
-    correct->param(QStringLiteral("x_ammount")).setText(withPoint(dialog.ed_ammount->text()));
+    correct->param(QStringLiteral("x_ammount")).setText(api::amountTextForServer(dialog.ed_ammount->text()));
     calls.exec(*correct);
 }
 
@@ -272,6 +274,7 @@ void PaymentsPage::N19Click() {
     dialog->btn_undo->setEnabled(row.status != kNotPosted);
     dialog->db_terminal->setEnabled(false);
     dialog->db_terminal->setKeyValue(row.payTerminal);
+    dialog->amountSign = api::AmountSign::NegativeAllowed;  // the refund is shown with its minus
     dialog->ed_account->setText(QString::number(row.accountId));
     dialog->ed_ammount->setText(row.amount);
     api::switchToRussianLayout();
@@ -283,7 +286,8 @@ void PaymentsPage::N19Click() {
         auto correct = calls.statement(QStringLiteral("correct_refund"));
         correct->param(QStringLiteral("p_entry_date")).setDate(dialog->sel_date_payment->date());
         correct->param(QStringLiteral("p_account_id")).setInteger(row.accountId);
-        correct->param(QStringLiteral("p_ammount")).setText(withPoint(dialog->ed_ammount->text()));
+        correct->param(QStringLiteral("p_ammount"))
+            .setText(api::amountTextForServer(dialog->ed_ammount->text(), dialog->amountSign));
         correct->param(QStringLiteral("p_note")).setNull();
         correct->param(QStringLiteral("p_seq_no")).setInteger(row.seqNo);
         calls.exec(*correct);

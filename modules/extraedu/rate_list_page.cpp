@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "abort.h"
+#include "amount_text.h"
 #include "db/dataset_model.h"
 #include "db/query.h"
 #include "dm_api.h"
@@ -85,14 +86,7 @@ void RateListPage::read() {
 void RateListPage::beforePost(db::Query& row) {
     if (row.state() != db::Query::State::Edit) return;
     const qint64 key = row.field(rows_->fieldName(list_.keyColumn)).value().toLongLong();
-    const QString typed = row.field(rows_->fieldName(list_.editColumn)).value().toString().trimmed();
-    bool number = false;
-    const double value = QString(typed).replace(u',', u'.').toDouble(&number);
-    if (!number || !std::isfinite(value)) {
-        api::error(QStringLiteral("\"") + typed + QStringLiteral("\" не является числом"));
-        api::abortSilently();
-    }
-    list_.store(key, value, date_->date());
+    list_.store(key, row.field(rows_->fieldName(list_.editColumn)).value().toString(), date_->date());
     // the list is read again once the edit is over
     QTimer::singleShot(0, this, [this, key] { api::runGuarded([this, key] { readAgainAt(key); }); });
 }
@@ -120,7 +114,14 @@ RateList percentagesList() {
     list.editColumn = 4;
     list.filterColumn = 1;
     list.columns = {{"№ Счета", 120}, {"Фамилия", 100}, {"Имя", 100}, {"Отчество", 100}, {"Процент оплаты", 100}};
-    list.store = [](qint64 account, double percent, const QDate&) {
+    list.store = [](qint64 account, const QString& typed, const QDate&) {
+        const QString text = typed.trimmed();
+        bool number = false;
+        const double percent = QString(text).replace(u',', u'.').toDouble(&number);
+        if (!number || !std::isfinite(percent)) {
+            api::error(QStringLiteral("\"") + text + QStringLiteral("\" не является числом"));
+            api::abortSilently();
+        }
         auto store = calls.statement(QStringLiteral("store_percentage"));
         store->param(QStringLiteral("x_account_id")).setInteger(account);
         store->param(QStringLiteral("x_pay_precent")).setInteger(std::llround(percent));
@@ -144,11 +145,17 @@ RateList pricesList() {
     list.editColumn = 2;
     list.filterColumn = 1;
     list.columns = {{nullptr, 0}, {"Группа", 500}, {"Стоимость часа", 100}};
-    list.store = [](qint64 group, double price, const QDate& onDate) {
+    list.store = [](qint64 group, const QString& typed, const QDate& onDate) {
+        // an hour's price is an amount: roubles and kopecks, never negative
+        const auto price = api::parseAmountKopecks(typed);
+        if (!price) {
+            api::error(api::amountRefusal(typed));
+            api::abortSilently();
+        }
         auto store = calls.statement(QStringLiteral("store_price"));
         store->param(QStringLiteral("x_group_id")).setInteger(group);
         store->param(QStringLiteral("x_actual_date")).setDate(onDate);
-        store->param(QStringLiteral("x_price")).setFloat(price);
+        store->param(QStringLiteral("x_price")).setText(api::amountForServer(*price));
         calls.exec(*store);
     };
     return list;

@@ -34,8 +34,9 @@ struct RateList {
     int editColumn;            // the one column that takes typing
     int filterColumn;          // the filter column until a title is clicked
     QList<RateColumn> columns;
-    // Stores the row's typed value (a number) for the key on the date.
-    std::function<void(qint64 key, double value, const QDate& onDate)> store;
+    // Reads the row's typed value and stores it for the key on the date; a text it does not
+    // read is refused with a message before anything is sent.
+    std::function<void(qint64 key, const QString& typed, const QDate& onDate)> store;
 };
 
 class RateListPage : public AePage {

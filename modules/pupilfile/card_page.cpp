@@ -331,7 +331,8 @@ void CardPage::Button1Click() {
             choosePupil(birthDay);
             return;
         }
-        // the one exact match enters as a full match; the namesakes after it (not it again)
+        // the one exact match enters as a full match; the namesakes after it (not it again):
+        // a namesake of another birth date comes as the typed name with no account
         qint64 exact = 0;
         auto single = database.statement(QStringLiteral("single_analysis#7"));
         single->param(QStringLiteral("last_name")).setText(ed_last_name->text());
@@ -350,11 +351,14 @@ void CardPage::Button1Click() {
         namesakes->param(QStringLiteral("last_name")).setText(ed_last_name->text());
         namesakes->param(QStringLiteral("first_name")).setText(ed_first_name->text());
         namesakes->param(QStringLiteral("middle_name")).setText(ed_middle_name->text());
+        namesakes->param(QStringLiteral("birth_day")).setDate(birthDay);
         database.open(*namesakes);
         for (namesakes->first(); !namesakes->eof(); namesakes->next()) {
+            const bool unnamed = namesakes->field(QStringLiteral("account_id")).isNull();
             const qint64 account = namesakes->field(QStringLiteral("account_id")).asInteger();
-            if (account == exact) continue;
-            insertPupil(QStringLiteral("single_analysis#9"), account, namesakes->field(QStringLiteral("last_name")).asString(),
+            if (!unnamed && account == exact) continue;
+            insertPupil(QStringLiteral("single_analysis#9"), unnamed ? QVariant() : QVariant(account),
+                        namesakes->field(QStringLiteral("last_name")).asString(),
                         namesakes->field(QStringLiteral("first_name")).asString(),
                         namesakes->field(QStringLiteral("middle_name")).asString(),
                         namesakes->field(QStringLiteral("birth_day")).asDate());

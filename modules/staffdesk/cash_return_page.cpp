@@ -10,6 +10,7 @@
 #include "dialog_tag.h"
 #include "dm_api.h"
 #include "keyboard_layout.h"
+#include "messages.h"
 #include "registry.h"
 #include "user_action.h"
 #include "widgets/db_grid.h"
@@ -88,15 +89,42 @@ void CashReturnPage::openDocument() {
     d.edit_acc_from->setText(QString::number(account));
     d.ed_fio_from->setText(api::Tapi_dm::get_fullname_by_id(account));
     fillApplicant(d, *list);
+    const QString note = d.ed_note->text();
     showButtonsFor(status, d.btn_go, d.btn_send, d.btn_del, d.btn_undo, true);
+    // the money of a posted order left the till: it is corrected by a storno, not rolled back
+    if (status == 4) d.btn_undo->setText(QStringLiteral("Сторно"));
     api::switchToRussianLayout();
     d.exec();
-    actOnChoice(docNo, status,
-                {"analyst_undo_account_return", "analyst_update_account_doc_return", "analyst_send_account_return",
-                 "analyst_del_account_return"},
-                d.btn_go, d.btn_send, d.btn_del, d.btn_undo, [&](db::Query& q) { bindFields(q, d); });
+    if (status == 4 && api::tagOf(d.btn_undo) == api::kTagConfirmed)
+        reverse(docNo, status, d, note);
+    else
+        actOnChoice(docNo, status,
+                    {"analyst_undo_account_return", "analyst_update_account_doc_return", "analyst_send_account_return",
+                     "analyst_del_account_return"},
+                    d.btn_go, d.btn_send, d.btn_del, d.btn_undo, [&](db::Query& q) { bindFields(q, d); });
     dialog.reset();
     reloadAt(docNo);
+}
+
+// The storno of a posted order, dated the working day, for the reason the operator typed
+// over the order's note; the order itself stays as it was.
+void CashReturnPage::reverse(int docNo, int status, const api::Tfrm_account_return& d, const QString& note) {
+    const QString reason = d.ed_note->text().trimmed();
+    if (reason.isEmpty() || reason == note.trimmed()) {
+        api::warning(QStringLiteral("Укажите причину сторно в поле «Примечание» и нажмите «Сторно» еще раз"));
+        return;
+    }
+    if (!api::ask(QStringLiteral("Сторнировать расходный кассовый ордер № %1? Сумма %2 руб. вернется на лицевой счет %3.\n"
+                                 "Причина: %4")
+                      .arg(docNo).arg(d.edit_ammount->text(), d.edit_acc_from->text(), reason)))
+        return;
+    actOn(docNo, status, [&] {
+        exec(QStringLiteral("analyst_storno_account_return"), [&](db::Query& q) {
+            q.param(QStringLiteral("x_doc_no")).setInteger(docNo);
+            q.param(QStringLiteral("x_entry_date")).setDateTime(api::Tapi_dm::get_curr_date().startOfDay());
+            q.param(QStringLiteral("x_reason")).setText(reason);
+        });
+    });
 }
 
 }  // namespace staffdesk

@@ -1,7 +1,8 @@
 #pragma once
 // The sheet "РКО": cash return orders paying an amount out of a personal account. Context
 // menu "Создать РКО" / "Открыть документ РКО"; a double click opens the current order
-// (creates one when the list is empty).
+// (creates one when the list is empty). A posted order offers "Сторно" instead of rolling
+// back: the reason typed into "Примечание", the amount credited back by a storno.
 
 #include "money_document_sheet.h"
 
@@ -21,6 +22,7 @@ protected:
     void openCurrent() override { openDocument(); }
 
 private:
+    void reverse(int docNo, int status, const api::Tfrm_account_return& dialog, const QString& note);
     void attachLookups(api::Tfrm_account_return& dialog);
     void bindFields(db::Query& q, const api::Tfrm_account_return& dialog) const;
 };

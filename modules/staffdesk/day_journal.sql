@@ -61,9 +61,9 @@ order by p.begin_date desc
 -- @name set_period_status
 -- @login dorv
 -- @kind exec
--- @params status:int, period_id:int
+-- @params status:int, period_id:int, reason:text
 -- @schema none
-select * from dorv.set_period_status(:status, :period_id)
+select * from dorv.set_period_status(:status, :period_id, :reason)
 ;;
 
 -- @name period_exists

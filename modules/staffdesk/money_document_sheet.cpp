@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "abort.h"
+#include "amount_text.h"
 #include "accounts/account_document_dialog.h"
 #include "dialog_tag.h"
 #include "app_error.h"
@@ -154,7 +155,7 @@ void MoneyDocumentSheet::exportList() {
 
 // --- what the dialogs send and look up ---------------------------------------------------
 
-QString amountText(const QLineEdit* field) { return field->text().replace(u',', u'.'); }
+QString amountText(const QLineEdit* field) { return api::amountTextForServer(field->text()); }
 
 int accountNumber(const QString& text) {
     bool ok = false;

@@ -99,7 +99,8 @@ private:
 };
 
 // --- what the documents' dialogs send and look up ---
-// The amount as the user typed it, each "," replaced by "." (the server reads a point).
+// The amount the user typed, as the statement sends it (api::amountTextForServer); a text
+// that is no amount is refused with api::amountRefusal before anything is sent.
 QString amountText(const QLineEdit* field);
 // An account number typed into a field; a text that is no whole number is refused before
 // anything is sent.

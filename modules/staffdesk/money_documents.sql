@@ -166,6 +166,14 @@ select * from dorv.doc_undo_account_return(:x_doc_no)
 select * from dorv.doc_del_account_return(:x_doc_no)
 ;;
 
+-- @name analyst_storno_account_return
+-- @login dorv
+-- @kind exec
+-- @params x_doc_no:int, x_entry_date:datetime, x_reason:text
+-- @schema none
+select * from dorv.doc_storno_account_return(:x_doc_no, :x_entry_date, :x_reason)
+;;
+
 -- @name get_debt_on_date_info
 -- @login dorv
 -- @kind open

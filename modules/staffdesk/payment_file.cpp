@@ -53,7 +53,10 @@ QString paymentRowsJson(const ooxml::SheetGrid& sheet, const RowProgress& progre
         row.insert(QStringLiteral("d"), dateText(sheet.at(r, 1)));
         row.insert(QStringLiteral("t"), valueText(sheet.at(r, 2)));
         row.insert(QStringLiteral("a"), valueText(sheet.at(r, 3)));
-        row.insert(QStringLiteral("s"), valueText(sheet.at(r, 4)).replace(u',', u'.'));
+        // the amount as written: the server reads it (public.read_amount) and names a faulty one
+        row.insert(QStringLiteral("s"), valueText(sheet.at(r, 4)));
+        // the agent's transaction number, when the file has a fifth column
+        row.insert(QStringLiteral("r"), valueText(sheet.at(r, 5)));
         rows.append(row);
         if (progress) progress(r, sheet.rowCount);
     }

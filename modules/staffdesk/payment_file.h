@@ -1,11 +1,13 @@
 #pragma once
 // A payment file as the import sends it: the active sheet's used range of a workbook (.xlsx
 // or .xls, told by content), read row by row from its first row with no header (date, agent,
-// account, amount), turned into one JSON text of the rows with each row's number:
-//   [{"n":1,"d":"2025-09-01","t":"3","a":"100001001","s":"1500.5"}, ...]
+// account, amount, and the agent's transaction number when a fifth column holds one),
+// turned into one JSON text of the rows with each row's number:
+//   [{"n":1,"d":"2025-09-01","t":"3","a":"100001001","s":"1500.5","r":"A-77"}, ...]
 // A date cell travels as yyyy-mm-dd, a text cell as its text; a number cell in the agent and
 // account columns as its value, in the amount column as its value with a decimal point
-// (what the sheet shows may round it). The server checks every row (server/57_payments.sql).
+// (what the sheet shows may round it). The server checks every row and
+// refuses a payment imported before, whatever row it stands in (server/58_payments.sql).
 
 #include <QString>
 #include <functional>

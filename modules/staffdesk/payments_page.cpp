@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "abort.h"
+#include "amount_text.h"
 #include "accounts/unit_reg_payment.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -168,7 +169,8 @@ PaymentRow PaymentsPage::currentPayment() const {
     row.payTerminal = int(z_payments->field(QStringLiteral("pay_terminal")).asInteger());
     row.transactionId = z_payments->field(QStringLiteral("transaction_id")).asString();
     row.accountId = int(z_payments->field(QStringLiteral("account_id")).asInteger());
-    row.amount = QString::number(z_payments->field(QStringLiteral("ammount")).asFloat(), 'f', 2);
+    row.amount = api::amountShown(
+        api::amountKopecks(z_payments->field(QStringLiteral("ammount")).asString(), api::AmountSign::NegativeAllowed));
     row.agentName = z_payments->field(QStringLiteral("name")).asString();
     return row;
 }
@@ -235,7 +237,7 @@ void PaymentsPage::registerByHand() {
         reg->param(QStringLiteral("x_pay_terminal")).setInteger(terminal.toLongLong());
     reg->param(QStringLiteral("x_account_id")).setInteger(account);
     reg->param(QStringLiteral("x_transaction_id")).setText(dialog->ed_ntrans->text());
-    reg->param(QStringLiteral("x_ammount")).setText(dialog->ed_ammount->text().replace(u',', u'.'));
+    reg->param(QStringLiteral("x_ammount")).setText(api::amountTextForServer(dialog->ed_ammount->text()));
     paymentsDb.exec(*reg);
     refreshHint();
 }

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -69,12 +70,22 @@ void PeriodsPage::grid_periodDblClick() {
     if (z_period->fieldName(grid_period->currentIndex().column()) != QLatin1String("attr")) return;
     const int period = int(z_period->field(QStringLiteral("period_id")).asInteger());
     const bool closed = z_period->field(QStringLiteral("attr")).asInteger() == 1;
-    if (!api::ask(QStringLiteral("Вы действительно хотите изменить статус периода \n") +
-                  z_period->field(QStringLiteral("name")).asString() + QStringLiteral(" ?")))
+    const QString name = z_period->field(QStringLiteral("name")).asString();
+    if (!api::ask(QStringLiteral("Вы действительно хотите изменить статус периода \n") + name + QStringLiteral(" ?")))
         return;
+    // The reason goes into the periods' journal with the login and the time; the server
+    // refuses an empty one, so whatever is typed is sent and the server's message shown.
+    QInputDialog reasonDialog(this);
+    reasonDialog.setObjectName(QStringLiteral("dlg_period_reason"));
+    reasonDialog.setWindowTitle(closed ? QStringLiteral("Открытие периода") : QStringLiteral("Закрытие периода"));
+    reasonDialog.setLabelText((closed ? QStringLiteral("Причина открытия периода ") : QStringLiteral("Причина закрытия периода ")) +
+                              name + QStringLiteral(":"));
+    reasonDialog.setInputMode(QInputDialog::TextInput);
+    if (reasonDialog.exec() != QDialog::Accepted) return;
     auto update = dayJournalDb.statement(QStringLiteral("set_period_status"));
     update->param(QStringLiteral("status")).setInteger(closed ? 0 : 1);
     update->param(QStringLiteral("period_id")).setInteger(period);
+    update->param(QStringLiteral("reason")).setText(reasonDialog.textValue());
     dayJournalDb.exec(*update);
     get_periods();
     for (z_period->first(); !z_period->eof(); z_period->next())

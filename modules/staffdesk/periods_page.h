@@ -1,8 +1,9 @@
 #pragma once
 // The page "Период": the accounting periods with their open or closed state. A double click
-// on the state opens a closed period or closes an open one; "Добавить период" adds a month's
-// period unless one with the same dates exists. A closed period refuses every posting,
-// rollback and correction dated inside it (on the server).
+// on the state opens a closed period or closes an open one, asking for the reason
+// (dlg_period_reason) that the server journals with the login and the time; "Добавить
+// период" adds a month's period unless one with the same dates exists. A closed period
+// refuses every posting, rollback and correction dated inside it (on the server).
 
 #include "staff_page.h"
 

@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
-#include <cmath>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -16,6 +15,7 @@
 #include "abort.h"
 #include "accounts/unit_add_refund_request.h"
 #include "accounts/unit_refund_request.h"
+#include "amount_text.h"
 #include "dates.h"
 #include "db/query.h"
 #include "dialog_tag.h"
@@ -186,8 +186,8 @@ void RefundRequestPage::lookUpAccount(api::Tfrm_add_refund_request& d) {
     d.ed_last_date->setText(api::toShortDate(q->field(QStringLiteral("last_date")).asDate()));
     const QString balance = text(*q, "debt");
     d.ed_amount->setText(balance);
-    // the balance as a whole number of roubles: -0.40 is not refused, -1.00 is
-    if (std::lround(q->field(QStringLiteral("debt")).asFloat()) < 0) {
+    // the balance rounded to whole roubles: -0.49 is not refused, -0.50 and -1.00 are
+    if (api::amountKopecks(balance, api::AmountSign::NegativeAllowed) <= -50) {
         api::warning(QStringLiteral("На указанном номере счета слишком мало средств для возврата. Текущий баланс счета ") +
                      balance + QStringLiteral(" рублей"));
         d.btn_go->setEnabled(false);

@@ -1,14 +1,13 @@
 #include "refund_request_print.h"
 
+#include "amount_text.h"
 #include "staffdesk_db.h"
 
 namespace staffdesk {
 
 QString refundFormAmount(const QString& amount) {
-    bool ok = false;
-    const double value = QString(amount).replace(u',', u'.').toDouble(&ok);
-    if (!ok) return amount;
-    return QString::number(value, 'f', 2).replace(u'.', u',');
+    const auto kopecks = api::parseAmountKopecks(amount, api::AmountSign::NegativeAllowed);
+    return kopecks ? api::amountShown(*kopecks) : amount;
 }
 
 QString refundFormClass(const QString& parallel, const QString& className) {

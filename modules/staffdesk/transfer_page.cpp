@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "accounts/unit_account_transfer.h"
+#include "amount_text.h"
 #include "db/query.h"
 #include "dialog_tag.h"
 #include "dm_api.h"
@@ -18,7 +19,6 @@
 #include "user_action.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_lookup_combo.h"
-#include "widgets/fixed_decimals_delegate.h"
 
 namespace staffdesk {
 
@@ -46,8 +46,9 @@ void showBalance(api::Tfrm_account_transfer& d) {
     if (!id) return;
     const auto balance = balanceText(*id, d.transfer_date->date());
     if (!balance) return;
-    d.edit_ammount->setText(api::FixedDecimalsDelegate::format(*balance, 2));
-    if (balance->toDouble() < 0) {
+    const qint64 kopecks = api::amountKopecks(*balance, api::AmountSign::NegativeAllowed);
+    d.edit_ammount->setText(api::amountShown(kopecks));
+    if (kopecks < 0) {
         QString debt = *balance;
         if (debt.startsWith(u'-')) debt.remove(0, 1);
         api::warning(QStringLiteral("На указанном лицевом счету имеется задолженность в ") + debt + QStringLiteral(" руб"));

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 
+#include "amount_text.h"
 #include "app_error.h"
 #include "dm_api.h"
 #include "ooxml/error.h"
@@ -35,14 +36,16 @@ QString printTransferForm(const TransferForm& form) {
             book.setNamedCell("num_doc", utf8(form.number));
             book.setNamedCell("giveout_date", utf8(form.giveoutDate));
             book.setNamedCell("giveout_org", utf8(form.giveoutOrg));
-            book.setNamedCell("ammount", QString(form.amount).replace(u',', u'.').toDouble());
+            // a number cell of the amount in kopecks, exact to the kopeck
+            const double amount = double(api::amountKopecks(form.amount)) / 100;
+            book.setNamedCell("ammount", amount);
             if (book.hasName("Name_org")) book.setNamedCell("Name_org", utf8(api::Tapi_dm::get_dorv_org_name()));
             // the transfer itself, one row of the form's table
             bool written = false;
             book.writeBlock(book.dataBlockOrigin(), 5, [&](std::vector<ooxml::CellValue>& row) {
                 if (written) return false;
                 row = {std::int64_t(form.accountFrom), utf8(form.nameFrom), std::int64_t(form.accountTo), utf8(form.nameTo),
-                       QString(form.amount).replace(u',', u'.').toDouble()};
+                       amount};
                 written = true;
                 return true;
             });

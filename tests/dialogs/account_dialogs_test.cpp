@@ -72,6 +72,8 @@ TEST_F(AccountDialogsTest, AnActionButtonTagsItselfAndClosesTheWindowButtonTagsN
             std::unique_ptr<QDialog> dialog = create<QDialog>(className);
             if (auto* date = dialog->findChild<QLineEdit*>(QStringLiteral("giveout_date")))
                 date->setText(QStringLiteral("01.06.2015"));
+            if (auto* amount = dialog->findChild<QLineEdit*>(QStringLiteral("edit_ammount")))
+                amount->setText(QStringLiteral("10"));
             for (QPushButton* b : dialog->findChildren<QPushButton*>()) b->setVisible(true);
             dialog->show();
             if (*button) {
@@ -98,6 +100,7 @@ TEST_F(AccountDialogsTest, SaveRefusesADateOfIssueThatIsNoDateAndKeepsTheFocusTh
             SCOPED_TRACE(std::string(className) + " '" + c.typed + "'");
             messages->clear();
             std::unique_ptr<api::AccountDocumentDialog> dialog = create<api::AccountDocumentDialog>(className);
+            dialog->edit_ammount->setText(QStringLiteral("10"));
             dialog->show();
             QApplication::setActiveWindow(dialog.get());
             dialog->ed_note->setFocus();
@@ -118,6 +121,40 @@ TEST_F(AccountDialogsTest, SaveRefusesADateOfIssueThatIsNoDateAndKeepsTheFocusTh
                 EXPECT_EQ(api::tagOf(dialog->btn_go), 0);
                 EXPECT_TRUE(dialog->isVisible());
                 EXPECT_TRUE(dialog->giveout_date->hasFocus());
+            }
+        }
+    }
+}
+
+// "Сохранить" refuses an amount that is no amount (api::parseAmountKopecks) with the one
+// message of a refused amount, keeps the dialog open and puts the focus on the amount.
+TEST_F(AccountDialogsTest, SaveRefusesAnAmountItDoesNotReadAndKeepsTheFocusThere) {
+    struct Case { const char* typed; bool accepted; };
+    const Case cases[] = {{"12345678901", false}, {"10,005", false}, {"-5", false}, {"", false},
+                          {"5,", false},          {"1 500,50", true},  {"0,5", true}};
+    for (const char* className : {"Tfrm_account_transfer", "Tfrm_account_return"}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(className) + " '" + c.typed + "'");
+            messages->clear();
+            std::unique_ptr<api::AccountDocumentDialog> dialog = create<api::AccountDocumentDialog>(className);
+            dialog->giveout_date->setText(QStringLiteral("01.06.2015"));
+            dialog->show();
+            QApplication::setActiveWindow(dialog.get());
+            dialog->edit_ammount->setFocus();
+            QTest::keyClicks(dialog->edit_ammount, QString::fromUtf8(c.typed));
+            dialog->ed_note->setFocus();
+            QTest::mouseClick(dialog->btn_go, Qt::LeftButton);
+            if (c.accepted) {
+                EXPECT_EQ(messages->texts(), QStringList());
+                EXPECT_EQ(api::tagOf(dialog->btn_go), api::kTagConfirmed);
+                EXPECT_FALSE(dialog->isVisible());
+            } else {
+                EXPECT_EQ(messages->texts(),
+                          QStringList{QStringLiteral("Неверная сумма: «%1». Сумма — число от 0 до 9 999 999 999,99 с не более чем "
+                                                     "двумя знаками после запятой").arg(QString::fromUtf8(c.typed))});
+                EXPECT_EQ(api::tagOf(dialog->btn_go), 0);
+                EXPECT_TRUE(dialog->isVisible());
+                EXPECT_TRUE(dialog->edit_ammount->hasFocus());
             }
         }
     }

@@ -242,7 +242,8 @@ TEST_F(AeGroupsWindowTest, PercentagesAreStoredAsWholeNumbersAndPricesOnTheirDat
     testsupport::typeIntoCell(grid("grid_group_price"), grid("grid_group_price").model()->index(row, 2),
                               QStringLiteral("12,345"));
     post("nav_group_price");
-    EXPECT_FALSE(messages->texts().isEmpty());
+    EXPECT_EQ(messages->lastText(), QStringLiteral("Неверная сумма: «12,345». Сумма — число от 0 до 9 999 999 999,99 с не "
+                                                   "более чем двумя знаками после запятой"));
     EXPECT_EQ(sql(QStringLiteral("select string_agg(actual_date || '=' || price::numeric(12, 2), ' ' order by actual_date) from "
                                  "ref_ae_group_price where group_id = %1").arg(groupNo)),
               QStringLiteral("2030-03-01=150.00 2030-03-16=160.50"));

@@ -177,6 +177,45 @@ TEST_F(AePaymentsWindowTest, PaymentsAndRefundsAreRegisteredCorrectedAndReconcil
     EXPECT_EQ(testsupport::unreconciledBooks(), QStringList{});
 }
 
+// The whole balance refunded, that refund taken back with "Откатить", the whole balance
+// refunded again: posting the first refund once more through "Провести" would pay the money
+// out twice and is refused; it stays un-posted, the balance stays 0, the books reconcile.
+TEST_F(AePaymentsWindowTest, ARefundPostedAgainIsCheckedAgainstTheBalance) {
+    answerModal<api::Tfrm_ae_payment_reg>([this](api::Tfrm_ae_payment_reg& d) {
+        d.db_terminal->setKeyValue(kTerminal);
+        d.ed_account->setText(QString::number(account_));
+        d.ed_ammount->setText(QStringLiteral("444,5"));
+        testsupport::click(d, QStringLiteral("btn_go"));
+    });
+    click(QStringLiteral("Button12"));
+    const QString whole = QString::number(balanceBefore_ + 444.5, 'f', 2);
+    fill(QString::number(account_), QString(whole).replace(u'.', u','), "btn_go");
+    click(QStringLiteral("Button13"));
+    EXPECT_EQ(messages->texts(), QStringList{});
+    const QString first = seqOf(QStringLiteral("-") + whole);
+    ASSERT_FALSE(first.isEmpty());
+    EXPECT_NEAR(balance(), 0, 0.001);
+
+    fill(QString(), QStringLiteral("-") + whole, "btn_undo");
+    chooseOn("grid_payments", rowOf("grid_payments", "seq_no", first), "Popup_payments", "N19");
+    EXPECT_NEAR(balance(), balanceBefore_ + 444.5, 0.001);
+    fill(QString::number(account_), QString(whole).replace(u'.', u','), "btn_go");
+    click(QStringLiteral("Button13"));
+    EXPECT_EQ(messages->texts(), QStringList{});
+    EXPECT_NEAR(balance(), 0, 0.001);
+
+    answerModal<api::Tfrm_ae_payment_reg>([](api::Tfrm_ae_payment_reg& d) {
+        EXPECT_FALSE(d.btn_undo->isEnabled()) << "the first refund is un-posted";
+        testsupport::click(d, QStringLiteral("btn_accept"));
+    });
+    chooseOn("grid_payments", rowOf("grid_payments", "seq_no", first), "Popup_payments", "N19");
+    EXPECT_TRUE(messages->texts().join(u'|').contains(QStringLiteral("вернуть %1 руб. нельзя").arg(whole)))
+        << messages->texts().join(u'|').toStdString();
+    EXPECT_EQ(movements(), QStringLiteral("444.50/%1/4 -%2/888/0 -%2/888/4").arg(kTerminal).arg(whole));
+    EXPECT_NEAR(balance(), 0, 0.001);
+    EXPECT_EQ(testsupport::unreconciledBooks(), QStringList{});
+}
+
 TEST_F(AePaymentsWindowTest, TheListFiltersOnTheAccountNumber) {
     answerModal<api::Tfrm_ae_payment_reg>([this](api::Tfrm_ae_payment_reg& d) {
         d.db_terminal->setKeyValue(kTerminal);

@@ -132,7 +132,10 @@ TEST_F(CardFileWindowTest, SearchByNameAndBirthDateFlagsNewFullAndPartialMatches
     analyse(QStringLiteral("пробный"), QStringLiteral("игнат"), QStringLiteral("петрович"), QStringLiteral("01022015"));
     EXPECT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();
     EXPECT_EQ(child<QLineEdit>(QStringLiteral("ed_last_name")).text(), QStringLiteral("Пробный")) << "capitalised";
-    EXPECT_EQ(resultRows(), (QStringList{QStringLiteral("990200002:2"), QStringLiteral("990200001:0")}));
+    // the namesake of another birth date is told, not shown: no account, no birth date
+    EXPECT_EQ(resultRows(), (QStringList{QStringLiteral(":2"), QStringLiteral("990200001:0")}));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from human_tmp where birth_day = '2016-06-05' or account_id = 990200002")),
+              QStringLiteral("0"));
     EXPECT_EQ(enabledAddButtons(), QStringList{QStringLiteral("btn_imprt_partical_new")});
 
     // the same person again: refused, nothing added
@@ -141,13 +144,34 @@ TEST_F(CardFileWindowTest, SearchByNameAndBirthDateFlagsNewFullAndPartialMatches
               QStringLiteral("Ученик с таким Ф.И.О и датой рождения уже присутствует. Исправьте ошибку и повторите попытку."));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from human_tmp")), QStringLiteral("2"));
 
-    // a person of the namesakes' name and a third birth date: new, and both namesakes partial
+    // a person of the namesakes' name and a third birth date: new, and the namesakes told as
+    // one partial row without an account
     messages->clear();
     analyse(QStringLiteral("Пробный"), QStringLiteral("Игнат"), QStringLiteral("Петрович"), QStringLiteral("07072017"));
     EXPECT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("select string_agg(coalesce(account_id::text, 'new') || ':' || attr, ',' "
+    EXPECT_EQ(scalar(QStringLiteral("select string_agg(coalesce(account_id::text, 'none') || ':' || attr, ',' "
                                     "order by coalesce(account_id, 0), attr) from human_tmp")),
-              QStringLiteral("new:1,990200001:0,990200001:2,990200002:2,990200002:2"));
+              QStringLiteral("none:1,none:2,none:2,990200001:0"));
+}
+
+// "Добавить частично совпавших" on a namesake row: the pupil is not named by the birth date
+// typed, so he does not enter the card file; the message says what to do.
+TEST_F(CardFileWindowTest, ANamesakeOfAnotherBirthDateIsNotTakenIntoTheCardFile) {
+    open();
+    analyse(QStringLiteral("Пробный"), QStringLiteral("Игнат"), QStringLiteral("Петрович"), QStringLiteral("07072017"));
+    auto& grid = child<api::DbGrid>(QStringLiteral("grid_single"));
+    auto& q = child<db::Query>(QStringLiteral("z_single_analys"));
+    int partial = -1;
+    for (int r = 0; r < q.recordCount(); ++r)
+        if (q.fieldAt(r, q.fieldIndex(QStringLiteral("attr"))).asInteger() == 2) partial = r;
+    ASSERT_GE(partial, 0);
+    testsupport::clickCell(grid, grid.model()->index(partial, 2));
+    ASSERT_EQ(enabledAddButtons(), QStringList{QStringLiteral("btn_imprt_partical_new")});
+    click(QStringLiteral("btn_imprt_partical_new"));
+    EXPECT_TRUE(messages->lastText().startsWith(QStringLiteral("Учащийся с такими Ф.И.О. записан в общей картотеке с другой датой рождения")))
+        << messages->lastText().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from human_available where account_id in (990200001, 990200002)")),
+              QStringLiteral("0"));
 }
 
 TEST_F(CardFileWindowTest, ATypedPupilCorrectedInTheResultGridIsFlaggedAgain) {
@@ -179,17 +203,32 @@ TEST_F(CardFileWindowTest, ANewPupilIsAddedToTheGeneralAndTheSchoolsCardFile) {
     EXPECT_EQ(resultRows(), QStringList{account + QStringLiteral(":0")}) << "the row shows its new account";
 }
 
-TEST_F(CardFileWindowTest, APupilFoundByAccountIsAddedToTheSchoolsCardFileOnly) {
+// A pupil of another school is found by his full name and birth date (not by his account,
+// which finds only the school's own pupils) and enters the school's card file, not the general one.
+TEST_F(CardFileWindowTest, APupilOfAnotherSchoolIsFoundByNameNotByAccountAndAddedToTheSchoolsCardFileOnly) {
     open();
-    const auto namesakes = QStringLiteral("select count(*) from public.card_file_namesakes('Пробный', 'Игнат', 'Петрович')");
-    const QString humans = scalar(namesakes);
+    const auto humans =
+        QStringLiteral("select count(*) from public.card_file_namesakes('Пробный', 'Игнат', 'Петрович', '2015-02-01')");
+    const QString before = scalar(humans);
     findAccount(QStringLiteral("990200001"));
-    EXPECT_EQ(resultRows(), QStringList{QStringLiteral("990200001:0")});
+    EXPECT_EQ(messages->lastText(), QStringLiteral("Лицевой счет 990200001 не найден в базе, возможно, вы допустили ошибку при "
+                                                   "вводе номера счета."))
+        << "another school's pupil is not found by trying his account";
+    messages->clear();
+    analyse(QStringLiteral("Пробный"), QStringLiteral("Игнат"), QStringLiteral("Петрович"), QStringLiteral("01022015"));
+    auto& grid = child<api::DbGrid>(QStringLiteral("grid_single"));
+    auto& q = child<db::Query>(QStringLiteral("z_single_analys"));
+    for (int r = 0; r < q.recordCount(); ++r)
+        if (q.fieldAt(r, q.fieldIndex(QStringLiteral("account_id"))).asString() == QStringLiteral("990200001"))
+            testsupport::clickCell(grid, grid.model()->index(r, 2));
     EXPECT_EQ(enabledAddButtons(), QStringList{QStringLiteral("btn_double")});
     click(QStringLiteral("btn_double"));
     EXPECT_EQ(messages->lastText(), QStringLiteral("Запись успешно добавлена."));
     EXPECT_EQ(scalar(QStringLiteral("select attr from human_available where account_id = 990200001")), QStringLiteral("0"));
-    EXPECT_EQ(scalar(namesakes), humans) << "no new account";
+    EXPECT_EQ(scalar(humans), before) << "no new account";
+    messages->clear();
+    findAccount(QStringLiteral("990200001"));
+    EXPECT_EQ(resultRows(), QStringList{QStringLiteral("990200001:0")}) << "now the school's own: found by account";
     auto& list = child<db::Query>(QStringLiteral("z_people_list"));
     bool listed = false;
     for (int r = 0; r < list.recordCount(); ++r) listed |= list.fieldAt(r, 0).asString() == QStringLiteral("990200001");

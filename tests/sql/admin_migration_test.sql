@@ -228,7 +228,7 @@ select pg_temp.check(result like 'ERROR 23514 Схема school_002: %', 'the fa
 from template_runs where schema_name = 'school_002';
 select pg_temp.check(result like 'ERROR 42601 Схема school_004: %', 'the syntax error: ' || result)
 from template_runs where schema_name = 'school_004';
-select pg_temp.check(pg_get_userbyid(c.relowner) = 'dorv_owner', 'the table made belongs to the owner')
+select pg_temp.check(pg_get_userbyid(c.relowner) = 'dorv_template', 'the table made belongs to the templates'' role')
 from pg_class c where c.oid = 'school_001.adm_probe'::regclass;
 
 -- empty search text and template are refused with the window's words

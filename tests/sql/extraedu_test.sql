@@ -311,12 +311,12 @@ begin
     raise exception 'balance after the payment: %', pg_temp.ae_balance(990000001);
   end if;
   -- the correction: status 0, the new values, status 4
-  update terminal_extract set status = 0 where seq_no = p;
+  perform set_ae_payment_status(p, 0);
   if pg_temp.ae_balance(990000001) <> before then
     raise exception 'balance with the payment unposted: %', pg_temp.ae_balance(990000001);
   end if;
   perform doc_ae_update_payment_info(p, '2030-10-06', 1, 990000001, '900.00');
-  update terminal_extract set status = 4 where seq_no = p;
+  perform set_ae_payment_status(p, 4);
   if pg_temp.ae_balance(990000001) <> before + 900 then
     raise exception 'balance after the correction: %', pg_temp.ae_balance(990000001);
   end if;
@@ -331,22 +331,62 @@ begin
      or pg_temp.ae_balance(990000001) <> before + 850 then
     raise exception 'the refund: %, balance %', (select row_to_json(t) from terminal_extract t where seq_no = r), pg_temp.ae_balance(990000001);
   end if;
-  update terminal_extract set status = 0 where seq_no = r;
+  perform set_ae_payment_status(r, 0);
   perform edit_ae_payment_return('2030-10-26', 990000001, '50,5', null, r);
-  update terminal_extract set status = 4 where seq_no = r;
+  perform set_ae_payment_status(r, 4);
   if pg_temp.ae_balance(990000001) <> before + 899.50 then
     raise exception 'balance after the refund correction: %', pg_temp.ae_balance(990000001);
   end if;
   -- refusals: more than the account holds, bad amounts and accounts, the refund terminal for a payment
   perform pg_temp.refused('select add_ae_payment_return(''2030-10-27'', ''990000001'', ''100000'', null)', 'вернуть 100000.00 руб. нельзя');
-  perform pg_temp.refused('select doc_ae_reg_payment(''2030-10-05'', 1, ''990000001'', ''12.345'')', 'не более чем с двумя знаками');
-  perform pg_temp.refused('select doc_ae_reg_payment(''2030-10-05'', 1, ''990000001'', ''сто'')', 'не более чем с двумя знаками');
-  perform pg_temp.refused('select doc_ae_reg_payment(''2030-10-05'', 1, ''990000001'', ''-5'')', 'больше нуля');
+  perform pg_temp.refused('select doc_ae_reg_payment(''2030-10-05'', 1, ''990000001'', ''12.345'')', 'Неверная сумма: «12.345». Сумма — число от 0 до 9 999 999 999,99 с не более чем двумя знаками после запятой');
+  perform pg_temp.refused('select doc_ae_reg_payment(''2030-10-05'', 1, ''990000001'', ''сто'')', 'Неверная сумма: «сто»');
+  perform pg_temp.refused('select doc_ae_reg_payment(''2030-10-05'', 1, ''990000001'', ''12345678901'')', 'Неверная сумма: «12345678901»');
+  perform pg_temp.refused('select doc_ae_reg_payment(''2030-10-05'', 1, ''990000001'', ''-5'')', 'Неверная сумма: «-5»');
+  perform pg_temp.refused('select doc_ae_reg_payment(''2030-10-05'', 1, ''990000001'', ''0'')', 'больше нуля');
+  perform pg_temp.refused('select add_ae_payment_return(''2030-10-27'', ''990000001'', ''-12345678901'', null)',
+                          'Неверная сумма: «-12345678901». Сумма — число от -9 999 999 999,99 до');
   perform pg_temp.refused('select doc_ae_reg_payment(''2030-10-05'', 1, ''999999999'', ''5'')', 'Указаный номер счета 999999999 не существует');
   perform pg_temp.refused('select doc_ae_reg_payment(''2030-10-05'', 1, ''12345678'', ''5'')', 'номер счета - 9 цифр');
   perform pg_temp.refused('select doc_ae_reg_payment(''2030-10-05'', 888, ''990000001'', ''5'')', 'не найден');
   perform pg_temp.refused(format('delete from terminal_extract where seq_no = %s', p), 'permission denied');
   insert into fx values ('payment', p), ('refund', r);
+end $$;
+
+-- A refund unposted and posted again is checked again: the whole balance refunded, the
+-- refund unposted, the whole balance refunded a second time; posting the first one again
+-- would pay the money out twice.  The status is the function's only: a bare update of it
+-- is refused.
+do $$
+declare
+  whole numeric;
+  r1 integer;
+  r2 integer;
+  p integer;
+  c record;
+begin
+  p := doc_ae_reg_payment('2030-10-07', 1, '990000002', '444.50');
+  whole := pg_temp.ae_balance(990000002);
+  r1 := add_ae_payment_return('2030-10-28', '990000002', whole::text, 'весь остаток');
+  perform set_ae_payment_status(r1, 0);
+  r2 := add_ae_payment_return('2030-10-28', '990000002', whole::text, 'весь остаток');
+  for c in select * from (values
+      (format('select set_ae_payment_status(%s, 4)', r1), format('вернуть %s руб. нельзя', whole)),
+      (format('update terminal_extract set status = 4 where seq_no = %s', r1), 'permission denied'),
+      (format('update terminal_extract set status = 0 where seq_no = %s', r2), 'permission denied'),
+      (format('select set_ae_payment_status(%s, 3)', r2), 'Недопустимый статус платежа: 3'),
+      ('select set_ae_payment_status(-1, 0)', 'Платеж № -1 не найден')) v(stmt, part) loop
+    perform pg_temp.refused(c.stmt, c.part);
+  end loop;
+  -- posting a posted row again changes nothing; a payment unposted and posted again counts once
+  perform set_ae_payment_status(r2, 4);
+  perform set_ae_payment_status(p, 0);
+  perform set_ae_payment_status(p, 4);
+  if (select array_agg(status order by seq_no) from terminal_extract where seq_no in (p, r1, r2)) <> '{4,0,4}'
+     or pg_temp.ae_balance(990000002) <> 0 then
+    raise exception 'after the refused second refund: %, balance %',
+      (select json_agg(t order by seq_no) from terminal_extract t where seq_no in (p, r1, r2)), pg_temp.ae_balance(990000002);
+  end if;
 end $$;
 
 :as_owner
@@ -375,6 +415,24 @@ begin
   end if;
   update school_001.ae_balance set debt = debt - 1 where account_id = 990000001;
   alter table school_001.ae_balance enable trigger all;
+end $$;
+
+-- the books check sees more refunded to an account than was paid into it (a refund posted
+-- past the function that checks it, as the owner)
+do $$
+declare
+  paid numeric := (select coalesce(sum(ammount), 0) from dorv.ledger_entry
+                   where doc_class = 72 and edu_org = 'school_001' and account_id = 990000001);
+begin
+  insert into school_001.terminal_extract (entry_date, pay_terminal, account_id, ammount, status)
+  values ('2030-12-20', 888, 990000001, -(paid + 10), 4);
+  if not exists (select 1 from admin.check_books() where x_problem = 'Возвраты ДО превышают платежи счета'
+                  and x_account_id = 990000001 and x_actual = -10) then
+    raise exception 'check_books missed a refund beyond the payments: %', (select json_agg(b) from admin.check_books() b);
+  end if;
+  raise exception using errcode = 'P0099';   -- undo
+exception when sqlstate 'P0099' then
+  null;
 end $$;
 
 -- ---------------------------------------------------------------- reports of group 3

@@ -162,8 +162,9 @@ select pg_temp.check_login_refusals();
 
 -- ---------------------------------------------------------------- a payment registered by the staff
 :as_staff
-select dorv.doc_reg_payment_new('2030-03-03 10:15', 1, 990000006, 'LEDGER-STAFF-1', '1234,5');
-select dorv.doc_reg_payment_new('2030-03-03', 1, 990000006, '', '0.01');
+-- (a payment received by hand is dated on or before today: a fixed day of the past)
+select dorv.doc_reg_payment_new('2024-03-04 10:15', 1, 990000006, 'LEDGER-STAFF-1', '1234,5');
+select dorv.doc_reg_payment_new('2024-03-04', 1, 990000006, '', '0.01');
 :as_owner
 do $$ begin
   if (select debt from public.calc_current_debt where account_id = 990000006) <> 1234.51
@@ -174,23 +175,36 @@ do $$ begin
       (select json_agg(e) from dorv.ledger_entry e where e.account_id = 990000006);
   end if;
 end $$;
+-- what the import refuses in a row of a file, in its words: an unknown account or agent, the
+-- service operations' agent 0, a day still to come, a locked account, a closed period
+update public.human set is_locked = 1 where account_id = 990000007;
+insert into dorv.ref_period (name, begin_date, end_date, attr) values ('Февраль 2024 (тест)', '2024-02-01', '2024-02-29', 1);
 truncate refusal;
 insert into refusal (what, stmt, expected) values
-  ('unknown account', $q$select dorv.doc_reg_payment_new('2030-03-03', 1, 999999999, 'R-1', '10')$q$, 'Лицевой счет 999999999 не найден'),
-  ('unknown terminal', $q$select dorv.doc_reg_payment_new('2030-03-03', 777, 990000006, 'R-2', '10')$q$, 'Платежный терминал или агент 777 не найден'),
+  ('unknown account', $q$select dorv.doc_reg_payment_new('2024-03-04', 1, 999999999, 'R-1', '10')$q$, 'Указаный номер счета 999999999 не существует'),
+  ('unknown terminal', $q$select dorv.doc_reg_payment_new('2024-03-04', 777, 990000006, 'R-2', '10')$q$, 'Указаный номер платежного агента 777 не существует'),
+  ('service terminal 0', $q$select dorv.doc_reg_payment_new('2024-03-04', 0, 990000006, 'R-9', '10')$q$,
+   'Платежный агент 0 (служебные операции) не принимает платежи'),
+  ('a day to come', $q$select dorv.doc_reg_payment_new('2999-12-31', 1, 990000006, 'R-10', '10')$q$, 'Дата 31.12.2999 еще не наступила'),
+  ('locked account', $q$select dorv.doc_reg_payment_new('2024-03-04', 1, 990000007, 'R-11', '10')$q$, 'Лицевой счет 990000007 заблокирован'),
+  ('closed period', $q$select dorv.doc_reg_payment_new('2024-02-15', 1, 990000006, 'R-12', '10')$q$,
+   'Дата 15.02.2024 входит в закрытый учетный период «Февраль 2024 (тест)» (с 01.02.2024 по 29.02.2024)'),
   ('three decimals', $q$select dorv.doc_reg_payment_new('2030-03-03', 1, 990000006, 'R-3', '10,005')$q$,
-   'Сумма платежа «10,005» должна быть положительным числом не более чем с двумя знаками после запятой'),
+   'Неверная сумма: «10,005». Сумма — число от 0 до 9 999 999 999,99 с не более чем двумя знаками после запятой'),
   ('negative', $q$select dorv.doc_reg_payment_new('2030-03-03', 1, 990000006, 'R-4', '-10')$q$,
-   'Сумма платежа «-10» должна быть положительным числом не более чем с двумя знаками после запятой'),
+   'Неверная сумма: «-10». Сумма — число от 0 до 9 999 999 999,99 с не более чем двумя знаками после запятой'),
   ('text', $q$select dorv.doc_reg_payment_new('2030-03-03', 1, 990000006, 'R-5', 'сто')$q$,
-   'Сумма платежа «сто» должна быть положительным числом не более чем с двумя знаками после запятой'),
+   'Неверная сумма: «сто». Сумма — число от 0 до 9 999 999 999,99 с не более чем двумя знаками после запятой'),
+  ('eleven digits', $q$select dorv.doc_reg_payment_new('2030-03-03', 1, 990000006, 'R-8', '12345678901')$q$,
+   'Неверная сумма: «12345678901». Сумма — число от 0 до 9 999 999 999,99 с не более чем двумя знаками после запятой'),
   ('zero', $q$select dorv.doc_reg_payment_new('2030-03-03', 1, 990000006, 'R-6', '0,00')$q$, 'Сумма платежа должна быть больше нуля'),
-  ('transaction twice', $q$select dorv.doc_reg_payment_new('2030-03-04', 1, 990000006, 'LEDGER-STAFF-1', '5')$q$,
+  ('transaction twice', $q$select dorv.doc_reg_payment_new('2024-03-05', 1, 990000006, 'LEDGER-STAFF-1', '5')$q$,
    'Платеж с номером транзакции LEDGER-STAFF-1 уже зарегистрирован'),
   ('no date', $q$select dorv.doc_reg_payment_new(null, 1, 990000006, 'R-7', '5')$q$, 'Не указана дата платежа');
 update refusal set stmt = 'set local session authorization dorv; ' || stmt;
 select pg_temp.check_refusals('the staff');
 reset session authorization;
+update public.human set is_locked = 0 where account_id = 990000007;
 do $$ begin
   if (select debt from public.calc_current_debt where account_id = 990000006) <> 1234.51 then
     raise exception 'a refused payment moved the balance';
@@ -239,7 +253,7 @@ select pg_temp.expect('pay list posted', 20.00, '120.00', 9);
 
 :as_staff
 select dorv.insert_manual_period('Март 2030', '01.03.2030', '31.03.2030');
-select dorv.set_period_status(1, (select period_id from dorv.ref_period where begin_date = '2030-03-01'));
+select dorv.set_period_status(1, (select period_id from dorv.ref_period where begin_date = '2030-03-01'), 'Отчет за март сдан');
 :as_owner
 truncate refusal;
 insert into refusal values
@@ -258,7 +272,7 @@ select pg_temp.expect('nothing moved in the closed period', 20.00, '120.00', 9);
 insert into dorv.terminal_extract (entry_date, pay_terminal, transaction_id, account_id, ammount)
 values ('2030-04-01', 1, 'LEDGER-6', 990000001, 5.00);
 :as_staff
-select dorv.set_period_status(0, (select period_id from dorv.ref_period where begin_date = '2030-03-01'));
+select dorv.set_period_status(0, (select period_id from dorv.ref_period where begin_date = '2030-03-01'), 'Исправление ведомости');
 :as_school
 update pay_list set status = 0 where entry_date = '04.03.2030' and corpus = 9;
 :as_owner

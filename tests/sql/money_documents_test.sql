@@ -1,7 +1,7 @@
 -- The staff's money documents through their whole life, as the staff calls them: after
 -- every step the document's status, the balances of the pupils it touches (the kept
 -- balance and the balance on a date agree) and the documents' entries; the whole books at
--- the end.  A transfer to a pupil of
+-- the end.  A posted cash return stays posted and is corrected by a storno.  A transfer to a pupil of
 -- another school, a reference rolled back gives the payment back to its first account, a
 -- payment re-assigned twice, posting twice, a closed period, more than the account holds,
 -- bad amounts and accounts.  Run as the cluster owner; rolled back at the end.
@@ -68,17 +68,35 @@ insert into step (what, key, stmt, status, balances, refusal) values
    0, '990000001=70.00', null),
   ('posted over the later cash return', 'T2', $$select dorv.doc_send_account_transfer({T2})$$, 0, '990000001=70.00 990000002=0',
    'На лицевом счете 990000001 недостаточно средств: текущий остаток 70.00 руб.'),
-  ('cash return rolled back', 'C1', $$select dorv.doc_undo_account_return({C1})$$, 0, '990000001=100.00', null),
+  -- a posted cash return paid money out of the till: it stays posted, a storno credits it back
+  ('paid-out cash return rolled back', 'C1', $$select dorv.doc_undo_account_return({C1})$$, 4, '990000001=70.00',
+   'Расходный кассовый ордер № {C1} проведен: деньги выданы из кассы, откатить или удалить его нельзя'),
+  ('paid-out cash return deleted', 'C1', $$select dorv.doc_del_account_return({C1})$$, 4, '990000001=70.00',
+   'Расходный кассовый ордер № {C1} проведен: деньги выданы из кассы, откатить или удалить его нельзя'),
+  ('storno without a reason', 'C1', $$select dorv.doc_storno_account_return({C1}, '2030-03-07', '  ')$$, 4, '990000001=70.00',
+   'Не указана причина сторно РКО'),
+  ('storno dated before its order', 'C1', $$select dorv.doc_storno_account_return({C1}, '2030-03-05', 'ошибка')$$, 4,
+   '990000001=70.00', 'Дата сторно 05.03.2030 раньше даты расходного кассового ордера № {C1} (06.03.2030)'),
+  ('cash return reversed', 'S1', $$select dorv.doc_storno_account_return({C1}, '2030-03-07', ' заявитель не пришел за деньгами ')$$,
+   null, '990000001=100.00', null),
+  ('its order stays posted', 'C1', $$select 0$$, 4, '990000001=100.00', null),
+  ('reversed twice', 'C1', $$select dorv.doc_storno_account_return({C1}, '2030-03-08', 'еще раз')$$, 4, '990000001=100.00',
+   'Расходный кассовый ордер № {C1} уже сторнирован: сторно № {S1} от 07.03.2030 (заявитель не пришел за деньгами)'),
   ('now the transfer goes', 'T2', $$select dorv.doc_send_account_transfer({T2})$$, 4, '990000001=0.00 990000002=100.00', null),
-  ('nothing left to pay out', 'C1', $$select dorv.doc_send_account_return({C1})$$, 0, '990000001=0.00',
-   'На лицевом счете 990000001 на 06.03.2030 недостаточно средств: остаток 0.00 руб.'),
-  ('cash return deleted', 'C1', $$select dorv.doc_del_account_return({C1})$$, 3, '990000001=0.00', null),
-  ('cash return restored', 'C1', $$select dorv.doc_undo_account_return({C1})$$, 0, '990000001=0.00', null),
+  ('second cash return', 'C2', $$select dorv.doc_insert_account_return('2030-03-08', 990000001, 'Тестова Анна', 2, '', '', null, '', '100', '')$$,
+   0, '990000001=0.00', null),
+  ('a new cash return reversed', 'C2', $$select dorv.doc_storno_account_return({C2}, '2030-03-08', 'ошибка')$$, 0, '990000001=0.00',
+   'Расходный кассовый ордер № {C2} не проведен: сторнировать можно только проведенный документ'),
+  ('nothing left to pay out', 'C2', $$select dorv.doc_send_account_return({C2})$$, 0, '990000001=0.00',
+   'На лицевом счете 990000001 на 08.03.2030 недостаточно средств: остаток 0.00 руб.'),
+  ('cash return deleted', 'C2', $$select dorv.doc_del_account_return({C2})$$, 3, '990000001=0.00', null),
+  ('cash return restored', 'C2', $$select dorv.doc_undo_account_return({C2})$$, 0, '990000001=0.00', null),
   ('transfer back', 'T2', $$select dorv.doc_undo_account_transfer({T2})$$, 0, '990000001=100.00 990000002=0.00', null),
-  ('cash return of the whole balance', 'C1', $$select dorv.doc_update_account_return('2030-03-06', {C1}, 990000001, 'Тестова Анна', 2, '', '', null, '', '100.00', '')$$,
-   0, '990000001=100.00', null),
-  ('the whole balance paid out', 'C1', $$select dorv.doc_send_account_return({C1})$$, 4, '990000001=0.00', null),
-  ('paid out deleted', 'C1', $$select dorv.doc_del_account_return({C1})$$, 3, '990000001=100.00', null),
+  ('the whole balance paid out', 'C2', $$select dorv.doc_send_account_return({C2})$$, 4, '990000001=0.00', null),
+  ('paid out deleted', 'C2', $$select dorv.doc_del_account_return({C2})$$, 4, '990000001=0.00',
+   'Расходный кассовый ордер № {C2} проведен: деньги выданы из кассы'),
+  ('the whole balance reversed', 'S2', $$select dorv.doc_storno_account_return({C2}, '2030-03-09', 'ошибка кассира')$$,
+   null, '990000001=100.00', null),
   -- ---------------------------------------------------------------- account reference
   ('reference entered', 'R1', $$select dorv.doc_insert_account_reference('2030-03-07', 1, 'MONEY-2', 990000005, 'Ромашкина Ольга', 2, '4502', '654321', '1000.00', 'не тот счет')$$,
    0, '990000003=1000.00 990000005=0', null),
@@ -119,17 +137,17 @@ insert into step (what, key, stmt, status, balances, refusal) values
    'Учетный период «Март 2030 (тест)» (с 01.03.2030 по 31.03.2030) закрыт'),
   -- ---------------------------------------------------------------- bad input
   ('three decimals', null, $$select dorv.doc_insert_account_transfer('2030-03-05', 990000001, 990000002, '', 1, '', '', null, '', '10.005', '')$$,
-   null, null, 'Сумма документа «10.005» указана неверно: нужно положительное число не более чем с двумя знаками после точки'),
-  ('a comma', null, $$select dorv.doc_insert_account_return('2030-03-05', 990000001, '', 1, '', '', null, '', '10,5', '')$$,
-   null, null, 'Сумма документа «10,5» указана неверно'),
+   null, null, 'Неверная сумма: «10.005». Сумма — число от 0 до 9 999 999 999,99 с не более чем двумя знаками после запятой'),
+  ('eleven digits', null, $$select dorv.doc_insert_account_return('2030-03-05', 990000001, '', 1, '', '', null, '', '12345678901', '')$$,
+   null, null, 'Неверная сумма: «12345678901». Сумма — число от 0 до 9 999 999 999,99 с не более чем двумя знаками после запятой'),
   ('negative', null, $$select dorv.doc_insert_account_return('2030-03-05', 990000001, '', 1, '', '', null, '', '-10', '')$$,
-   null, null, 'Сумма документа «-10» указана неверно'),
+   null, null, 'Неверная сумма: «-10»'),
   ('zero', null, $$select dorv.doc_insert_account_return('2030-03-05', 990000001, '', 1, '', '', null, '', '0.00', '')$$,
    null, null, 'Сумма документа должна быть больше нуля'),
   ('text', null, $$select dorv.doc_insert_account_return('2030-03-05', 990000001, '', 1, '', '', null, '', 'сто', '')$$,
-   null, null, 'Сумма документа «сто» указана неверно'),
+   null, null, 'Неверная сумма: «сто»'),
   ('no amount', null, $$select dorv.doc_insert_account_return('2030-03-05', 990000001, '', 1, '', '', null, '', ' ', '')$$,
-   null, null, 'Не указана сумма документа'),
+   null, null, 'Неверная сумма: « »'),
   ('unknown account', null, $$select dorv.doc_insert_account_transfer('2030-03-05', 990000001, 123456789, '', 1, '', '', null, '', '1', '')$$,
    null, null, 'Счет назначения 123456789 не найден среди лицевых счетов учащихся'),
   ('no account', null, $$select dorv.doc_insert_account_return('2030-03-05', null, '', 1, '', '', null, '', '1', '')$$,
@@ -223,7 +241,8 @@ begin
       (select json_agg(e order by entry_id) from dorv.ledger_entry e where doc_class = 62 and doc_no = t1);
   end if;
   if (select string_agg(entry_date::text || ' ' || ammount, ', ' order by entry_date) from dorv.sys_entry
-      where account_id = 990000001) <> '2030-03-01 100.00, 2030-03-10 10.00' then
+      where account_id = 990000001)
+     <> '2030-03-01 100.00, 2030-03-06 -30.00, 2030-03-07 30.00, 2030-03-08 -100.00, 2030-03-09 100.00, 2030-03-10 10.00' then
     raise exception 'entries that count for 990000001: %',
       (select string_agg(entry_date::text || ' ' || ammount, ', ' order by entry_date) from dorv.sys_entry where account_id = 990000001);
   end if;
@@ -233,6 +252,19 @@ begin
      or dorv.get_account_debt_on_date(990000001, '2030-02-01') <> 0
      or dorv.get_account_debt_on_date(123456789, '2030-03-10') is not null then
     raise exception 'balances on a date of 990000001 are wrong';
+  end if;
+end $$;
+
+-- a storno keeps its order, date, trimmed reason and login, and its entry credits the order's account
+do $$ begin
+  if (select string_agg(concat_ws(' ', r.doc_no = (select doc_no from made where key = 'C' || right(m.key, 1)),
+                                  s.entry_date, s.reason, s.posted_by, e.ammount, e.account_id), '; ' order by s.doc_no)
+      from dorv.doc_account_return_storno s
+      join made m on m.doc_no = s.doc_no and m.key like 'S%'
+      join dorv.doc_account_return r on r.doc_no = s.return_doc_no
+      join dorv.sys_entry e on e.doc_class = 64 and e.doc_no = s.doc_no)
+     <> 't 2030-03-07 заявитель не пришел за деньгами dorv 30.00 990000001; t 2030-03-09 ошибка кассира dorv 100.00 990000001' then
+    raise exception 'the stornos: %', (select json_agg(s) from dorv.doc_account_return_storno s);
   end if;
 end $$;
 
@@ -254,6 +286,10 @@ select pg_temp.expect_refused(l, array[
 from unnest(array['school_001', 'dorv_technolog', 'admin']) l;
 select pg_temp.expect_refused('dorv', array[
   $$update dorv.doc_account_transfer set status = 4$$, $$insert into dorv.doc_account_return (entry_date, account_id, ammount) values ('2030-03-05', 990000001, 1)$$,
-  $$delete from dorv.doc_account_reference$$, $$select dorv.money_doc_undo(62, 1)$$]);
+  $$delete from dorv.doc_account_reference$$, $$select dorv.money_doc_undo(62, 1)$$,
+  $$update dorv.doc_account_return set status = 0 where status = 4$$,
+  $$update dorv.doc_account_return_storno set reason = 'другая'$$, $$delete from dorv.doc_account_return_storno$$]);
+select pg_temp.expect_refused(l, array[$$select dorv.doc_storno_account_return(1, '2030-03-07', 'x')$$])
+from unnest(array['school_001', 'dorv_technolog', 'admin']) l;
 \ir books_reconcile.sql
 rollback;

@@ -39,11 +39,11 @@ insert into bad_rows values
   ('unknown account',    '2001-02-01;9977;999999998;10',       'Строка 2 Указаный номер счета 999999998 не существует'),
   ('locked account',     '2001-02-01;9977;990000008;10',       'Строка 2 Лицевой счет 990000008 заблокирован'),
   ('amount missing',     '2001-02-01;9977;990000001;',         'Строка 2 Не указана сумма платежа'),
-  ('text amount',        '2001-02-01;9977;990000001;сто',      'Строка 2 Сумма «сто» не является числом'),
-  ('negative amount',    '2001-02-01;9977;990000001;-10',      'Строка 2 Сумма -10 должна быть больше нуля'),
-  ('zero amount',        '2001-02-01;9977;990000001;0,00',     'Строка 2 Сумма 0.00 должна быть больше нуля'),
-  ('three decimals',     '2001-02-01;9977;990000001;10,005',   'Строка 2 Сумма 10.005 указана точнее, чем до копейки'),
-  ('too large',          '2001-02-01;9977;990000001;99999999999', 'Строка 2 Сумма 99999999999 слишком велика');
+  ('text amount',        '2001-02-01;9977;990000001;сто',      'Строка 2 Неверная сумма: «сто». Сумма — число от 0 до 9 999 999 999,99 с не более чем двумя знаками после запятой'),
+  ('negative amount',    '2001-02-01;9977;990000001;-10',      'Строка 2 Неверная сумма: «-10». Сумма — число от 0 до 9 999 999 999,99 с не более чем двумя знаками после запятой'),
+  ('zero amount',        '2001-02-01;9977;990000001;0,00',     'Строка 2 Сумма 0,00 должна быть больше нуля'),
+  ('three decimals',     '2001-02-01;9977;990000001;10,005',   'Строка 2 Неверная сумма: «10,005». Сумма — число от 0 до 9 999 999 999,99 с не более чем двумя знаками после запятой'),
+  ('too large',          '2001-02-01;9977;990000001;99999999999', 'Строка 2 Неверная сумма: «99999999999». Сумма — число от 0 до 9 999 999 999,99 с не более чем двумя знаками после запятой');
 
 do $$
 declare
@@ -79,7 +79,8 @@ declare
                from dorv.check_payment_import(pg_temp.file('2001-02-01;9977;990000001;10', '2001-02-01;77;990000001;10',
                                                             ';;;', '2001-02-01;9977;990000001;10,005')));
 begin
-  if got <> '2:Строка 2 Указаный номер платежного агента 77 не существует / 4:Строка 4 Сумма 10.005 указана точнее, чем до копейки' then
+  if got <> '2:Строка 2 Указаный номер платежного агента 77 не существует / 4:Строка 4 Неверная сумма: «10,005». '
+            'Сумма — число от 0 до 9 999 999 999,99 с не более чем двумя знаками после запятой' then
     raise exception 'faulty rows listed as «%»', got;
   end if;
   if (select string_agg(x_message, '') from dorv.check_payment_import(pg_temp.file(';;;'))) <> 'В файле нет ни одной строки с платежом'
@@ -134,38 +135,189 @@ begin
   end if;
 end $$;
 
--- ---------------------------------------------------------------- the same rows again
+-- ---------------------------------------------------------------- the same payments again
+-- rows with the row numbers the client sends ("n|date;agent;account;amount[;transaction]"):
+-- the numbers are the client's and may be anything
+create function pg_temp.numbered(variadic p_rows text[]) returns text language sql as $$
+  select json_agg(json_build_object('n', split_part(r.v, '|', 1)::integer,
+                                    'd', split_part(split_part(r.v, '|', 2), ';', 1), 't', split_part(split_part(r.v, '|', 2), ';', 2),
+                                    'a', split_part(split_part(r.v, '|', 2), ';', 3), 's', split_part(split_part(r.v, '|', 2), ';', 4),
+                                    'r', split_part(split_part(r.v, '|', 2), ';', 5)) order by o)::text
+  from unnest(p_rows) with ordinality as r(v, o)
+$$;
+grant execute on function pg_temp.numbered(text[]) to dorv;
+
+-- Each file repeats a payment of the good file above (imported as платежи.xlsx, rows 1, 2
+-- and 4) and is refused whole: every repeating row listed, the first one raised, nothing
+-- written, the balances as they were.
+create temporary table again (why text, rows text, listed text);
+insert into again values
+  ('the same payments, cells typed differently',
+   pg_temp.file('01.02.2001;9977;990000001;1500.00', '2001-02-01;9977;990000002;700.5', '', '03.02.2001;1;990000001;0,01'),
+   '1 990000001 1500.00 1, 2 990000002 700.50 2, 4 990000001 0.01 4'),
+  ('shifted one row down',
+   pg_temp.file('', '2001-02-01;9977;990000001;1500', '01.02.2001;9977;990000002;700,50', '', '2001-02-03;1;990000001;0.01'),
+   '2 990000001 1500.00 1, 3 990000002 700.50 2, 5 990000001 0.01 4'),
+  ('rows swapped',
+   pg_temp.file('2001-02-03;1;990000001;0.01', '01.02.2001;9977;990000002;700,50', '2001-02-01;9977;990000001;1500'),
+   '1 990000001 0.01 4, 2 990000002 700.50 2, 3 990000001 1500.00 1'),
+  ('renumbered by the client',
+   pg_temp.numbered('70|2001-02-01;9977;990000002;700.50', '5|2001-02-03;1;990000001;0.01', '900|2001-02-01;9977;990000001;1500'),
+   '5 990000001 0.01 4, 70 990000002 700.50 2, 900 990000001 1500.00 1'),
+  ('one payment again among new ones',
+   pg_temp.file('2001-02-05;9977;990000003;10', '2001-02-01;9977;990000002;700.50', '2001-02-05;9977;990000004;20'),
+   '2 990000002 700.50 2'),
+  ('one payment again, with a transaction number this time',
+   pg_temp.numbered('1|2001-02-05;9977;990000003;10;T-NEW-1', '2|2001-02-01;9977;990000002;700.50;T-NEW-2'),
+   '2 990000002 700.50 2');
+
 do $$
 declare
-  -- the same payments saved again under another name, cells typed differently
-  rows text := pg_temp.file('01.02.2001;9977;990000001;1500.00', '2001-02-01;9977;990000002;700.5', '',
-                            '03.02.2001;1;990000001;0,01');
-  expected text := format('Платежи этого файла уже импортированы %s из файла «платежи.xlsx» (пользователь dorv, строк: 3, на сумму 2200.51). Повторный импорт отклонен, ни один платеж не записан',
-                          -- the time the first import was journalled (not the clock now: the
-                          -- minute may have turned since)
-                          (select to_char(j.imported_at, 'dd.mm.yyyy hh24:mi') from dorv.payment_import j
-                           where j.file_name = 'платежи.xlsx' order by j.import_id desc limit 1));
+  c record;
+  first_import dorv.payment_import;
+  want text;
+  got text;
+  balances text := (select string_agg(account_id || '=' || debt, ' ' order by account_id) from public.calc_current_debt
+                    where account_id between 990000001 and 990000008);
 begin
-  if (select string_agg(x_row || ':' || x_message, '') from dorv.check_payment_import(rows)) <> '0:' || expected then
-    raise exception 'the check of a second import gave «%»', (select string_agg(x_message, '') from dorv.check_payment_import(rows));
-  end if;
-  begin
-    perform dorv.doc_reg_payment('копия.xlsx', rows);
-    raise exception 'the same file was imported twice';
-  exception when unique_violation then
-    if sqlerrm <> expected then
-      raise exception 'second import refused with «%»', sqlerrm;
+  select * into first_import from dorv.payment_import j where j.file_name = 'платежи.xlsx' order by j.import_id desc limit 1;
+  for c in select * from again loop
+    -- "row account amount earlier-row" of each repeating row, as the messages tell them
+    want := (select string_agg(format('Строка %s Платеж агента %s от %s на счет %s на сумму %s уже импортирован %s из файла «платежи.xlsx» (строка %s, пользователь dorv). Повторный импорт отклонен',
+                                      split_part(x, ' ', 1), t.pay_terminal, to_char(t.entry_date, 'dd.mm.yyyy'), t.account_id,
+                                      t.ammount, to_char(first_import.imported_at, 'dd.mm.yyyy hh24:mi'), t.import_row),
+                               ' / ' order by split_part(x, ' ', 1)::integer)
+             from unnest(string_to_array(c.listed, ', ')) x
+             join dorv.terminal_extract t on t.import_id = first_import.import_id and t.import_row = split_part(x, ' ', 4)::integer
+                                         and t.account_id = split_part(x, ' ', 2)::integer and t.ammount = split_part(x, ' ', 3)::numeric);
+    if want is null or array_length(string_to_array(c.listed, ', '), 1) <> array_length(string_to_array(want, ' / '), 1) then
+      raise exception '%: the case names rows the first import does not hold: %', c.why, c.listed;
     end if;
-  end;
-  if pg_temp.written() <> 3 then
-    raise exception 'the second import wrote payments: % in all', pg_temp.written();
-  end if;
-  -- another row order, or one row changed, is another file
-  if exists (select 1 from dorv.check_payment_import(pg_temp.file('2001-02-01;9977;990000001;1500', '01.02.2001;9977;990000002;700,51', '',
-                                                                  '2001-02-03;1;990000001;0.01'))) then
-    raise exception 'a changed file was taken for the imported one';
+    got := (select string_agg(x_message, ' / ' order by x_row) from dorv.check_payment_import(c.rows));
+    if got is distinct from want then
+      raise exception '%: the check gave «%», expected «%»', c.why, got, want;
+    end if;
+    begin
+      perform dorv.doc_reg_payment('копия.xlsx', c.rows);
+      raise exception '%: the payments were imported again', c.why;
+    exception when unique_violation then
+      if sqlerrm <> split_part(want, ' / ', 1) then
+        raise exception '%: the import refused with «%», expected «%»', c.why, sqlerrm, split_part(want, ' / ', 1);
+      end if;
+    end;
+    if pg_temp.written() <> 3 or exists (select 1 from dorv.payment_import where file_name = 'копия.xlsx')
+       or (select string_agg(account_id || '=' || debt, ' ' order by account_id) from public.calc_current_debt
+           where account_id between 990000001 and 990000008) is distinct from balances then
+      raise exception '%: a refused file wrote something: % payments', c.why, pg_temp.written();
+    end if;
+  end loop;
+  -- a payment of another amount, date, account or agent is another payment
+  if exists (select 1 from dorv.check_payment_import(pg_temp.file('01.02.2001;9977;990000002;700,51', '02.02.2001;9977;990000001;1500',
+                                                                  '2001-02-01;9977;990000003;1500', '2001-02-01;1;990000001;1500'))) then
+    raise exception 'a changed payment was taken for the imported one';
   end if;
 end $$;
+
+-- The same payment twice in one file is two payments (two parents' receipts alike); each
+-- is then imported once: a file holding one of them again, or both, is refused, and a
+-- third one in a later file is refused as well (registered by hand instead).
+do $$
+declare
+  got text;
+begin
+  if dorv.doc_reg_payment('дважды.xlsx', pg_temp.file('2001-02-06;9977;990000005;250', '2001-02-06;9977;990000005;250,00')) <> 2 then
+    raise exception 'two equal payments of one file were not both imported';
+  end if;
+  if (select string_agg(import_copy::text, ',' order by import_copy) from dorv.terminal_extract
+      where account_id = 990000005 and entry_date = '2001-02-06') <> '1,2' then
+    raise exception 'the two equal payments: %', (select json_agg(t) from dorv.terminal_extract t where t.account_id = 990000005);
+  end if;
+  got := (select string_agg(x_row::text, ',' order by x_row)
+          from dorv.check_payment_import(pg_temp.file('2001-02-06;9977;990000005;250', '2001-02-06;9977;990000005;250',
+                                                      '2001-02-06;9977;990000005;250')));
+  if got is distinct from '1,2' then
+    raise exception 'three equal payments after two imported: rows % refused, expected 1,2', got;
+  end if;
+  if (select count(*) from dorv.check_payment_import(pg_temp.file('2001-02-06;9977;990000005;250'))) <> 1 then
+    raise exception 'one of two equal imported payments was taken again';
+  end if;
+  if exists (select 1 from dorv.check_payment_import(pg_temp.file('2001-02-06;9977;990000005;251'))) then
+    raise exception 'another amount was taken for the equal payments';
+  end if;
+end $$;
+
+-- The agent's transaction number: the payment's transaction_id, once in a file and once
+-- among all payments, whoever registered the other.
+select dorv.doc_reg_payment_new('2001-02-07', 9977, 990000006, 'T-HAND-1', '40');
+do $$
+declare
+  c record;
+  got text;
+begin
+  if dorv.doc_reg_payment('агент.xlsx', pg_temp.numbered('1|2001-02-07;9977;990000006;40;T-1', '2|2001-02-07;9977;990000006;40;T-2',
+                                                          '3|2001-02-07;9977;990000007;15;')) <> 3 then
+    raise exception 'the file with transaction numbers was not imported';
+  end if;
+  if (select string_agg(coalesce(transaction_id, '-') || ':' || import_copy, ',' order by import_row) from dorv.terminal_extract
+      where import_id = (select max(import_id) from dorv.payment_import))
+     <> format('T-1:1,T-2:2,IMP-%s-3:1', (select max(import_id) from dorv.payment_import)) then
+    raise exception 'transaction numbers written: %', (select json_agg(t) from dorv.terminal_extract t where t.account_id in (990000006, 990000007));
+  end if;
+  for c in select * from (values
+      ('twice in the file', pg_temp.numbered('4|2001-02-08;9977;990000006;1;T-3', '9|2001-02-08;9977;990000006;2;T-3'),
+       'Строка 9 Номер транзакции T-3 уже указан в строке 4', '23505'),
+      ('imported before, other values', pg_temp.numbered('1|2001-02-08;9977;990000007;99;T-2'),
+       'Строка 1 Платеж с номером транзакции T-2 уже зарегистрирован (07.02.2001, агент 9977, счет 990000006, сумма 40.00)', '23505'),
+      ('registered by hand', pg_temp.numbered('1|2001-02-08;9977;990000007;99;T-HAND-1'),
+       'Строка 1 Платеж с номером транзакции T-HAND-1 уже зарегистрирован (07.02.2001, агент 9977, счет 990000006, сумма 40.00)', '23505'),
+      ('too long', pg_temp.numbered('1|2001-02-08;9977;990000007;99;' || repeat('7', 257)),
+       'Строка 1 Номер транзакции агента длиннее 256 знаков', '23514')) v(why, rows, message, state) loop
+    got := (select string_agg(x_message, ' / ') from dorv.check_payment_import(c.rows));
+    if got is distinct from c.message then
+      raise exception '%: the check gave «%», expected «%»', c.why, got, c.message;
+    end if;
+    begin
+      perform dorv.doc_reg_payment('агент-2.xlsx', c.rows);
+      raise exception '%: the file was imported', c.why;
+    exception when unique_violation or check_violation then
+      if sqlerrm <> c.message or sqlstate <> c.state then
+        raise exception '%: the import refused with «%» (%)', c.why, sqlerrm, sqlstate;
+      end if;
+    end;
+  end loop;
+end $$;
+
+-- No login writes the payments' import identity: the unique index holds for every writer.
+reset session authorization;
+do $$
+begin
+  insert into dorv.terminal_extract (entry_date, pay_terminal, transaction_id, account_id, ammount, status, import_id, import_row, import_copy)
+  select t.entry_date, t.pay_terminal, 'OWNER-COPY', t.account_id, t.ammount, 4, t.import_id, 77, t.import_copy
+  from dorv.terminal_extract t where t.account_id = 990000005 and t.import_copy = 2;
+  raise exception 'a second row of an imported payment was written';
+exception when unique_violation then
+  null;
+end $$;
+-- Were a payment ever imported by two files (the owner writes a later file's copy past the
+-- key, as copy 9), the books check names the later one.
+do $$
+declare
+  later integer;
+begin
+  insert into dorv.payment_import (file_name, row_count, total) values ('second.xlsx', 1, 1);
+  insert into dorv.terminal_extract (entry_date, pay_terminal, transaction_id, account_id, ammount, status, import_id, import_row, import_copy)
+  select t.entry_date, t.pay_terminal, 'OWNER-SECOND', t.account_id, t.ammount, 4,
+         (select max(import_id) from dorv.payment_import), 1, 9
+  from dorv.terminal_extract t where t.account_id = 990000005 and t.import_copy = 2
+  returning seq_no into later;
+  if not exists (select 1 from admin.check_books() where x_problem = 'Платеж агента импортирован повторно' and x_doc_no = later) then
+    raise exception 'check_books missed a payment imported twice: %', (select json_agg(b) from admin.check_books() b);
+  end if;
+  raise exception using errcode = 'P0099';   -- undo
+exception when sqlstate 'P0099' then
+  null;
+end $$;
+set session authorization dorv;
 
 -- ---------------------------------------------------------------- rights
 reset session authorization;
@@ -175,7 +327,7 @@ select pg_temp.expect_refused('school_001', array[
   $q$select dorv.doc_reg_payment('x', '[]')$q$,
   $q$select * from dorv.payment_import_rows('[]')$q$]);
 select pg_temp.expect_refused('dorv', array[
-  $q$insert into dorv.payment_import (file_name, rows_digest, row_count, total) values ('x', repeat('0', 64), 1, 1)$q$,
+  $q$insert into dorv.payment_import (file_name, row_count, total) values ('x', 1, 1)$q$,
   $q$select * from dorv.payment_import_rows('[]')$q$]);
 
 \ir books_reconcile.sql

@@ -2,8 +2,8 @@
 # Two operators saving one approved refund request as "Выплачено" at the same time, as the
 # staff over TLS, with the fixture of paylist_fixture.sql committed for the test and removed
 # at the end (pupil 990000001 has paid 100.00): the second waits for the first, finds the
-# request paid and pays nothing more; one cash return order, one ledger entry, the balance
-# moved once.  The books reconcile at the end.
+# request paid and is refused (a paid request is frozen); one cash return order, one ledger
+# entry, the balance moved once.  The books reconcile at the end.
 #   refund_requests_concurrency_test.sh CLUSTER_DIR
 . "$(dirname "${BASH_SOURCE[0]}")/concurrency_support.sh"
 concurrency_setup "$@" "set session_replication_role = replica;
@@ -22,12 +22,10 @@ request="$(value "select dorv.add_refund_request('Тестова', 'Анна', '
 [[ "$request" =~ ^[0-9]+$ ]] || { echo "FAIL: the request was not entered: $request"; exit 1; }
 save "$request" 4 | as_login dorv >/dev/null
 
-# ---- two operators paying it out at once: the second waits and pays nothing more
-{ echo "begin;"; save "$request" 5; echo "select pg_sleep(2); commit;"; } | as_login dorv >"$work/first.out" 2>&1 &
-first=$!
-sleep 0.5
-save "$request" 5 | as_login dorv >"$work/second.out" 2>&1 || fail "the second operator: $(cat "$work/second.out")"
-wait "$first" || fail "the first operator: $(cat "$work/first.out")"
+# ---- two operators paying it out at once: the second waits, then is refused
+race_refused "two operators paying one request" \
+  "begin; $(save "$request" 5) select pg_sleep(2); commit;" "$(save "$request" 5)" \
+  "Заявление № $request выплачено (РКО № "
 
 got="$(value "select status_id || ' ' || (rco_doc is not null)::int from lk.refund_request where request_id = $request")"
 [[ "$got" == "5 1" ]] || fail "the request after both: '$got'"

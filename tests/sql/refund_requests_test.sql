@@ -1,7 +1,7 @@
 -- Refund requests through their life, as the staff calls the server: each status change and
 -- what it does to the request, the account's balance and the ledger (only "Выплачено" pays
--- out, through a posted cash return order, once); a paid request keeps its status and
--- amount and its cash return order stays posted; amounts above the balance, malformed
+-- out, through a posted cash return order, once); a paid request refuses every edit (its
+-- status, amount, bank details) and its cash return order stays posted, unreversed; amounts above the balance, malformed
 -- amounts, a rejected request, a closed period; the list and its "all statuses" key; the
 -- stored export.  The books reconcile at the end.  Run as the cluster owner; rolled back.
 \ir logins.sql
@@ -40,7 +40,11 @@ insert into step (what, key, stmt, status, rco, account, balance, paid_entries, 
   ('paid out above the balance', 'A', pg_temp.save_sql('A', '500.01', 5), 4, '-', 990000001, 500.00, 0,
    'Сумма заявления № {A} 500.01 руб. больше остатка на лицевом счете 990000001: 500.00 руб.'),
   ('paid out', 'A', pg_temp.save_sql('A', '200.50', 5), 5, 'posted', 990000001, 299.50, 1, null),
-  ('saved again as paid', 'A', pg_temp.save_sql('A', '200.50', 5), 5, 'posted', 990000001, 299.50, 1, null),
+  ('saved again as paid', 'A', pg_temp.save_sql('A', '200.50', 5), 5, 'posted', 990000001, 299.50, 1,
+   'Заявление № {A} выплачено (РКО № '),
+  ('paid request with other bank details', 'A',
+   replace(pg_temp.save_sql('A', '200.50', 5), '40817810099910004312', '40817810000000000001'), 5, 'posted', 990000001, 299.50, 1,
+   'Заявление № {A} выплачено (РКО № '),
   ('paid request back to approved', 'A', pg_temp.save_sql('A', '200.50', 4), 5, 'posted', 990000001, 299.50, 1,
    'Заявление № {A} выплачено (РКО № '),
   ('paid request of another amount', 'A', pg_temp.save_sql('A', '100', 5), 5, 'posted', 990000001, 299.50, 1,
@@ -49,6 +53,8 @@ insert into step (what, key, stmt, status, rco, account, balance, paid_entries, 
    'Расходный кассовый ордер № {A:rco} выплатил заявление на возврат средств № {A}: откатить или удалить его нельзя'),
   ('its cash return deleted', 'A', 'select dorv.doc_del_account_return({A:rco})', 5, 'posted', 990000001, 299.50, 1,
    'Расходный кассовый ордер № {A:rco} выплатил заявление на возврат средств № {A}'),
+  ('its cash return reversed', 'A', 'select dorv.doc_storno_account_return({A:rco}, localtimestamp, ''ошибка'')', 5, 'posted',
+   990000001, 299.50, 1, 'Расходный кассовый ордер № {A:rco} выплатил заявление на возврат средств № {A}: сторнировать его нельзя'),
   ('rejected', 'B', pg_temp.add_sql(990000001, '299.50'), 1, '-', 990000001, 299.50, 1, null),
   ('', 'B', pg_temp.save_sql('B', '299.50', 3), 3, '-', 990000001, 299.50, 1, null),
   ('a rejected request paid out', 'B', pg_temp.save_sql('B', '299.50', 5), 3, '-', 990000001, 299.50, 1,
@@ -63,11 +69,12 @@ insert into step (what, key, stmt, status, rco, account, balance, paid_entries, 
    'Сумма заявления 299.51 руб. больше остатка на лицевом счете 990000001: 299.50 руб. Возврат невозможен'),
   ('an account with nothing on it', null, pg_temp.add_sql(990000003, '0.01'), null, null, null, null, null,
    'Сумма заявления 0.01 руб. больше остатка на лицевом счете 990000003: 0.00 руб.'),
-  ('three decimals', null, pg_temp.add_sql(990000001, '10.005'), null, null, null, null, null, 'Сумма документа «10.005» указана неверно'),
-  ('negative', null, pg_temp.add_sql(990000001, '-10'), null, null, null, null, null, 'Сумма документа «-10» указана неверно'),
+  ('three decimals', null, pg_temp.add_sql(990000001, '10.005'), null, null, null, null, null, 'Неверная сумма: «10.005». Сумма — число от 0 до 9 999 999 999,99 с не более чем двумя знаками после запятой'),
+  ('eleven digits', null, pg_temp.add_sql(990000001, '12345678901'), null, null, null, null, null, 'Неверная сумма: «12345678901»'),
+  ('negative', null, pg_temp.add_sql(990000001, '-10'), null, null, null, null, null, 'Неверная сумма: «-10»'),
   ('zero', null, pg_temp.add_sql(990000001, '0.00'), null, null, null, null, null, 'Сумма документа должна быть больше нуля'),
-  ('text', null, pg_temp.add_sql(990000001, 'сто'), null, null, null, null, null, 'Сумма документа «сто» указана неверно'),
-  ('three decimals at edit', 'B', pg_temp.save_sql('B', '1.999', 4), 4, '-', 990000001, 299.50, 1, 'Сумма документа «1.999» указана неверно'),
+  ('text', null, pg_temp.add_sql(990000001, 'сто'), null, null, null, null, null, 'Неверная сумма: «сто»'),
+  ('three decimals at edit', 'B', pg_temp.save_sql('B', '1.999', 4), 4, '-', 990000001, 299.50, 1, 'Неверная сумма: «1.999»'),
   ('no reason', null, pg_temp.add_sql(990000001, '1', 0), null, null, null, null, null, 'Не указана причина для возврата средств'),
   ('unknown account', null, pg_temp.add_sql(123456789, '1'), null, null, null, null, null, 'Лицевой счет 123456789 не найден'),
   ('unknown request', null, replace(pg_temp.save_sql('A', '1', 4), '{A}', '-1'), null, null, null, null, null,

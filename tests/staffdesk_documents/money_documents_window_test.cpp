@@ -2,11 +2,14 @@
 // login against the demo data, as the user works them: the sheet's tab clicked, the grid's
 // context menu and double click, the documents' dialogs answered by clicking their buttons.
 // A transfer goes through its whole life (created, posted, rolled back, deleted, restored)
-// with the balances and the books checked after each step; the transfer dialog refuses an
-// impossible date of issue and stays open, and a dialog closed by its window button does
-// nothing. The session is rolled back at the end.
+// with the balances and the books checked after each step; a posted cash return is
+// corrected by a storno, never rolled back; the transfer dialog refuses an impossible date
+// of issue and stays open, and a dialog closed by its window button does nothing. The
+// session is rolled back at the end.
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <QApplication>
 #include <QDateEdit>
@@ -18,6 +21,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "accounts/unit_account_return.h"
 #include "accounts/unit_account_transfer.h"
 #include "db/query.h"
 #include "desktop.h"
@@ -153,6 +157,80 @@ TEST_F(MoneyDocumentsWindowTest, ATransferCreatedPostedRolledBackDeletedAndResto
     // posted twice through the ledger's eyes: two postings, one reversal
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.ledger_entry where doc_class = 62 and doc_no = ") + docNo),
               QStringLiteral("6"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from admin.check_books()")), QStringLiteral("0"));
+}
+
+// A posted cash return order of the demo (300.00 paid out of 100000001 on 20.09.2024) opened
+// by a double click on the sheet "РКО": it offers "Сторно", not a rollback or a deletion.
+// "Сторно" wants a reason typed over the order's note and the operator's yes; then a storno
+// dated the working day credits the amount back through the ledger, the order stays
+// posted, and a second storno is refused. The books reconcile.
+TEST_F(MoneyDocumentsWindowTest, APostedCashReturnIsReversedByAStornoWithItsReasonNeverRolledBack) {
+    openWindow(QStringLiteral("dorv"), QStringLiteral("pkg_staffdesk"), QStringLiteral("Tfrm_analyst"));
+    QCoreApplication::processEvents();
+    auto& sheets = child<QTabWidget>(QStringLiteral("page_share"));
+    const int index = sheets.indexOf(&child<QWidget>(QStringLiteral("tab_account_return")));
+    QTest::mouseClick(sheets.tabBar(), Qt::LeftButton, {}, sheets.tabBar()->tabRect(index).center());
+    ASSERT_EQ(sheets.currentIndex(), index);
+    auto& returns = child<db::Query>(QStringLiteral("z_account_return"));
+    auto& grid = child<api::DbGrid>(QStringLiteral("grid_account_return"));
+    const QString docNo = scalar(QStringLiteral(
+        "select min(r.doc_no) from dorv.doc_account_return r where r.status = 4 and r.entry_date = '2024-09-20' "
+        "and r.account_id = %1 and not exists (select 1 from lk.refund_request q where q.rco_doc = r.doc_no)").arg(kFrom));
+    ASSERT_FALSE(docNo.isEmpty()) << "the demo's posted cash return";
+    const double before = balance(kFrom).toDouble();
+    const auto open = [&] {
+        int row = -1;
+        for (int r = 0; r < returns.recordCount(); ++r)
+            if (returns.fieldAt(r, returns.fieldIndex(QStringLiteral("doc_no"))).asString() == docNo) row = r;
+        ASSERT_GE(row, 0) << "the order is listed";
+        testsupport::doubleClickCell(grid, grid.model()->index(row, 0));
+    };
+    const QString stornos = QStringLiteral("select count(*) from dorv.doc_account_return_storno where return_doc_no = ") + docNo;
+
+    // each click of "Сторно": the reason typed (null: the note left as it is), the answer to
+    // the question, what the user is told, and whether the storno was made
+    struct Click {
+        const char* reason;
+        bool yes;
+        const char* told;
+        int made;
+    };
+    const Click clicks[] = {
+        {nullptr, true, "Укажите причину сторно в поле «Примечание» и нажмите «Сторно» еще раз", 0},
+        {"Деньги не получены: касса закрыта", false, "Сторнировать расходный кассовый ордер № %1? Сумма 300,00 руб. вернется на лицевой счет 100000001.\nПричина: Деньги не получены: касса закрыта", 0},
+        {"Деньги не получены: касса закрыта", true, "Сторнировать расходный кассовый ордер № %1? Сумма 300,00 руб. вернется на лицевой счет 100000001.\nПричина: Деньги не получены: касса закрыта", 1},
+        {"Еще раз", true, "Расходный кассовый ордер № %1 уже сторнирован", 1},
+    };
+    for (const Click& c : clicks) {
+        SCOPED_TRACE(c.told);
+        QString seen, undoText;
+        bool delVisible = true;
+        testsupport::answerModal<api::Tfrm_account_return>([&](api::Tfrm_account_return& d) {
+            undoText = d.btn_undo->text();
+            delVisible = d.btn_del->isVisible();
+            if (c.reason) d.ed_note->setText(QString::fromUtf8(c.reason));
+            QTest::mouseClick(d.btn_undo, Qt::LeftButton);
+        });
+        messages->clear();
+        if (c.reason) messages->answer(c.yes);  // a question comes only once a reason is typed
+        open();
+        EXPECT_EQ(undoText, QStringLiteral("Сторно"));
+        EXPECT_FALSE(delVisible);
+        const QString told = QString::fromUtf8(c.told).replace(QStringLiteral("%1"), docNo);
+        const QStringList texts = messages->texts();
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&told](const QString& t) { return t.startsWith(told); }))
+            << texts.join(u'|').toStdString();
+        EXPECT_EQ(scalar(stornos).toInt(), c.made);
+        EXPECT_EQ(scalar(QStringLiteral("select status from dorv.doc_account_return where doc_no = ") + docNo),
+                  QStringLiteral("4"));
+        EXPECT_NEAR(balance(kFrom).toDouble(), before + 300.0 * c.made, 0.001);
+        EXPECT_EQ(returns.field(QStringLiteral("doc_no")).asString(), docNo) << "the cursor is back on the order";
+    }
+    EXPECT_EQ(scalar(QStringLiteral("select concat_ws(' ', s.entry_date, s.reason, s.posted_by, e.ammount) "
+                                    "from dorv.doc_account_return_storno s join dorv.sys_entry e on e.doc_class = 64 "
+                                    "and e.doc_no = s.doc_no where s.return_doc_no = ") + docNo),
+              QStringLiteral("2024-09-20 Деньги не получены: касса закрыта dorv 300.00"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from admin.check_books()")), QStringLiteral("0"));
 }
 

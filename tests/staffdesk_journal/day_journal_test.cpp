@@ -14,9 +14,11 @@
 #include <QTableWidget>
 #include <QTabBar>
 #include <QDateEdit>
+#include <QInputDialog>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <optional>
 
 #include "app_error.h"
 #include "generic_dialogs/Unit_period.h"
@@ -123,23 +125,58 @@ TEST_F(DayJournalTest, NoChangeWhenTheLockQuestionIsAnsweredNo) {
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from school_001.ref_corpus where is_pay_list_blocked = 1")), QStringLiteral("0"));
 }
 
-TEST_F(DayJournalTest, PeriodsAreToggledAndAddedOncePerRange) {
+TEST_F(DayJournalTest, PeriodsAreToggledForAReasonTheJournalKeepsAndAddedOncePerRange) {
     scalar(QStringLiteral("select dorv.insert_manual_period('Март 2031', date '2031-03-01', date '2031-03-31')"));
-    scalar(QStringLiteral("select dorv.set_period_status(1, period_id) from dorv.ref_period where begin_date = date '2031-03-01'"));
+    scalar(QStringLiteral("select dorv.set_period_status(1, period_id, 'Отчет сдан') from dorv.ref_period where begin_date = date '2031-03-01'"));
     openWindow(QStringLiteral("pkg_staffdesk"), QStringLiteral("Tfrm_analyst"));
     clickTab(QStringLiteral("page_analyst"), QStringLiteral("Период"));
     auto& grid = child<api::DbGrid>(QStringLiteral("grid_period"));
     ASSERT_GT(grid.model()->rowCount(), 0);
-    // the newest period first: March 2031, closed; a double click on its state opens it
-    const auto state = grid.model()->index(0, grid.columnOf(QStringLiteral("attr")));
-    messages->answer(true);
-    testsupport::doubleClickCell(grid, state);
+    const auto marchState = [&] { return scalar(QStringLiteral("select attr from dorv.ref_period where begin_date = date '2031-03-01'")); };
+    const auto marchJournal = [&] {
+        return scalar(QStringLiteral("select string_agg(format('%s>%s %s %s', coalesce(j.old_attr::text, '-'), j.new_attr, j.reason, j.changed_by), "
+                                     "' / ' order by j.journal_id) from dorv.period_journal j join dorv.ref_period p using (period_id) "
+                                     "where p.begin_date = date '2031-03-01'"));
+    };
+    // a double click on the state: the question, then the reason asked for; the answer
+    // is given to the dialog that asks
+    QString asked;
+    const auto toggle = [&](const std::optional<QString>& reason) {
+        messages->answer(true);
+        testsupport::answerModal<QInputDialog>([&asked, reason](QInputDialog& dialog) {
+            asked = dialog.objectName() + QStringLiteral(": ") + dialog.labelText();
+            if (!reason) return dialog.reject();
+            dialog.setTextValue(*reason);
+            dialog.accept();
+        });
+        // the newest period first: March 2031
+        testsupport::doubleClickCell(grid, grid.model()->index(0, grid.columnOf(QStringLiteral("attr"))));
+    };
+
+    // the reason dialog cancelled or left blank: the period stays closed, nothing journalled
+    messages->clear();
+    toggle(std::nullopt);
     ASSERT_FALSE(messages->shown().isEmpty());
     EXPECT_EQ(messages->shown().first().text, QStringLiteral("Вы действительно хотите изменить статус периода \nМарт 2031 ?"));
-    EXPECT_EQ(scalar(QStringLiteral("select attr from dorv.ref_period where begin_date = date '2031-03-01'")), QStringLiteral("0"));
-    messages->answer(true);
-    testsupport::doubleClickCell(grid, grid.model()->index(0, grid.columnOf(QStringLiteral("attr"))));
-    EXPECT_EQ(scalar(QStringLiteral("select attr from dorv.ref_period where begin_date = date '2031-03-01'")), QStringLiteral("1"));
+    EXPECT_EQ(asked, QStringLiteral("dlg_period_reason: Причина открытия периода Март 2031:"));
+    EXPECT_EQ(messages->shown().size(), 1);
+    messages->clear();
+    toggle(QStringLiteral("   "));
+    EXPECT_EQ(messages->texts(), (QStringList{QStringLiteral("Вы действительно хотите изменить статус периода \nМарт 2031 ?"),
+                                              QStringLiteral("Укажите причину, по которой период открывается или закрывается")}));
+    EXPECT_EQ(marchState(), QStringLiteral("1"));
+    EXPECT_EQ(marchJournal(), QStringLiteral("->0 Период добавлен dorv / 0>1 Отчет сдан dorv"));
+
+    // opened, then closed again, each for its reason
+    messages->clear();
+    toggle(QStringLiteral("Исправление платежа"));
+    EXPECT_EQ(marchState(), QStringLiteral("0"));
+    toggle(QStringLiteral("Исправление внесено"));
+    EXPECT_EQ(asked, QStringLiteral("dlg_period_reason: Причина закрытия периода Март 2031:"));
+    EXPECT_EQ(marchState(), QStringLiteral("1"));
+    EXPECT_EQ(messages->shown().size(), 2) << "the two questions, no refusal";
+    EXPECT_EQ(marchJournal(), QStringLiteral("->0 Период добавлен dorv / 0>1 Отчет сдан dorv / 1>0 Исправление платежа dorv / "
+                                             "0>1 Исправление внесено dorv"));
 
     // a new period through the dialog; the same dates a second time are refused
     const auto addApril = [&] {

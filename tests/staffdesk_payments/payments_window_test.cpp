@@ -47,13 +47,15 @@ const QString kRefreshHint = QStringLiteral("Для того чтобы увид
 const QString kImportQuestion = QStringLiteral("Выполнить массовый импорт платежей ? ");
 
 // A row of a payment file: date (a date cell, or the text when `dateText` is set), agent,
-// account and amount cells (numbers, or texts when given as text).
+// account and amount cells (numbers, or texts when given as text), and the agent's
+// transaction number in a fifth column when given.
 struct Row {
     std::chrono::year_month_day date{};
     ooxml::CellValue agent;
     ooxml::CellValue account;
     ooxml::CellValue amount;
     const char* dateText = nullptr;
+    ooxml::CellValue transaction;
 };
 
 std::chrono::year_month_day nov(unsigned day) {
@@ -93,6 +95,7 @@ protected:
             put(2, row.agent);
             put(3, row.account);
             put(4, row.amount);
+            put(5, row.transaction);
         }
         const QString path = dir_.filePath(QStringLiteral("payments%1.xlsx").arg(++files_));
         book.save(path.toStdString());
@@ -108,7 +111,7 @@ protected:
 
     QString imported() {
         return scalar(QStringLiteral("select coalesce(string_agg(format('%s %s %s %s', entry_date, pay_terminal, account_id, ammount), ', '"
-                                     " order by transaction_id), '') from dorv.terminal_extract where transaction_id like 'IMP-%' "
+                                     " order by transaction_id), '') from dorv.terminal_extract where import_id is not null "
                                      "and entry_date between '2026-11-01' and '2026-11-20'"));
     }
     int listed() { return child<db::Query>(QStringLiteral("z_payments")).recordCount(); }
@@ -140,6 +143,40 @@ TEST_F(PaymentsWindowTest, TheDialogRefusesABlankAccountOrAmountAndTheSheetAnUnk
                                               QStringLiteral("Не указана сумма платежа. "),
                                               QStringLiteral("Указаный номер счета 999999998 не существует")}));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.terminal_extract")), before);
+}
+
+// An amount too large for the books (eleven digits of roubles) or in fractions of a kopeck is
+// refused in the dialog, which stays open, and nothing is sent; the same amount typed with its
+// digits grouped is then registered to the kopeck.
+TEST_F(PaymentsWindowTest, TheDialogRefusesAnAmountOfElevenDigitsBeforeAnythingIsSent) {
+    const QString before = scalar(QStringLiteral("select count(*) from dorv.terminal_extract"));
+    const QString refusal =
+        QStringLiteral("Неверная сумма: «%1». Сумма — число от 0 до 9 999 999 999,99 с не более чем двумя знаками после запятой");
+    QStringList stayedOpen;
+    answerModal<api::Tfrm_reg_payment>([&](api::Tfrm_reg_payment& dialog) {
+        dialog.db_terminal->setKeyValue(3);
+        dialog.ed_account->setText(QStringLiteral("100000001"));
+        dialog.ed_ntrans->setText(QStringLiteral("ОКНО-11"));
+        for (const char* typed : {"12345678901", "15,005", "-15"}) {
+            dialog.ed_ammount->clear();
+            QTest::keyClicks(dialog.ed_ammount, QString::fromUtf8(typed));
+            testsupport::click(dialog, QStringLiteral("btn_go"));
+            if (dialog.isVisible()) stayedOpen << QString::fromUtf8(typed);
+        }
+        dialog.ed_ammount->clear();
+        QTest::keyClicks(dialog.ed_ammount, QStringLiteral("1 234 567 890,5"));
+        testsupport::click(dialog, QStringLiteral("btn_go"));
+    });
+    messages->answer(false);
+    click(QStringLiteral("btn_reg_payment"));
+    EXPECT_EQ(stayedOpen, (QStringList{QStringLiteral("12345678901"), QStringLiteral("15,005"), QStringLiteral("-15")}));
+    EXPECT_EQ(messages->texts(), (QStringList{kImportQuestion, refusal.arg(QStringLiteral("12345678901")),
+                                              refusal.arg(QStringLiteral("15,005")), refusal.arg(QStringLiteral("-15")),
+                                              kRefreshHint}));
+    EXPECT_EQ(scalar(QStringLiteral("select string_agg(t.ammount::text, ' ') from dorv.terminal_extract t "
+                                    "where t.transaction_id = 'ОКНО-11'")),
+              QStringLiteral("1234567890.50"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.terminal_extract")).toInt(), before.toInt() + 1);
 }
 
 TEST_F(PaymentsWindowTest, APaymentRegisteredByHandIsPostedAndListedAfterTheRefresh) {
@@ -199,13 +236,46 @@ TEST_F(PaymentsWindowTest, AGoodFileIsWrittenWholeAndTheSameFileAgainIsRefused) 
     QFile::copy(good, dir_.filePath(QStringLiteral("copy.xlsx")));
     importFile(dir_.filePath(QStringLiteral("copy.xlsx")));
     ASSERT_EQ(messages->texts().size(), 2);
-    EXPECT_TRUE(messages->texts()[1].startsWith(QStringLiteral("Платежи этого файла уже импортированы ")))
-        << messages->texts()[1].toStdString();
-    EXPECT_TRUE(messages->texts()[1].contains(QStringLiteral("из файла «payments2.xlsx» (пользователь dorv, строк: 3, на сумму 600.75)")))
-        << messages->texts()[1].toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.terminal_extract where transaction_id like 'IMP-%' "
+    const QString importedAt = scalar(QStringLiteral(
+        "select to_char(imported_at, 'dd.mm.yyyy hh24:mi') from dorv.payment_import where file_name = 'payments2.xlsx'"));
+    EXPECT_EQ(messages->texts()[1],
+              QStringLiteral("Строка 1 Платеж агента 3 от 02.11.2026 на счет 100000001 на сумму 100.00 уже импортирован %1 "
+                             "из файла «payments2.xlsx» (строка 1, пользователь dorv). Повторный импорт отклонен").arg(importedAt));
+
+    // the same payments in another order, a blank row among them: the row that repeats one is named
+    messages->clear();
+    importFile(workbook({{nov(3), 1.0, 100000005.0, 300.25},
+                         {},
+                         {nov(2), 3.0, 100000001.0, 100.0},
+                         {{}, 1.0, 100000004.0, std::string("200,50"), "02.11.2026"}}));
+    ASSERT_EQ(messages->texts().size(), 2);
+    EXPECT_EQ(messages->texts()[1],
+              QStringLiteral("Строка 1 Платеж агента 1 от 03.11.2026 на счет 100000005 на сумму 300.25 уже импортирован %1 "
+                             "из файла «payments2.xlsx» (строка 3, пользователь dorv). Повторный импорт отклонен").arg(importedAt));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.terminal_extract where import_id is not null "
                                     "and entry_date between '2026-11-01' and '2026-11-20'")),
               QStringLiteral("3"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from admin.check_books()")), QStringLiteral("0"));
+}
+
+TEST_F(PaymentsWindowTest, TheAgentsTransactionNumbersOfAFifthColumnAreThePaymentsAndAreNotTakenTwice) {
+    importFile(workbook({{nov(4), 3.0, 100000001.0, 100.0, nullptr, std::string("AG-501")},
+                         {nov(4), 3.0, 100000001.0, 100.0, nullptr, 502.0},
+                         {nov(4), 3.0, 100000004.0, 40.0}}));
+    EXPECT_EQ(messages->texts(), (QStringList{kImportQuestion, kRefreshHint}));
+    const QString journal = scalar(QStringLiteral("select max(import_id) from dorv.payment_import"));
+    EXPECT_EQ(scalar(QStringLiteral("select string_agg(transaction_id || ' ' || account_id || ' ' || ammount, ', ' order by import_row) "
+                                    "from dorv.terminal_extract where import_id = %1").arg(journal)),
+              QStringLiteral("AG-501 100000001 100.00, 502 100000001 100.00, IMP-%1-3 100000004 40.00").arg(journal));
+
+    // a number registered already, whatever else the row says
+    messages->clear();
+    importFile(workbook({{nov(5), 1.0, 100000005.0, 10.0, nullptr, std::string("ОКНО-Ф3")}}));
+    EXPECT_EQ(messages->texts(), (QStringList{kImportQuestion,
+                                              QStringLiteral("Строка 1 Платеж с номером транзакции ОКНО-Ф3 уже зарегистрирован "
+                                                             "(06.11.2026, агент 1, счет 100000005, сумма 250.00)")}));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.terminal_extract where account_id = 100000005 and entry_date = '2026-11-05'")),
+              QStringLiteral("0"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from admin.check_books()")), QStringLiteral("0"));
 }
 

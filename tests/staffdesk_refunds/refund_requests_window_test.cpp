@@ -174,7 +174,7 @@ TEST_F(RefundRequestsWindowTest, ANewRequestPassesEveryCheckOfTheDialogInTurnAnd
         {"ed_bank_account", "40817810099910004312", "Не указана причина для возврата средств "},
     };
     QStringList seen, expected, stillOpen;
-    QString parallelSent, lookedUp, amountShown, createEnabled;
+    QString parallelSent, lookedUp, amountShown, createEnabled, amountRefused;
     testsupport::answerModal<api::Tfrm_add_refund_request>([&](api::Tfrm_add_refund_request& d) {
         EXPECT_EQ(d.ed_parent_phone->text(), QStringLiteral("+7"));
         EXPECT_EQ(d.db_reason->keyValue().toInt(), 1) << "the first reason is chosen";
@@ -196,11 +196,17 @@ TEST_F(RefundRequestsWindowTest, ANewRequestPassesEveryCheckOfTheDialogInTurnAnd
         lookedUp = QStringList{d.ed_pupil_last_name->text(), d.ed_pupil_first_name->text(), d.ed_org_name->text()}.join(u'|');
         amountShown = d.ed_amount->text();
         createEnabled = d.btn_go->isEnabled() ? QStringLiteral("enabled") : QStringLiteral("disabled");
-        typeInto(d.ed_amount, QStringLiteral("100,50"));
         typeInto(d.ed_parallel, QString());
         d.db_reason->setFocus();
         QTest::keyClick(d.db_reason, Qt::Key_End);  // the last reason
         QTest::mouseClick(d.btn_copy_parent_fio, Qt::LeftButton);
+        // an amount of eleven digits is refused last, in the dialog
+        typeInto(d.ed_amount, QStringLiteral("12345678901"));
+        messages->clear();
+        QTest::mouseClick(d.btn_go, Qt::LeftButton);
+        amountRefused = messages->texts().join(u'|');
+        if (!d.isVisible()) stillOpen << QStringLiteral("ed_amount");
+        typeInto(d.ed_amount, QStringLiteral("100,50"));
         messages->clear();
         QTest::mouseClick(d.btn_go, Qt::LeftButton);
         parallelSent = d.ed_parallel->text();
@@ -209,6 +215,8 @@ TEST_F(RefundRequestsWindowTest, ANewRequestPassesEveryCheckOfTheDialogInTurnAnd
     chooseFromGridMenu(0, "N_refund_create");
     for (int i = 0; i < int(std::size(steps)); ++i) EXPECT_EQ(seen.value(i), expected.value(i)) << steps[i].field;
     EXPECT_EQ(stillOpen, QStringList()) << "the dialog closed before every check passed";
+    EXPECT_EQ(amountRefused, QStringLiteral("Неверная сумма: «12345678901». Сумма — число от 0 до 9 999 999 999,99 с не более "
+                                            "чем двумя знаками после запятой"));
     EXPECT_EQ(lookedUp, scalar(QStringLiteral("select last_name || '|' || first_name || '|' || "
                                               "(select name from public.ref_edu_org where org_id = edu_org) "
                                               "from public.calc_current_debt where account_id = ") + account));
@@ -277,8 +285,9 @@ TEST_F(RefundRequestsWindowTest, TheAccountLookUpRefusesEmptyUnknownAndOverdrawn
 }
 
 // An approved demo request opened by a double click: the dialog loads it; its status set to
-// "Выплачено" pays it out through a posted cash return order, once (saving it again as paid
-// moves nothing), the cursor stays on the request, and leaving "Выплачено" is refused.
+// "Выплачено" pays it out through a posted cash return order, once, and the cursor stays on
+// the request; the paid request is frozen: saving it again, leaving "Выплачено" or changing
+// its bank details is refused and moves nothing.
 TEST_F(RefundRequestsWindowTest, PayingARequestOutMovesTheBalanceOnceAndKeepsTheCursorOnIt) {
     openRefunds();
     const QString request = scalar(QStringLiteral("select min(request_id) from lk.refund_request where status_id = 4"));
@@ -294,11 +303,16 @@ TEST_F(RefundRequestsWindowTest, PayingARequestOutMovesTheBalanceOnceAndKeepsThe
         const char* status;
         int paid;
         const char* message;
+        const char* bankAccount;  // typed into the dialog when set
     };
+    const char* frozen = "Заявление № %1 выплачено (РКО № ";
+    const QString bankAccount = QStringLiteral("select bank_account from lk.refund_request where request_id = ") + request;
+    const QString paidTo = scalar(bankAccount);
     const Save saves[] = {
-        {Qt::Key_End, "Выплачено", 1, ""},    // paid out
-        {Qt::Key_End, "Выплачено", 1, ""},    // saved again as paid: nothing more
-        {Qt::Key_Home, "Выплачено", 1, "Заявление № %1 выплачено (РКО № "},  // back to "Новое": refused
+        {Qt::Key_End, "Выплачено", 1, "", nullptr},                        // paid out
+        {Qt::Key_End, "Выплачено", 1, frozen, nullptr},                    // saved again as paid: refused
+        {Qt::Key_Home, "Выплачено", 1, frozen, nullptr},                   // back to "Новое": refused
+        {Qt::Key_End, "Выплачено", 1, frozen, "40817810000000000001"},     // other bank details: refused
     };
     for (const Save& save : saves) {
         SCOPED_TRACE(save.status);
@@ -308,6 +322,7 @@ TEST_F(RefundRequestsWindowTest, PayingARequestOutMovesTheBalanceOnceAndKeepsThe
         testsupport::answerModal<api::Tfrm_refund_request>([&](api::Tfrm_refund_request& d) {
             caption = d.windowTitle();
             loadedAmount = d.ed_amount->text();
+            if (save.bankAccount) d.ed_bank_account->setText(QString::fromLatin1(save.bankAccount));
             d.db_status->setFocus();
             QTest::keyClick(d.db_status, save.key);
             QTest::mouseClick(d.btn_go, Qt::LeftButton);
@@ -325,6 +340,7 @@ TEST_F(RefundRequestsWindowTest, PayingARequestOutMovesTheBalanceOnceAndKeepsThe
         EXPECT_FALSE(list().field(QStringLiteral("x_rco_doc")).asString().isEmpty());
         EXPECT_EQ(scalar(entries).toInt(), entriesBefore.toInt() + save.paid);
         EXPECT_NEAR(balance(account).toDouble(), before - amount.toDouble(), 0.001);
+        EXPECT_EQ(scalar(bankAccount), paidTo) << "the bank details the request was paid to";
     }
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from admin.check_books()")), QStringLiteral("0"));
 }

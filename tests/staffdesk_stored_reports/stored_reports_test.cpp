@@ -132,23 +132,24 @@ TEST_F(StoredReportsTest, TheGroupHoldsNoReportWithoutATest) {
                            QStringLiteral("1004"), QStringLiteral("1332"), QStringLiteral("1333"), QStringLiteral("1334")}));
 }
 
-// The parents' fund file of March 2030: four payments registered by the staff that month
-// (two of one account add up), the expected file byte for byte; a second run the same day
-// overwrites it. The session is rolled back, the payments with it.
+// The parents' fund file of March 2019: four payments registered by the staff that month
+// (two of one account add up; a payment is registered on or before the server's today, so
+// a month of the past with no demo payments), the expected file byte for byte; a second run
+// the same day overwrites it. The session is rolled back, the payments with it.
 TEST_F(StoredReportsTest, TheParentsFundFileOfAPeriodIsTheExpectedFile) {
-    api::setToday(QDate(2030, 4, 1));
+    api::setToday(QDate(2019, 4, 1));
     openReports();
-    for (const char* payment : {"'2030-03-03', 1, 100000001, 'FUND-1', '150'", "'2030-03-20', 1, 100000001, 'FUND-2', '50,50'",
-                                "'2030-03-05', 1, 100000004, 'FUND-3', '700'", "'2030-03-31', 1, 100001005, 'FUND-4', '1234.5'"})
+    for (const char* payment : {"'2019-03-03', 1, 100000001, 'FUND-1', '150'", "'2019-03-20', 1, 100000001, 'FUND-2', '50,50'",
+                                "'2019-03-05', 1, 100000004, 'FUND-3', '700'", "'2019-03-31', 1, 100001005, 'FUND-4', '1234.5'"})
         column(QStringLiteral("select dorv.doc_reg_payment_new(%1)").arg(QString::fromLatin1(payment)));
     chooseReport(901);
     for (int run = 0; run < 2; ++run)
-        runWith({QStringLiteral("01.03.2030"), QStringLiteral("31.03.2030")},
+        runWith({QStringLiteral("01.03.2019"), QStringLiteral("31.03.2019")},
                 [this] { click(QStringLiteral("btn_run_dorv_report")); });
     EXPECT_EQ(messages->texts(), QStringList());
     ASSERT_EQ(desktop->opened.size(), 2);
     EXPECT_EQ(desktop->opened[0], desktop->opened[1]);
-    EXPECT_TRUE(desktop->opened[0].endsWith(QStringLiteral("/doc/report_parent_fund_01.04.2030.txt")))
+    EXPECT_TRUE(desktop->opened[0].endsWith(QStringLiteral("/doc/report_parent_fund_01.04.2019.txt")))
         << desktop->opened[0].toStdString();
     QFile made(desktop->opened[0]);
     QFile expected(QStringLiteral(EXPECTED_DIR "/parent_fund_2030_03.txt"));

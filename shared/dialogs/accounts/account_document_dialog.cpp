@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "abort.h"
+#include "amount_text.h"
 #include "dates.h"
 #include "db/query.h"
 #include "dialog_tag.h"
@@ -104,6 +105,11 @@ void AccountDocumentDialog::btn_goClick() {
     if (!giveoutDate().isValid()) {
         warning(QStringLiteral("Неверный формат даты выдачи документа. Исправьте ошибку и повторите попытку."));
         giveout_date->setFocus();
+        abortSilently();
+    }
+    if (!parseAmountKopecks(edit_ammount->text())) {
+        warning(amountRefusal(edit_ammount->text()));
+        edit_ammount->setFocus();
         abortSilently();
     }
     setTag(btn_go, kTagConfirmed);

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 
 #include "accounts/account_dialogs_db.h"
+#include "amount_text.h"
 #include "dates.h"
 #include "db/query.h"
 #include "dialog_tag.h"
@@ -204,6 +205,7 @@ void Tfrm_add_refund_request::btn_goClick() {
         if (trimmed(ed_class).isEmpty()) ed_class->clear();
         if (db_reason->keyValue().toInt() == 0)
             return refuse(nullptr, QStringLiteral("Не указана причина для возврата средств "));
+        if (!parseAmountKopecks(ed_amount->text())) return refuse(ed_amount, amountRefusal(ed_amount->text()));
         return true;
     };
     if (!checked()) return;

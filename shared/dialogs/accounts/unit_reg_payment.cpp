@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "amount_text.h"
 #include "db/query.h"
 #include "dialog_tag.h"
 #include "messages.h"
@@ -55,6 +56,11 @@ void Tfrm_reg_payment::btn_goClick() {
     }
     if (ed_ammount->text().trimmed().isEmpty()) {
         warning(QStringLiteral("Не указана сумма платежа. "));
+        return;
+    }
+    if (!parseAmountKopecks(ed_ammount->text())) {
+        warning(amountRefusal(ed_ammount->text()));
+        ed_ammount->setFocus();
         return;
     }
     setTag(btn_go, kTagConfirmed);

@@ -73,6 +73,11 @@ bool Tfrm_ae_payment_reg::valuesAccepted() {
         warning(QStringLiteral("Не указана сумма платежа. "));
         return false;
     }
+    if (!parseAmountKopecks(ed_ammount->text(), amountSign)) {
+        warning(amountRefusal(ed_ammount->text(), amountSign));
+        ed_ammount->setFocus();
+        return false;
+    }
     return true;
 }
 
