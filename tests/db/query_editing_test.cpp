@@ -124,6 +124,28 @@ TEST_F(QueryEditingTest, EditsNeedCachedUpdates) {
     ro.addSql("select 1 as x");
     ro.open();
     EXPECT_THROW(ro.edit(), db::DbError);
+    EXPECT_THROW(ro.insert(), db::DbError);
+    EXPECT_THROW(ro.remove(), db::DbError);
+}
+
+// A navigator's "+" and "−" on a read-only list run the page's own action (its hook) instead
+// of refusing the read-only set, and leave the records as they are.
+TEST_F(QueryEditingTest, OnAReadOnlySetTheHooksAreTheNavigatorsAction) {
+    db::Query ro(conn.get());
+    ro.addSql("select * from (values (1), (2)) v(x)");
+    QStringList actions;
+    ro.beforeInsert = [&](db::Query&) { actions << QStringLiteral("insert"); };
+    ro.beforeDelete = [&](db::Query& d) { actions << QStringLiteral("delete ") + d.field("x").asString(); };
+    EXPECT_THROW(ro.insert(), db::DbError);
+    EXPECT_TRUE(actions.isEmpty()) << "a closed set runs nothing";
+    ro.open();
+    ro.insert();
+    ro.append();
+    ro.moveTo(1);
+    ro.remove();
+    EXPECT_EQ(actions, (QStringList{"insert", "insert", "delete 2"}));
+    EXPECT_EQ(ro.recordCount(), 2);
+    EXPECT_EQ(ro.state(), db::Query::State::Browse);
 }
 
 TEST_F(QueryEditingTest, FilterAppliesToEditedValues) {

@@ -46,8 +46,8 @@ protected:
         return sql(QStringLiteral("select group_id from ref_ae_group where name = '%1'").arg(name));
     }
     // Enrols the first pupil of the first class through "Зачислить ученика из классного
-    // состава"; returns the account.
-    QString enrolFirstOfClass(const QString& groupName) {
+    // состава" (or the members navigator's "+"); returns the account.
+    QString enrolFirstOfClass(const QString& groupName, bool byNavigator = false) {
         QString account;
         answerModal<api::Tfrm_add_to_group>([&account](api::Tfrm_add_to_group& d) {
             for (int i = 0; i < 50 && !d.z_struct->isOpen(); ++i) QCoreApplication::processEvents();
@@ -58,7 +58,10 @@ protected:
             account = d.z_struct->fieldAt(0, 0).asString();
             testsupport::click(d, QStringLiteral("btn_go"));
         });
-        chooseOn("grid_list_students", query("z_list_students").recordCount() ? 0 : -1, "PopupMenu2", "N2");
+        if (byNavigator)
+            testsupport::click(child<QWidget>(QStringLiteral("nav_list_students")), QStringLiteral("nav_insert"));
+        else
+            chooseOn("grid_list_students", query("z_list_students").recordCount() ? 0 : -1, "PopupMenu2", "N2");
         EXPECT_GE(group(groupName), 0);
         return account;
     }
@@ -138,12 +141,14 @@ TEST_F(AeGroupsWindowTest, MembersOfDatesBeforeBetweenAndAfterTheirStayAndTheGro
     sql(QStringLiteral("select add_new_ae_group_v2('2030-01-10', 'ТЕСТ ДО Хор', null)"));
     openAfterFixture();
     testsupport::clickCell(grid("grid_groups"), cell("grid_groups", group(QStringLiteral("ТЕСТ ДО Хор")), "name"));
-    const QString account = enrolFirstOfClass(QStringLiteral("ТЕСТ ДО Хор"));  // joins on the 11th of March
+    // the members navigator's "+" and "−" do what the list's menu does
+    const QString account = enrolFirstOfClass(QStringLiteral("ТЕСТ ДО Хор"), true);  // joins on the 11th of March
     ASSERT_FALSE(account.isEmpty());
     setDate("entry_date", QDate(2030, 4, 20));
     ASSERT_EQ(query("z_groups").field(QStringLiteral("name")).asString(), QStringLiteral("ТЕСТ ДО Хор"));
     ASSERT_EQ(members(), 1);
-    chooseOn("grid_list_students", 0, "PopupMenu2", "N5");  // leaves on the 20th of April
+    testsupport::clickCell(grid("grid_list_students"), cell("grid_list_students", 0, "account_id"));
+    testsupport::click(child<QWidget>(QStringLiteral("nav_list_students")), QStringLiteral("nav_delete"));  // leaves on the 20th of April
     EXPECT_EQ(members(), 0);
     EXPECT_EQ(messages->texts(), QStringList{});
 

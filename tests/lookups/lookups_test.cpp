@@ -169,17 +169,17 @@ TEST_F(LookupsTest, AgentStatisticsSumPostedPaymentsPerDayAndLayOutTheGrid) {
     // of agent 3, one payment of agent 1.  (A cancelled payment leaves the count: see
     // tests/sql/ledger_test.sql.)
     connection_->execute(QStringLiteral(
-        "select dorv.doc_reg_payment_new('2031-02-02', 3, 100000001, 't-1', '1500.00');"
-        "select dorv.doc_reg_payment_new('2031-02-02', 3, 100000004, 't-2', '700,50');"
-        "select dorv.doc_reg_payment_new('2031-02-03', 3, 100000005, 't-3', '1000');"
-        "select dorv.doc_reg_payment_new('2031-02-03', 1, 100000005, 't-4', '300')"));
+        "select dorv.doc_reg_payment_new('2015-02-02', 3, 100000001, 't-1', '1500.00');"
+        "select dorv.doc_reg_payment_new('2015-02-02', 3, 100000004, 't-2', '700,50');"
+        "select dorv.doc_reg_payment_new('2015-02-03', 3, 100000005, 't-3', '1000');"
+        "select dorv.doc_reg_payment_new('2015-02-03', 1, 100000005, 't-4', '300')"));
     db::Query q;
     api::DbGrid grid;
     grid.setQuery(&q);
-    Tapi_dm_lookups::get_stat_agent_pay(q, 3, QDate(2031, 2, 1), QDate(2031, 2, 28), &grid);
+    Tapi_dm_lookups::get_stat_agent_pay(q, 3, QDate(2015, 2, 1), QDate(2015, 2, 28), &grid);
     ASSERT_EQ(q.recordCount(), 2);
     q.first();
-    EXPECT_EQ(q.field(QStringLiteral("entry_date")).asDate(), QDate(2031, 2, 3)) << "latest day first";
+    EXPECT_EQ(q.field(QStringLiteral("entry_date")).asDate(), QDate(2015, 2, 3)) << "latest day first";
     q.next();
     EXPECT_DOUBLE_EQ(q.field(QStringLiteral("ammount")).asFloat(), 2200.50);
     EXPECT_EQ(grid.model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Дата"));

@@ -70,11 +70,11 @@ protected:
         child<QAction>(QString::fromLatin1(action)).trigger();
         QCoreApplication::processEvents();
     }
-    // The news addressed to the login that are still unread: what its alert shows.
-    // (the administrator may read any login's list)
+    // The news addressed to the login that are still unread: what its alert shows (read in
+    // the login's own session: nobody reads another login's list).
     static QStringList unreadOf(const QString& login) {
-        auto admin = testsupport::connectAs(QStringLiteral("admin"));
-        db::Query q(admin.get());
+        auto own = testsupport::connectAs(login);
+        db::Query q(own.get());
         q.setSql(QStringLiteral("select x_title_news from admin.get_actual_news_for_user('%1') "
                                 "where x_title_news like 'Тест новостей:%' order by 1").arg(login));
         q.open();

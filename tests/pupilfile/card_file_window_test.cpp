@@ -292,7 +292,8 @@ TEST_F(CardFileWindowTest, RemovingAResultRowAsksFirstAndRemovesOnlyThatRow) {
     messages->answer(true);
     testsupport::click(nav, QStringLiteral("nav_delete"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(column(QStringLiteral("select account_id from human_tmp")), QStringList{QStringLiteral("990200002")});
+    EXPECT_EQ(column(QStringLiteral("select coalesce(account_id::text, 'none') from human_tmp")),
+              QStringList{QStringLiteral("none")}) << "the namesake's row stays";
     EXPECT_EQ(child<db::Query>(QStringLiteral("z_single_analys")).recordCount(), 1);
 
     testsupport::contextClick(grid, grid.model()->index(0, 1));

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
@@ -21,6 +23,7 @@
 #include "db/query.h"
 #include "today.h"
 #include "module_window_test.h"
+#include "test_cluster.h"
 #include "scripted_messages.h"
 #include "user_actions.h"
 #include "widgets/db_grid.h"
@@ -166,27 +169,39 @@ TEST_F(AdminPanelTest, TheListNeedsBothSchemasAndTheScriptNeedsTheList) {
 }
 
 // A table, a column, indexes and a grant made in school_001 only, a column type changed and a
-// grant dropped in school_002: listed, scripted in school_002's names and, once the script has
-// run there through the multiplier, no longer different.
+// grant dropped in school_002: listed, scripted in school_002's names and, once the cluster
+// owner has run the script there (as the administrator does with psql), no longer different.
+// The schemas are the shared test cluster's: what the test changed is undone at its end.
 TEST_F(AdminPanelTest, TheScriptRunOnTheTargetMakesItMatchTheSource) {
-    runTemplate(QStringLiteral("alter table sch.ref_class alter column name type varchar(20);\n"
-                               "revoke select on sch.pay_list_sp from sch;"),
-                QStringLiteral("sch"), {QStringLiteral("school_002")});
-    ASSERT_EQ(messages->lastText(), QStringLiteral("Шаблон выполнен в схемах: 1 из 1."));
     const QString nameType = QStringLiteral(
         "select format_type(a.atttypid, a.atttypmod) from pg_attribute a join pg_class c on c.oid = a.attrelid "
         "join pg_namespace n on n.oid = c.relnamespace where n.nspname = 'school_002' and c.relname = 'ref_class' "
         "and a.attname = 'name'");
     const QString original = scalar(QString(nameType).replace(QStringLiteral("school_002"), QStringLiteral("school_001")));
+    const auto undo = [this, original] {
+        endSession();   // the window's session may hold locks on what is undone
+        testsupport::superuserExec(QStringLiteral(
+            "drop table if exists school_001.adm_probe, school_002.adm_probe;"
+            "alter table school_001.pay_list_sp drop column if exists adm_note;"
+            "alter table school_002.pay_list_sp drop column if exists adm_note;"
+            "alter table school_002.ref_class alter column name type %1;"
+            "select public.generate_grants_on_school('school_002');").arg(original));
+    };
+    struct AtEnd {
+        std::function<void()> run;
+        ~AtEnd() { run(); }
+    } atEnd{undo};
+    testsupport::superuserExec(QStringLiteral(
+        "alter table school_002.ref_class alter column name type varchar(20);"
+        "revoke select on school_002.pay_list_sp from school_002;"
+        "create table school_001.adm_probe (id integer primary key, name text default 'нет');"
+        "alter table school_001.adm_probe owner to dorv_owner;"
+        "create index adm_probe_name on school_001.adm_probe (name);"
+        "alter table school_001.pay_list_sp add column adm_note text default 'x';"
+        "create index pay_list_sp_adm_note on school_001.pay_list_sp (adm_note);"
+        "grant select on school_001.adm_probe to school_001;"));
     ASSERT_NE(scalar(nameType), original);
     ASSERT_FALSE(schoolReads(QStringLiteral("school_002"), QStringLiteral("pay_list_sp")));
-    runTemplate(QStringLiteral("create table SCH.adm_probe (id integer primary key, name text default 'нет');\n"
-                               "create index adm_probe_name on sch.adm_probe (name);\n"
-                               "alter table sch.pay_list_sp add column adm_note text default 'x';\n"
-                               "create index pay_list_sp_adm_note on sch.pay_list_sp (adm_note);\n"
-                               "grant select on sch.adm_probe to sch;"),
-                QStringLiteral("sch"), {QStringLiteral("school_001")});
-    ASSERT_EQ(messages->lastText(), QStringLiteral("Шаблон выполнен в схемах: 1 из 1."));
 
     const QStringList before = listObjects(QStringLiteral("school_001"), QStringLiteral("school_002"));
     EXPECT_TRUE(before.contains(QStringLiteral("adm_probe"))) << before.join(u',').toStdString();
@@ -207,8 +222,7 @@ TEST_F(AdminPanelTest, TheScriptRunOnTheTargetMakesItMatchTheSource) {
     click(QStringLiteral("btn_copy_buffer"));
     EXPECT_EQ(QApplication::clipboard()->text(), script);
 
-    runTemplate(script, QStringLiteral("school_002"), {QStringLiteral("school_002")});
-    ASSERT_EQ(messages->lastText(), QStringLiteral("Шаблон выполнен в схемах: 1 из 1."));
+    testsupport::superuserExec(script);
     EXPECT_TRUE(tableExists(QStringLiteral("school_002"), QStringLiteral("adm_probe")));
     EXPECT_TRUE(tableExists(QStringLiteral("school_002"), QStringLiteral("pay_list_sp_adm_note")));
     EXPECT_TRUE(schoolReads(QStringLiteral("school_002"), QStringLiteral("adm_probe")));

@@ -370,6 +370,16 @@ void Query::requireBrowse(const char* action) {
     Q_UNUSED(action);
 }
 
+// On a read-only set a navigator's "+" or "−" has nothing to edit locally: the page's hook
+// is the whole action (it opens its dialog or asks, sends its statement and reads the list
+// again), so it runs before the read-only refusal and nothing follows it.  Returns whether
+// the hook took the action.
+bool Query::hookTakesAction(const Hook& hook) {
+    if (cachedUpdates_ || !hook || state_ == State::Inactive) return false;
+    hook(*this);
+    return true;
+}
+
 void Query::requireEditing() const {
     if (!isModified()) throw DbError(QStringLiteral("Набор данных не в режиме редактирования"));
 }
@@ -388,6 +398,7 @@ void Query::edit() {
 }
 
 void Query::insert() {
+    if (hookTakesAction(beforeInsert)) return;
     requireBrowse("insert");
     if (beforeInsert) beforeInsert(*this);
     const int row = cursor_ < 0 ? 0 : cursor_;
@@ -407,6 +418,7 @@ void Query::insert() {
 }
 
 void Query::append() {
+    if (hookTakesAction(beforeInsert)) return;
     requireBrowse("append");
     cursor_ = int(visible_.size());
     // insert() places the new record at the cursor, here after the last one
@@ -472,6 +484,7 @@ void Query::cancel() {
 
 void Query::remove() {
     if (state_ == State::Insert) return cancel();
+    if (cursor_ >= 0 && hookTakesAction(beforeDelete)) return;
     requireBrowse("delete");
     if (cursor_ < 0) return;
     if (beforeDelete) beforeDelete(*this);

@@ -109,6 +109,9 @@ public:
     void setFieldValue(int column, const QVariant& value);
     bool isModified() const { return state_ == State::Edit || state_ == State::Insert; }
 
+    // On a cached set the hooks run before the local edit (a throw keeps the set as it was);
+    // on a read-only set beforeInsert and beforeDelete are the whole action of insert(),
+    // append() and remove(), which then change nothing locally.
     Hook beforePost;
     Hook beforeInsert;
     Hook beforeDelete;
@@ -127,6 +130,7 @@ signals:
     void stateChanged();
 
 private:
+    bool hookTakesAction(const Hook& hook);
     struct Column { QString name; unsigned oid; };
     struct Record {
         int source = -1;                          // row of the server's result, -1 for a new one
