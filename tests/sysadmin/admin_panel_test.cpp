@@ -178,14 +178,33 @@ TEST_F(AdminPanelTest, TheScriptRunOnTheTargetMakesItMatchTheSource) {
         "join pg_namespace n on n.oid = c.relnamespace where n.nspname = 'school_002' and c.relname = 'ref_class' "
         "and a.attname = 'name'");
     const QString original = scalar(QString(nameType).replace(QStringLiteral("school_002"), QStringLiteral("school_001")));
-    const auto undo = [this, original] {
+    // what school_002 holds now: whatever the script adds besides is dropped at the end
+    const QString relations = scalar(QStringLiteral(
+        "select string_agg(quote_literal(relname), ',') from pg_class "
+        "where relnamespace = 'school_002'::regnamespace and relkind in ('r', 'v', 'm', 'S')"));
+    const QString routines = scalar(QStringLiteral(
+        "select string_agg(quote_literal(oid::regprocedure::text), ',') from pg_proc "
+        "where pronamespace = 'school_002'::regnamespace"));
+    const auto undo = [this, original, relations, routines] {
         endSession();   // the window's session may hold locks on what is undone
         testsupport::superuserExec(QStringLiteral(
-            "drop table if exists school_001.adm_probe, school_002.adm_probe;"
+            "drop table if exists school_001.adm_probe;"
             "alter table school_001.pay_list_sp drop column if exists adm_note;"
             "alter table school_002.pay_list_sp drop column if exists adm_note;"
             "alter table school_002.ref_class alter column name type %1;"
-            "select public.generate_grants_on_school('school_002');").arg(original));
+            "do $$ declare stmts text[]; x text; begin"
+            "  select array_agg(format('drop %s if exists school_002.%I cascade', case c.relkind when 'v' then 'view'"
+            "      when 'm' then 'materialized view' when 'S' then 'sequence' else 'table' end, c.relname)"
+            "      order by c.relkind = 'S')"
+            "    into stmts from pg_class c"
+            "    where c.relnamespace = 'school_002'::regnamespace and c.relkind in ('r', 'v', 'm', 'S')"
+            "      and c.relname not in (%2);"
+            "  stmts := coalesce(stmts, '{}') || coalesce((select array_agg(format('drop routine if exists %s cascade',"
+            "      p.oid::regprocedure)) from pg_proc p"
+            "    where p.pronamespace = 'school_002'::regnamespace and p.oid::regprocedure::text not in (%3)), '{}');"
+            "  foreach x in array stmts loop execute x; end loop;"
+            "end $$;"
+            "select public.generate_grants_on_school('school_002');").arg(original, relations, routines));
     };
     struct AtEnd {
         std::function<void()> run;
