@@ -652,8 +652,8 @@ $$;
 -- ---------------------------------------------------------------- stored reports
 -- The exports of the workstation's three sheets ("Импорт в Excel"): the documents of the
 -- sheet's period with their state, accounts, pupils, applicant and amount; posted amounts
--- add up in the totals row (new and deleted documents show their amount in the column
--- "Сумма, не проведено").  The parameters come as text (date-time text of the pickers).  A name
+-- add up in the totals row, new ones in the column "Сумма, не проведено"; a deleted document
+-- is listed with its state and counted in neither.  The parameters come as text (date-time text of the pickers).  A name
 -- without a patronymic or a document without a series still shows (no null concatenation).
 insert into dorv.sys_report (report_id, name, template, report_group, sql_text, params, column_list) values
   (1332, 'Счета-справки за период', 'money_references.xlt', null,
@@ -661,7 +661,7 @@ insert into dorv.sys_report (report_id, name, template, report_group, sql_text, 
        te.account_id as account_src, public.get_people_fullname_by_id(te.account_id) as name_src,
        r.account_id, public.get_people_fullname_by_id(r.account_id) as name_to,
        r.full_name, concat_ws(' ', d.name, r.ser_doc, r.num_doc) as document_name,
-       case when r.status = 4 then r.ammount end as posted, case when r.status <> 4 then r.ammount end as not_posted,
+       case when r.status = 4 then r.ammount end as posted, case when r.status = 0 then r.ammount end as not_posted,
        r.note
 from dorv.doc_account_reference r
 join dorv.terminal_extract te on te.transaction_id = r.transaction_id
@@ -679,7 +679,7 @@ order by r.entry_date, r.doc_no$q$,
        r.account_id_from, public.get_people_fullname_by_id(r.account_id_from) as name_from,
        r.account_id_to, public.get_people_fullname_by_id(r.account_id_to) as name_to,
        r.full_name, concat_ws(' ', d.name, r.ser_doc, r.num_doc) as document_name,
-       case when r.status = 4 then r.ammount end as posted, case when r.status <> 4 then r.ammount end as not_posted,
+       case when r.status = 4 then r.ammount end as posted, case when r.status = 0 then r.ammount end as not_posted,
        r.note
 from dorv.doc_account_transfer r
 join public.ref_status s on s.status_id = r.status
@@ -695,7 +695,7 @@ order by r.entry_date, r.doc_no$q$,
        r.account_id, public.get_people_fullname_by_id(r.account_id) as pupil,
        r.full_name, concat_ws(' ', d.name, r.ser_doc, r.num_doc) as document_name,
        r.giveout_date, r.giveout_org,
-       case when r.status = 4 then r.ammount end as posted, case when r.status <> 4 then r.ammount end as not_posted,
+       case when r.status = 4 then r.ammount end as posted, case when r.status = 0 then r.ammount end as not_posted,
        r.note
 from dorv.doc_account_return r
 join public.ref_status s on s.status_id = r.status

@@ -291,5 +291,35 @@ select pg_temp.expect_refused('dorv', array[
   $$update dorv.doc_account_return_storno set reason = 'другая'$$, $$delete from dorv.doc_account_return_storno$$]);
 select pg_temp.expect_refused(l, array[$$select dorv.doc_storno_account_return(1, '2030-03-07', 'x')$$])
 from unnest(array['school_001', 'dorv_technolog', 'admin']) l;
+-- The registers of the three sheets (stored reports 1332-1334): a new document's amount is
+-- "Сумма, не проведено", a posted one's the paid sum, a deleted one counts in neither.
+do $$
+declare
+  rep record;
+  rows_seen json;
+  wrong text;
+begin
+  for rep in select r.report_id, r.sql_text,
+                    (regexp_match(r.sql_text, ':(beg_date_[a-z]+)'))[1] as beg, (regexp_match(r.sql_text, ':(end_date_[a-z]+)'))[1] as fin
+             from dorv.sys_report r where r.report_id in (1332, 1333, 1334) loop
+    execute format('select json_agg(x) from (%s) x',
+                   replace(replace(rep.sql_text, ':' || rep.beg, quote_literal('2000-01-01 00:00:00')),
+                           ':' || rep.fin, quote_literal('2100-01-01 00:00:00')))
+      into rows_seen;
+    select string_agg(format('%s (%s): posted %s, not posted %s', x->>'doc_no', x->>'status_name', x->>'posted', x->>'not_posted'), '; ')
+      into wrong
+    from json_array_elements(rows_seen) x
+    where (x->>'status_name' = 'Удален' and (x->>'posted' is not null or x->>'not_posted' is not null))
+       or (x->>'status_name' = 'Не проведен' and x->>'not_posted' is null)
+       or (x->>'status_name' = 'Проведен' and (x->>'posted' is null or x->>'not_posted' is not null));
+    if wrong is not null then
+      raise exception 'register %: %', rep.report_id, wrong;
+    end if;
+    if not exists (select 1 from json_array_elements(rows_seen) x where x->>'status_name' = 'Удален') then
+      raise exception 'register % lists no deleted document to check', rep.report_id;
+    end if;
+  end loop;
+end $$;
+
 \ir books_reconcile.sql
 rollback;
