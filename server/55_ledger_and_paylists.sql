@@ -295,7 +295,7 @@ create trigger terminal_extract_kept before delete or truncate on dorv.terminal_
   for each statement execute function dorv.refuse_change(
     'Платежи не удаляются: чтобы платеж не учитывался, отмените его проведение');
 
--- Registers one payment received by hand (the staff's "Зарегестрировать платеж"): checks
+-- Registers one payment received by hand (the staff's "Зарегистрировать платеж"): checks
 -- the amount (text read by public.parse_amount; more than zero), then the payment as the
 -- import checks each row of a file (dorv.payment_problem, 58_payments.sql: the agent, not
 -- the service operations' 0; a date not after today and outside closed periods; an account

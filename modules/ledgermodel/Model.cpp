@@ -82,7 +82,7 @@ std::optional<qint64> storedId(const db::Query& row, const QString& field) {
 
 Tfrm_model::Tfrm_model(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frm_model"));
-    setWindowTitle(QStringLiteral("Навигатор учтеных моделей"));
+    setWindowTitle(QStringLiteral("Навигатор учетных моделей"));
     setAttribute(Qt::WA_DeleteOnClose);  // freed when closed
 
     z_model = new db::Query(QStringLiteral("z_model"), this);

@@ -431,7 +431,7 @@ void DocumentsPage::show_doc_state() {
 }
 
 void DocumentsPage::show_count_on_food() {
-    lbl_statistic->setText(QStringLiteral("Учеников к классе ") + QString::number(z_pay_list->recordCount()) +
+    lbl_statistic->setText(QStringLiteral("Учеников в классе ") + QString::number(z_pay_list->recordCount()) +
                            QStringLiteral(" / Установлено - ") + QString::number(get_count_on_food()));
 }
 

@@ -70,7 +70,7 @@ PaymentsPage::PaymentsPage(QWidget* parent) : StaffPage(parent) {
     edit_acc_id = api::named<QLineEdit>(QStringLiteral("edit_acc_id"), this);
     btn_set_filter = api::named<QPushButton>(QStringLiteral("btn_set_filter"), QStringLiteral("Установить"), this);
     btn_clear_filter = api::named<QPushButton>(QStringLiteral("btn_clear_filter"), QStringLiteral("Снять"), this);
-    btn_reg_payment = api::named<QPushButton>(QStringLiteral("btn_reg_payment"), QStringLiteral("Зарегестрировать платеж"), this);
+    btn_reg_payment = api::named<QPushButton>(QStringLiteral("btn_reg_payment"), QStringLiteral("Зарегистрировать платеж"), this);
     btn_agent_receipts = api::named<QPushButton>(QStringLiteral("btn_agent_receipts"),
                                                  QStringLiteral("Поступления от платежных агентов"), this);
 
@@ -83,7 +83,7 @@ PaymentsPage::PaymentsPage(QWidget* parent) : StaffPage(parent) {
     N_reference = api::addMenuAction(popup_payments, QStringLiteral("Счет-справка"), this, &PaymentsPage::N_referenceClick);
     N_account_detail = api::addMenuAction(popup_payments, QStringLiteral("Детализация счета"), this,
                                           &PaymentsPage::N_account_detailClick);
-    N_reg_payment = api::addMenuAction(popup_payments, QStringLiteral("Зарегестрировать платеж"), this,
+    N_reg_payment = api::addMenuAction(popup_payments, QStringLiteral("Зарегистрировать платеж"), this,
                                        &PaymentsPage::btn_reg_paymentClick);
     N_reference->setObjectName(QStringLiteral("N_reference"));
     N_account_detail->setObjectName(QStringLiteral("N_account_detail"));

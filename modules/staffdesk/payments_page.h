@@ -39,7 +39,7 @@ public:
     void btn_refreshClick();        // "Обновить"
     void btn_set_filterClick();     // "Установить"
     void btn_clear_filterClick();   // "Снять"
-    void btn_reg_paymentClick();    // "Зарегестрировать платеж" (the button and the menu item)
+    void btn_reg_paymentClick();    // "Зарегистрировать платеж" (the button and the menu item)
     void btn_agent_receiptsClick(); // "Поступления от платежных агентов"
     void N_referenceClick();        // "Счет-справка"
     void N_account_detailClick();   // "Детализация счета"

@@ -30,7 +30,7 @@ Tfrm_admin_panel::Tfrm_admin_panel(QWidget* parent) : QWidget(parent) {
     tab_template = new TemplatePage(page_admin);
     tab_acl = new FeatureSwitchesPage(page_admin);
     page_admin->addTab(tab_schema, QStringLiteral("Активные схемы"));
-    page_admin->addTab(tab_auth, QStringLiteral("Журнал аунтификации пользователей"));
+    page_admin->addTab(tab_auth, QStringLiteral("Журнал аутентификации пользователей"));
     page_admin->addTab(tab_err_log, QStringLiteral("Консоль ошибок"));
     page_admin->addTab(tab_template, QStringLiteral("DDL по шаблону"));
     page_admin->addTab(tab_acl, QStringLiteral("Права доступа"));

@@ -106,7 +106,7 @@ void MigrationPage::btn_list_objClick() {
     z_list_obj->param(QStringLiteral("src")).setText(source());
     z_list_obj->param(QStringLiteral("dst")).setText(target());
     if (!sysadmin::openOrWarn(*z_list_obj)) return;
-    api::setColumns(*grid_obj, {{"x_name_obj", "Имя объекта", 150}, {"descr_obj", "Тиип объекта", 100}});
+    api::setColumns(*grid_obj, {{"x_name_obj", "Имя объекта", 150}, {"descr_obj", "Тип объекта", 100}});
     grid_obj->setColumnHiddenByName(QStringLiteral("t_obj"), true);
 }
 

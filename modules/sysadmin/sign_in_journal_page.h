@@ -1,5 +1,5 @@
 #pragma once
-// "Журнал аунтификации пользователей": the sign-ins of one schema's users in a month.
+// "Журнал аутентификации пользователей": the sign-ins of one schema's users in a month.
 
 #include <QWidget>
 

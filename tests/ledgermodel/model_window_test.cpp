@@ -78,7 +78,7 @@ protected:
 };
 
 TEST_F(ModelWindowTest, OpensOnTheModelsWithTheFirstModelsViewsAndTheFirstViewsNodes) {
-    EXPECT_EQ(window().windowTitle(), QStringLiteral("Навигатор учтеных моделей"));
+    EXPECT_EQ(window().windowTitle(), QStringLiteral("Навигатор учетных моделей"));
     EXPECT_EQ(window().objectName(), QStringLiteral("frm_model"));
     struct Columns {
         const char* grid;

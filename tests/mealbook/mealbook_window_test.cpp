@@ -218,7 +218,7 @@ TEST_F(MealbookWindowTest, OpeningCreatesTodaysListWhenAskedAndShowsItsLayout) {
     EXPECT_EQ(docLabel(), QStringLiteral(" ") + number + QStringLiteral(" не проведен"));
     EXPECT_GT(payList().recordCount(), 0);
     EXPECT_TRUE(child<QLabel>("lbl_statistic").text().startsWith(
-        QStringLiteral("Учеников к классе %1 / Установлено - ").arg(payList().recordCount())));
+        QStringLiteral("Учеников в классе %1 / Установлено - ").arg(payList().recordCount())));
     EXPECT_GT(child<QTabBar>("food_page_class").count(), 0);
     EXPECT_GT(child<QTabBar>("food_page_class_liter").count(), 0);
     EXPECT_FALSE(child<QPushButton>("btn_orders").isEnabled()) << "a school building";

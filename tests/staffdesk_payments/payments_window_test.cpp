@@ -102,7 +102,7 @@ protected:
         return path;
     }
 
-    // "Зарегестрировать платеж", "Yes" to the mass import, the file chosen.
+    // "Зарегистрировать платеж", "Yes" to the mass import, the file chosen.
     void importFile(const QString& path) {
         messages->answer(true);
         messages->answerFile(path);

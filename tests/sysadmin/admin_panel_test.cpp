@@ -113,7 +113,7 @@ TEST_F(AdminPanelTest, OpensOnTheSchemasWithEverySchemaOfferedAndTheCurrentMonth
     EXPECT_EQ(pages.currentWidget()->objectName(), QStringLiteral("tab_schema"));
     QStringList captions;
     for (int i = 0; i < pages.count(); ++i) captions << pages.tabText(i);
-    EXPECT_EQ(captions, (QStringList{"Активные схемы", "Журнал аунтификации пользователей", "Консоль ошибок", "DDL по шаблону",
+    EXPECT_EQ(captions, (QStringList{"Активные схемы", "Журнал аутентификации пользователей", "Консоль ошибок", "DDL по шаблону",
                                      "Права доступа"}));
     const QStringList schemas = column(QStringLiteral("select x_schema from admin.get_schema_list()"));
     ASSERT_GE(schemas.size(), 2);

@@ -23,7 +23,7 @@ DORV_REGISTER_CLASS(Tfrm_reg_payment);
 
 Tfrm_reg_payment::Tfrm_reg_payment(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frm_reg_payment"));
-    setWindowTitle(QStringLiteral("Зарегестрировать платеж"));
+    setWindowTitle(QStringLiteral("Зарегистрировать платеж"));
     sel_date_payment = datePicker(QStringLiteral("sel_date_payment"), this);
     ds_pay_terminal = new db::Query(QStringLiteral("ds_pay_terminal"), this);
     db_terminal = named<DbLookupCombo>(QStringLiteral("db_terminal"), this);

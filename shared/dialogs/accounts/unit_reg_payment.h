@@ -1,5 +1,5 @@
 #pragma once
-// Tfrm_reg_payment "Зарегестрировать платеж": a payment registered by hand — its date, the
+// Tfrm_reg_payment "Зарегистрировать платеж": a payment registered by hand — its date, the
 // terminal or agent (db_terminal over ds_pay_terminal, which the caller fills), the account,
 // the transaction number and the amount. "Добавить" refuses an empty account or amount
 // (blanks only count as empty) and otherwise marks itself with the tag 666 and closes; the
