@@ -152,6 +152,22 @@ insert into attempt values
   ('school', 'refused', 'select {vs}.insert_pay_list(''{day}'', 1)'),
   ('school', 'refused', 'select {vs}.doc_ae_reg_payment(''{day}'', 1, ''{v}'', ''100.00'')'),
   ('school', 'refused', 'select * from {vs}.terminal_extract'),
+  -- the owner's helpers and the staff's money functions, called by every other login
+  ('school', 'refused', 'select {vs}.set_ae_payment_status(1, 4)'),
+  ('school', 'refused', 'select {me}.lock_pupils(array[{v}])'),
+  ('school', 'refused', 'select public.tmp_row_names_pupil({v}, ''{vl}'', ''{vf}'', ''{vm}'', ''{vb}'')'),
+  ('school', 'refused', 'select logs.note_card_file_lookup(''name'', 0)'),
+  ('school', 'refused', 'select dorv.set_period_status(0, (select min(period_id) from dorv.ref_period), ''x'')'),
+  ('school', 'refused', 'select dorv.insert_manual_period(''x'', ''{day}'', ''{day}'')'),
+  ('school', 'refused', 'select dorv.doc_storno_account_return((select min(doc_no) from dorv.doc_account_return), ''{day}'', ''x'')'),
+  ('dorv_technolog', 'refused', 'select dorv.set_period_status(0, 1, ''x'')'),
+  ('dorv_technolog', 'refused', 'select dorv.doc_storno_account_return(1, ''2030-01-01'', ''x'')'),
+  ('dorv_technolog', 'refused', 'select school_001.set_ae_payment_status(1, 4)'),
+  ('admin', 'refused', 'select dorv.set_period_status(0, 1, ''x'')'),
+  ('admin', 'refused', 'select dorv.insert_manual_period(''x'', ''2030-01-01'', ''2030-01-31'')'),
+  ('admin', 'refused', 'select dorv.doc_storno_account_return(1, ''2030-01-01'', ''x'')'),
+  ('admin', 'refused', 'select school_001.set_ae_payment_status(1, 4)'),
+  ('admin', 'refused', 'select logs.note_card_file_lookup(''name'', 0)'),
   -- the technologist reads what was said of the meals, not who said it
   ('dorv_technolog', 'nothing', 'select * from dorv.get_feedback_list(''2000-01-01'', ''2100-01-01'')
                                  where x_parent_fio is not null or x_phone is not null or x_email is not null
@@ -171,7 +187,7 @@ insert into attempt values
   ('admin', 'refused', 'select * from public.human_change_request'),
   ('admin', 'refused', 'select * from logs.card_file_lookup'),
   ('admin', 'refused', 'select admin.apply_template(''alter table dorv.ledger_entry disable trigger ledger_entry_append_only'', ''@S@'', ''school_001'')'),
-  ('admin', 'refused', 'select admin.apply_template(''insert into dorv.ledger_entry (doc_class, doc_no, entry_date, ammount) values (1, 1, current_date, 5000)'', ''@S@'', ''school_001'')'),
+  ('admin', 'refused', 'select admin.apply_template(''insert into dorv.ledger_entry (doc_class, doc_no, entry_date, ammount) values (1, 1, ''''{day}'''', 5000)'', ''@S@'', ''school_001'')'),
   ('admin', 'refused', 'select admin.apply_template(''update @S@.terminal_extract set ammount = 6500'', ''@S@'', ''school_001'')'),
   ('admin', 'refused', 'select admin.apply_template(''update @S@.ae_balance set debt = 0'', ''@S@'', ''school_001'')'),
   ('admin', 'refused', 'select admin.apply_template(''alter table @S@.pay_list disable trigger all'', ''@S@'', ''school_001'')'),
