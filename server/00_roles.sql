@@ -50,27 +50,23 @@ $$;
 -- hands the objects over at the end of the load and for each new school).  The schema
 -- "loader" (the school template and the loader's helpers) stays the superuser's.
 do $$
+declare
+  r text;
 begin
-  if not exists (select 1 from pg_roles where rolname = 'dorv_owner') then
-    create role dorv_owner nologin;
-  end if;
+  foreach r in array array['dorv_owner', 'dorv_template'] loop
+    if not exists (select 1 from pg_roles where rolname = r) then
+      execute format('create role %I nologin', r);
+    end if;
+    execute format('alter role %I with nologin nosuperuser nocreatedb nocreaterole noinherit', r);
+  end loop;
 end
 $$;
-alter role dorv_owner with nologin nosuperuser nocreatedb nocreaterole noinherit;
-
 -- The role the administrator's templates run as (admin.apply_template): it may create
 -- tables, views, sequences and indexes in the school schemas (granted by each school's
 -- privileges) and owns only what the templates made; no money, no function, nothing of
 -- dorv, admin, public or loader.  The administrator is its only member.
-do $$
-begin
-  if not exists (select 1 from pg_roles where rolname = 'dorv_template') then
-    create role dorv_template nologin;
-  end if;
-end
-$$;
-alter role dorv_template with nologin nosuperuser nocreatedb nocreaterole noinherit;
 grant dorv_template to admin;
+
 create schema loader;
 revoke all on schema loader from public;
 

@@ -85,10 +85,11 @@ $$;
 -- Whether the work-table row of this session carries exactly the full name and birth date of
 -- the pupil of that account (an open account): what a school must have typed (or imported)
 -- before the pupil enters its card file.  The row's account is the school's to write, the
--- pupil's names are the server's.
+-- pupil's names are the server's.  Called inside the schools' definer functions only (no
+-- rights of its own, no settings: the planner inlines it, so the import's check is one join).
 create function public.tmp_row_names_pupil(p_account_id integer, p_last_name text, p_first_name text,
                                            p_middle_name text, p_birth_day date) returns boolean
-  language sql stable security definer set search_path = pg_catalog, public, pg_temp as
+  language sql stable as
 $$
   select exists (
     select 1 from public.human h
