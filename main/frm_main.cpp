@@ -1,6 +1,7 @@
 #include "frm_main.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -14,7 +15,6 @@
 #include <QPlainTextEdit>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -28,6 +28,7 @@
 #include "dm_api.h"
 #include "duty_administrator.h"
 #include "login.h"
+#include "module_table.h"
 #include "main_db.h"
 #include "logged_action.h"
 #include "messages.h"
@@ -38,6 +39,7 @@
 #include "unit_download_progress.h"
 #include "unit_view_actual_news.h"
 #include "version_check.h"
+#include "window_geometry.h"
 #include "user_action.h"
 #include "widgets/named.h"
 
@@ -45,55 +47,9 @@
 [[maybe_unused]] static const char kFileVersion[] __attribute__((used)) =
     "DORV-FILE-VERSION:" DORV_PROGRAM_VERSION;
 
+static_assert(Tmain_form::kToolButtonCount == kModuleCount, "one tool button per row of the module table");
+
 namespace {
-
-// The module table: tool button n opens package `package` and its window class `className`.
-struct ModuleEntry {
-    const char* button;     // tool button's component name
-    const char* hint;
-    QStyle::StandardPixmap icon;
-    const char* package;
-    bool adminFolder;       // lib/admin/
-    const char* className;
-    bool gated;             // refuses to open when the program is outdated
-};
-
-constexpr ModuleEntry kModules[Tmain_form::kToolButtonCount] = {
-    {"mealref", "Справочник типов питания", QStyle::SP_FileDialogListView, "mealref", false, "tfrm_mealref", true},
-    {"card_stud", "Картотека учашихся", QStyle::SP_FileDialogDetailedView, "pkg_pupilfile", false, "tfrm_card_stu", true},
-    {"ToolButton3", "Навигатор учетных моделей", QStyle::SP_FileDialogContentsView, "pkg_ledgermodel", false, "tfrm_model", true},
-    {"move_people", "Движение учащихся", QStyle::SP_ArrowRight, "pkg_pupilflow", false, "tfrm_move", true},
-    {"pay_list", "Учет питания", QStyle::SP_DialogApplyButton, "mealbook", false, "tfrm_mealbook", true},
-    {"analyst", "Рабочее место сотрудника КШП", QStyle::SP_ComputerIcon, "pkg_staffdesk", false, "tfrm_analyst", true},
-    {"ToolButton1", "Платные дополнительные образовательные услуги", QStyle::SP_DirHomeIcon, "pkg_extraedu", false, "tfrm_adv_services", true},
-    {"ref_property", "Свойства ", QStyle::SP_FileDialogInfoView, "pkg_orgprops", false, "tfrm_ref_property", true},
-    {"ToolButton2", "Рабочее место администратора ИС", QStyle::SP_DriveNetIcon, "pkg_sysadmin", true, "tfrm_admin_panel", true},
-    {"account_messages", "Управление новостями", QStyle::SP_MessageBoxInformation, "pkg_newsdesk", false, "tfrm_account_messages", true},
-    {"ToolButton5", "Рабочее место технолога", QStyle::SP_DialogYesButton, "pkg_menuplan", false, "tfrm_technolog", false},
-    {"ToolButton4", "", QStyle::SP_FileIcon, "pkg_agreements", false, "tfrm_contracts", true},
-};
-
-// The "Модули" menu: item n (1-based) and the tool button whose handler it calls (0: none).
-struct MenuEntry {
-    const char* name;
-    const char* caption;
-    const char* shortcut;
-    int toolButton;
-};
-
-constexpr MenuEntry kModuleMenu[Tmain_form::kModuleMenuItemCount] = {
-    {"C1", "Справочник типов питания", "F1", 1},
-    {"N8", "Картотека учащихся", "F4", 2},
-    {"Y1", "Навигатор учетных моделей", nullptr, 0},
-    {"N7", "Движение учащихся", "F6", 4},
-    {"N9", "Учет питания", "F9", 5},
-    {"N10", "Рабочее место сотрудника КШП", "F2", 6},
-    {"C2", "Свойства организации", nullptr, 8},
-    {"N11", "Рабочее место администратора ИС", nullptr, 0},
-    {"N12", "Управление сообщениями", nullptr, 0},
-    {"N13", "Рабочее место технолога", nullptr, 0},
-    {"N14", "Работа с договорами", nullptr, 0},
-};
 
 QString programFile() { return QCoreApplication::applicationFilePath(); }
 
@@ -140,11 +96,13 @@ void Tmain_form::buildToolBar() {
         &Tmain_form::contractsClick, &Tmain_form::ToolButton5Click,  &Tmain_form::ToolButton4Click,
     };
     for (int i = 0; i < kToolButtonCount; ++i) {
-        const ModuleEntry& m = kModules[i];
+        const ModuleRow& m = moduleRow(i + 1);
         auto* button = new QToolButton(ToolBar1);
         button->setObjectName(QString::fromLatin1(m.button));
+        button->setText(QString::fromUtf8(m.caption));
         button->setToolTip(QString::fromUtf8(m.hint));
-        button->setIcon(style()->standardIcon(m.icon));
+        button->setIcon(moduleIcon(m));
+        button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setAutoRaise(true);
         api::connectAction(button, &QToolButton::clicked, this, kHandlers[i]);
         toolButtons_[size_t(i)] = button;
@@ -156,17 +114,15 @@ void Tmain_form::buildToolBar() {
 void Tmain_form::buildMenus() {
     modules = menuBar()->addMenu(QStringLiteral("Модули"));
     modules->setObjectName(QStringLiteral("modules"));
-    for (int i = 0; i < kModuleMenuItemCount; ++i) {
-        const MenuEntry& e = kModuleMenu[i];
-        QAction* item = modules->addAction(QString::fromUtf8(e.caption));
-        item->setObjectName(QString::fromLatin1(e.name));
-        if (e.shortcut) item->setShortcut(QKeySequence(QString::fromLatin1(e.shortcut)));
+    for (int i = 0; i < kToolButtonCount; ++i) {
+        const ModuleRow& m = moduleRow(i + 1);
+        QAction* item = modules->addAction(QString::fromUtf8(m.menuCaption));
+        item->setObjectName(QString::fromLatin1(m.menuItem));
+        if (m.shortcut) item->setShortcut(QKeySequence(QString::fromLatin1(m.shortcut)));
         item->setEnabled(false);
         item->setVisible(false);
-        if (e.toolButton > 0) {
-            const int position = e.toolButton;
-            api::connectAction(item, &QAction::triggered, this, [this, position] { openModule(position); });
-        }
+        const int position = i + 1;
+        api::connectAction(item, &QAction::triggered, this, [this, position] { openModule(position); });
         moduleItems_[size_t(i)] = item;
     }
 
@@ -184,11 +140,9 @@ void Tmain_form::buildMenus() {
 }
 
 Tmain_form::Module Tmain_form::module(int position) {
-    const ModuleEntry& m = kModules[position - 1];
+    const ModuleRow& m = moduleRow(position);
     return {QString::fromLatin1(m.button), QString::fromLatin1(m.package), m.adminFolder, QString::fromLatin1(m.className)};
 }
-
-int Tmain_form::menuItemModule(int position) { return kModuleMenu[position - 1].toolButton; }
 
 QToolButton* Tmain_form::toolButton(int position) const {
     return position >= 1 && position <= kToolButtonCount ? toolButtons_[size_t(position - 1)] : nullptr;
@@ -199,7 +153,7 @@ QAction* Tmain_form::toolButtonAction(int position) const {
 }
 
 QAction* Tmain_form::moduleMenuItem(int position) const {
-    return position >= 1 && position <= kModuleMenuItemCount ? moduleItems_[size_t(position - 1)] : nullptr;
+    return position >= 1 && position <= kToolButtonCount ? moduleItems_[size_t(position - 1)] : nullptr;
 }
 
 bool Tmain_form::isToolButtonShown(int position) const {
@@ -230,28 +184,33 @@ bool Tmain_form::FormCreate() {
 
 void Tmain_form::show_button() {
     try {
+        const QString user = connection.user();
         auto query = mainDb.statement(QStringLiteral("show_button"));
-        query->param(QStringLiteral("username")).setText(connection.user());
+        query->param(QStringLiteral("username")).setText(user);
         mainDb.open(*query);
         for (query->first(); !query->eof(); query->next()) {
             const int position = int(query->field(QStringLiteral("module_indx")).asInteger());
-            QAction* button = toolButtonAction(position);
-            if (!button) break;
-            button->setVisible(true);
-            QAction* item = moduleMenuItem(position);
-            if (!item) break;  // the menu is one item shorter than the tool bar
-            item->setEnabled(true);
-            item->setVisible(true);
+            if (position < 1 || position > kToolButtonCount || !moduleServes(moduleRow(position), user)) continue;
+            toolButtonAction(position)->setVisible(true);
+            moduleMenuItem(position)->setEnabled(true);
+            moduleMenuItem(position)->setVisible(true);
         }
     } catch (...) {
         // no rights, no modules: nothing to tell the user
     }
 }
 
+void Tmain_form::showAsLastLeft() { ::showAsLastLeft(*this); }
+
+void Tmain_form::closeEvent(QCloseEvent* event) {
+    api::runGuarded([this] { keepWindowPlace(*this); });
+    QMainWindow::closeEvent(event);
+}
+
 // --- modules -------------------------------------------------------------------------------
 
 void Tmain_form::openModule(int position) {
-    const ModuleEntry& m = kModules[position - 1];
+    const ModuleRow& m = moduleRow(position);
     if (m.gated && !is_soft_updated()) api::abortSilently();
     if (position == 6 && api::userName() == QLatin1String("dorv")) choose_desk_admin();
     QCoreApplication::processEvents();

@@ -1,7 +1,8 @@
 #pragma once
 // The main window: owns the one database connection, signs the user in, shows the tool
 // bar and the "Модули" menu that the user's rights switch on, and opens module windows
-// as child windows of its multi-document area.
+// as child windows of its multi-document area. Every module has its tool button and its
+// menu item (module_table.h), shown together or not at all.
 
 #include <QDate>
 #include <QMainWindow>
@@ -21,7 +22,6 @@ class Tmain_form : public QMainWindow {
     Q_OBJECT
 public:
     static constexpr int kToolButtonCount = 12;
-    static constexpr int kModuleMenuItemCount = 11;
 
     explicit Tmain_form(QWidget* parent = nullptr);
     ~Tmain_form() override;
@@ -46,10 +46,8 @@ public:
         QString className;
     };
     static Module module(int position);
-    // The tool button whose module menu item n opens (0: the item opens nothing).
-    static int menuItemModule(int position);
 
-    // Tool button n (1-based) and menu item n of "Модули".
+    // Tool button n (1-based) and the "Модули" item of module n (the menu's n-th item).
     QToolButton* toolButton(int position) const;
     QAction* toolButtonAction(int position) const;
     QAction* moduleMenuItem(int position) const;
@@ -72,8 +70,13 @@ public:
     // Ends the program after the installer was started (replaced in tests).
     std::function<void()> end_application;
 
-    // Switches on the tool buttons and menu items that user_rights grants.
+    // Switches on the tool buttons and menu items of the modules that user_rights grants
+    // and that serve the signed-in kind of login.
     void show_button();
+
+    // Shows the window as it was left when the program was last closed (maximised the
+    // first time); closing it keeps its place in the settings file.
+    void showAsLastLeft();
 
     // Update check (first show) and the version gate of the module buttons.
     void check_updates();
@@ -114,6 +117,7 @@ public slots:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
@@ -124,7 +128,7 @@ private:
 
     std::array<QToolButton*, kToolButtonCount> toolButtons_{};
     std::array<QAction*, kToolButtonCount> toolActions_{};
-    std::array<QAction*, kModuleMenuItemCount> moduleItems_{};
+    std::array<QAction*, kToolButtonCount> moduleItems_{};
     bool shown_ = false;
     bool newsCheckQueued_ = false;
 };

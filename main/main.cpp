@@ -30,6 +30,6 @@ int main(int argc, char** argv) {
     Tmain_form main_form;
     if (!main_form.FormCreate()) return 0;
     Tdm dm;
-    main_form.showMaximized();
+    main_form.showAsLastLeft();
     return app.exec();
 }

@@ -160,6 +160,12 @@ $$
                 coalesce(p_text, ''), case when coalesce(p_negative, false) then '-9 999 999 999,99' else '0' end)
 $$;
 
+-- An amount as the program shows money, word for word the client's api::amountShown: a
+-- decimal comma, two decimals, no groups ("-1500,50"); for the messages that name amounts.
+create function public.amount_shown(p_amount numeric) returns text
+  language sql immutable parallel safe as
+$$ select replace(to_char(round(p_amount, 2), 'FM999999999990.00'), '.', ',') $$;
+
 -- A typed amount, or its refusal raised: numeric_value_out_of_range for more than 10 digits
 -- of roubles, invalid_text_representation for any other text.
 create function public.parse_amount(p_text text, p_negative boolean default false) returns numeric(12,2)

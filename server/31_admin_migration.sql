@@ -17,9 +17,10 @@
 --   5. public.generate_grants_on_school(target): the privileges of the school template.
 -- Every text is read from pg_catalog with names quoted (pg_get_*def, format %I), under a
 -- search path of pg_catalog only, so every object of a school schema comes out qualified
--- with its schema and the replace of the schema name moves it to the target.  Statements
--- are written so that running the script twice does no harm where PostgreSQL allows
--- (if not exists, create or replace, drop policy if exists).
+-- with its schema and the replace of the schema name moves it to the target.  Every
+-- statement may run again on a schema that already has what it makes, so a script that
+-- stopped half-way, or that ran once already, can be run once more (if not exists, create
+-- or replace, drop policy if exists, a constraint added only when its table lacks it).
 --
 -- The window reads each text cast to varchar(4000): a longer text comes in several rows of
 -- at most 4000 characters, cut at line ends, each appended as a line (admin.ddl_rows).
@@ -197,6 +198,19 @@ $$
 $$;
 
 -- ---------------------------------------------------------------- pieces of a table
+-- A constraint added only when its table has none of that name: PostgreSQL has no "add
+-- constraint if not exists", and dropping one first would take the foreign keys that
+-- depend on a key with it.  The table is named in the source's schema (the window's
+-- replace moves the text to the target, the name in the check with it).
+create function admin.constraint_ddl(p_constraint oid) returns text
+  language sql stable set search_path = pg_catalog, pg_temp as
+$$
+  select format(E'do $constraint$ begin\n  if not exists (select from pg_catalog.pg_constraint where conrelid = %L::regclass and conname = %L) then\n'
+                || E'    alter table %s add constraint %I %s;\n  end if;\nend $constraint$;',
+                k.conrelid::regclass::text, k.conname, k.conrelid::regclass, k.conname, pg_get_constraintdef(k.oid))
+  from pg_constraint k where k.oid = p_constraint
+$$;
+
 create function admin.trigger_ddl(p_trigger oid) returns text
   language sql stable set search_path = pg_catalog, pg_temp as
 $$
@@ -274,7 +288,7 @@ $$
   select admin.ddl_rows(string_agg(stmt, E'\n' order by ord, name) || E'\n')
   from (
     select 1 as ord, case k.contype when 'p' then 0 when 'u' then 1 when 'x' then 2 else 3 end || k.conname as name,
-           format('alter table %I.%I add constraint %I %s;', s_src, t_name, k.conname, pg_get_constraintdef(k.oid)) as stmt
+           admin.constraint_ddl(k.oid) as stmt
     from t join pg_constraint k on k.conrelid = t.oid and k.contype in ('p', 'u', 'x', 'c')
     union all
     select 2, i.relname, regexp_replace(pg_get_indexdef(x.indexrelid), '^CREATE (UNIQUE )?INDEX ', 'CREATE \1INDEX IF NOT EXISTS ') || ';'
@@ -391,7 +405,7 @@ begin
     -- constraints missing in the target; every foreign key of a table the script creates
     select 1 as ord, case k.contype when 'p' then 0 when 'u' then 1 when 'x' then 2 when 'c' then 3 else 4 end as sub,
            b.table_name || '.' || k.conname as name,
-           format('alter table %I.%I add constraint %I %s;', src, b.table_name, k.conname, pg_get_constraintdef(k.oid)) as stmt
+           admin.constraint_ddl(k.oid) as stmt
     from both_tables b join pg_constraint k on k.conrelid = b.src_oid and k.contype in ('p', 'u', 'x', 'c', 'f')
     where case when b.dst_oid is null then k.contype = 'f'
                else not exists (select 1 from pg_constraint e where e.conrelid = b.dst_oid and e.conname = k.conname) end

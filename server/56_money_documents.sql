@@ -169,12 +169,12 @@ begin
   if on_date < p_amount then
     raise exception using errcode = 'check_violation',
       message = format('На лицевом счете %s на %s недостаточно средств: остаток %s руб., сумма документа %s руб.',
-                       p_account_id, to_char(p_entry_date, 'dd.mm.yyyy'), on_date, p_amount);
+                       p_account_id, to_char(p_entry_date, 'dd.mm.yyyy'), public.amount_shown(on_date), public.amount_shown(p_amount));
   end if;
   if now_bal < p_amount then
     raise exception using errcode = 'check_violation',
       message = format('На лицевом счете %s недостаточно средств: текущий остаток %s руб. (с учетом более поздних операций), сумма документа %s руб.',
-                       p_account_id, now_bal, p_amount);
+                       p_account_id, public.amount_shown(now_bal), public.amount_shown(p_amount));
   end if;
 end
 $$;
@@ -273,7 +273,7 @@ begin
   end if;
   if amount <> p.ammount then
     raise exception using errcode = 'invalid_parameter_value',
-      message = format('Сумма счета-справки %s руб. не равна сумме платежа %s руб.: переносится весь платеж', amount, p.ammount);
+      message = format('Сумма счета-справки %s руб. не равна сумме платежа %s руб.: переносится весь платеж', public.amount_shown(amount), public.amount_shown(p.ammount));
   end if;
 end
 $$;

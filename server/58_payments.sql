@@ -145,11 +145,11 @@ $$
              when tr.seq_no is not null
                then format('Строка %s Платеж с номером транзакции %s уже зарегистрирован (%s, агент %s, счет %s, сумма %s)', c.n, c.r,
                            to_char(tr.entry_date, 'dd.mm.yyyy'), tr.pay_terminal, tr.account_id,
-                           to_char(tr.ammount, 'FM999999999990.00'))
+                           public.amount_shown(tr.ammount))
              when ea.seq_no is not null
                then format('Строка %s Платеж агента %s от %s на счет %s на сумму %s уже импортирован %s из файла «%s» (строка %s, пользователь %s). Повторный импорт отклонен',
                            c.n, c.terminal, to_char(c.entry_date, 'dd.mm.yyyy'), c.account,
-                           to_char(c.amount, 'FM999999999990.00'), to_char(j.imported_at, 'dd.mm.yyyy hh24:mi'),
+                           public.amount_shown(c.amount), to_char(j.imported_at, 'dd.mm.yyyy hh24:mi'),
                            j.file_name, ea.import_row, j.imported_by)
            end)
   from numbered c

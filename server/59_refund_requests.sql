@@ -92,7 +92,7 @@ begin
   if p_amount > balance then
     raise exception using errcode = 'check_violation',
       message = format('Сумма заявления%s %s руб. больше остатка на лицевом счете %s: %s руб. Возврат невозможен',
-                       coalesce(' № ' || p_request_id, ''), p_amount, p_account_id, balance);
+                       coalesce(' № ' || p_request_id, ''), public.amount_shown(p_amount), p_account_id, public.amount_shown(balance));
   end if;
 end
 $$;

@@ -706,7 +706,7 @@ begin
    where e.edu_org = '@schema@' and e.account_id = p_account_id
      and not (e.doc_class = 72 and e.doc_no = coalesce(p_seq_no, 0));
   if held < p_refund then
-    perform @schema@.ae_refuse(format('На счете ДО %s %s руб.: вернуть %s руб. нельзя', p_account_id, held, p_refund));
+    perform @schema@.ae_refuse(format('На счете ДО %s %s руб.: вернуть %s руб. нельзя', p_account_id, public.amount_shown(held), public.amount_shown(p_refund)));
   end if;
 end
 $fn$;

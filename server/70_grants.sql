@@ -141,7 +141,7 @@ grant execute on function
 grant execute on function
   admin.school_schema(text), admin.ddl_rows(text), admin.schema_tables(text), admin.schema_table(text, text),
   admin.column_ddl(oid, smallint), admin.schema_privileges(text), admin.function_ddl(oid), admin.schema_functions(text),
-  admin.trigger_ddl(oid), admin.policy_ddl(oid),
+  admin.trigger_ddl(oid), admin.policy_ddl(oid), admin.constraint_ddl(oid),
   admin.get_diff_table_schemas(text, text), admin.get_diff_function_schemas(text, text),
   admin.get_total_table_ddl(text, text), admin.get_table_keys(text, text), admin.get_ddl_for_trg(text, text),
   admin.get_ddl_of_function(text, text), admin.get_ddl_table_columns(text, text), admin.get_seq_list(text, text),

@@ -29,8 +29,10 @@ insert into school_004.ref_corpus (corpus_id, name, note, id_1c, pay_list_report
 insert into dorv.ref_property (name, note, property_value) values
   ('Name_org', 'Наименование организации', 'МУП «Комбинат школьного питания»'),
   ('menu_link', 'Адрес опубликованного меню', 'https://menu.example.org/all_menu?corpus='),
-  ('beg_date_interval', 'Начало периода списков документов', '01.01.2024'),
-  ('end_date_interval', 'Конец периода списков документов', '31.12.2024'),
+  -- the document lists open on the year of the load day, like the rest of the demo's dates
+  ('beg_date_interval', 'Начало периода списков документов', to_char(date_trunc('year', current_date), 'DD.MM.YYYY')),
+  ('end_date_interval', 'Конец периода списков документов',
+   to_char(date_trunc('year', current_date) + interval '1 year' - interval '1 day', 'DD.MM.YYYY')),
   ('homepage', 'Сайт комбината школьного питания', 'https://kshp.example.org/'),
   ('show_balance', 'Показывать баланс в ведомости (0 - нет)', '1'),
   ('buh_contacts', 'Бухгалтерия КШП, пн-пт 9:00-17:00', '+7 (000) 000-00-00');
@@ -65,14 +67,15 @@ insert into admin.user_rights (user_name, module_indx, value)
   select 'admin', m, 1 from unnest(array[3, 8, 9, 10]) m;
 insert into admin.user_rights values ('school_002', 3, 0);   -- an explicit refusal
 
--- news: for every school, for school_001 only, for the service accounts, a withdrawn one
+-- news: for every school, for school_001 only, for the service accounts, a withdrawn one;
+-- dated in the days before the load, like the rest of the demo
 insert into admin.news (id_news, date_news, title_news, text_news, autor, id_type, school_name, status) values
-  (1, '2024-01-10 09:00', 'Новое меню', 'С 15 января действует новое меню на зимний период.', 'admin', 1, null, 4),
-  (2, '2024-01-12 10:30', 'Сверка контингента', 'Школе № 1 просьба сверить контингент до 20 января.', 'dorv', 3, 'school_001', 4),
-  (3, '2024-01-13 08:00', 'Плановые работы', 'В субботу с 22:00 сервер будет недоступен.', 'admin', 2, null, 4),
-  (4, '2024-01-05 12:00', 'Черновик', 'Не опубликовано.', 'admin', 1, null, 0);
+  (1, current_date - 6 + time '09:00', 'Новое меню', 'С понедельника действует новое меню сезона.', 'admin', 1, null, 4),
+  (2, current_date - 4 + time '10:30', 'Сверка контингента', 'Школе № 1 просьба сверить контингент до конца месяца.', 'dorv', 3, 'school_001', 4),
+  (3, current_date - 3 + time '08:00', 'Плановые работы', 'В субботу с 22:00 сервер будет недоступен.', 'admin', 2, null, 4),
+  (4, current_date - 9 + time '12:00', 'Черновик', 'Не опубликовано.', 'admin', 1, null, 0);
 select setval(pg_get_serial_sequence('admin.news', 'id_news'), 4);
-insert into admin.news_read (id_news, user_name, read_date) values (1, 'school_002', '2024-01-11 08:00');
+insert into admin.news_read (id_news, user_name, read_date) values (1, 'school_002', current_date - 5 + time '08:00');
 
 insert into dorv.ref_pay_terminal values (1, 'Сбербанк'), (3, 'Платежный агент «Город»');
 

@@ -1,7 +1,8 @@
 -- Demo: published menus of the last two months and this one for every building (weekdays,
--- with gaps and a few drafts), a month of SMS messages of every purpose, parents' feedback
--- with and without attachments (a small PNG picture and a small PDF) in the last weeks of the
--- period the document lists open on.
+-- with gaps and a few drafts), SMS messages of every purpose of the last month and of the
+-- month before the last posted school day (in the summer holidays that is May), parents'
+-- feedback with and without attachments (a small PNG picture and a small PDF) of the last
+-- weeks, in the period the document lists open on.
 
 insert into dorv.menu_day (corpus_note, menu_date, status)
 select r.x_corpus_name, d::date,
@@ -23,7 +24,8 @@ select d + make_interval(hours => 7 + t.id, mins => (h.account_id % 50)::integer
          else 'Питание ' || to_char(d, 'DD.MM.YYYY') || ': завтрак и обед по счету ' || h.account_id
        end,
        t.id, h.account_id
-from generate_series(current_date - 30, current_date - 1, interval '1 day') d
+from generate_series(least(current_date, (select max(entry_date) from school_001.pay_list where status = 4)) - 30,
+                     current_date - 1, interval '1 day') d
 cross join sms.ref_sms_type t
 join lateral (select account_id from public.human
               where (account_id + extract(day from d)::integer + t.id) % 7 = 0
@@ -31,10 +33,10 @@ join lateral (select account_id from public.human
 
 with f as (
   insert into lk.feedback (sent_date, parent_fio, phone, email, account_id, edu_org, class, text, status)
-  -- every third day back from the end of the period the document lists open on, so that the
-  -- page "Отзывы" shows them as it opens
-  select (select to_date(property_value, 'DD.MM.YYYY') from dorv.ref_property where name = 'end_date_interval')
-         - 3 * n + time '19:10', v.fio, '+7900000' || lpad(n::text, 4, '0'), 'parent' || n || '@example.org',
+  -- every third day back from yesterday, within the year the document lists open on (its
+  -- first day at the earliest), so that the page "Отзывы" shows them as it opens
+  select greatest(current_date - 3 * n, (select to_date(property_value, 'DD.MM.YYYY') from dorv.ref_property
+                                         where name = 'beg_date_interval')) + time '19:10', v.fio, '+7900000' || lpad(n::text, 4, '0'), 'parent' || n || '@example.org',
          h.account_id, 'school_001', v.cls, v.txt, case when n % 3 = 0 then 4 else 0 end
   from generate_series(1, 12) n
   join lateral (select account_id from public.human order by account_id offset n limit 1) h on true

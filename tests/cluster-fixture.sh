@@ -9,7 +9,8 @@ case $action in
     if [ -f "$dir/cluster.env" ] && "$here/scripts/pgcluster" status "$dir" >/dev/null 2>&1; then
       "$here/scripts/pgcluster" stop "$dir" || true
     fi
-    rm -rf "$dir"
+    # Emptied rather than removed: the folder may be a mount point of a private test run.
+    mkdir -p "$dir" && find "$dir" -mindepth 1 -delete
     port=55432
     while (exec 3<>/dev/tcp/127.0.0.1/$port) 2>/dev/null; do port=$((port + 1)); done
     "$here/scripts/pgcluster" init "$dir" "$port" --demo

@@ -15,6 +15,7 @@
 #include "bench_connection.h"
 #include "bench_support.h"
 #include "bench_window.h"
+#include "db/background_read.h"
 #include "db/query.h"
 #include "statements.h"
 
@@ -29,17 +30,25 @@ int main(int argc, char** argv) {
     const QByteArray sql = api::statementEntry(QStringLiteral("staffdesk"), QStringLiteral("get_all_accounts")).text.toUtf8();
     const int allAccounts = 5;
 
+    auto* reader = window->findChild<db::BackgroundRead*>(QStringLiteral("read_all_accounts"));
+
     bench::readEveryCell(raw, sql.constData());  // warm the server's caches
     const double bare = bench::medianMs(5, [&] { bench::readEveryCell(raw, sql.constData()); });
-    const double page = bench::medianMs(5, [&] {
+    // The list is read in the background: a visit ends when its rows are painted. The first
+    // visit reads the rows; later ones only the accounts' stamp, nothing having changed.
+    const auto visit = [&] {
         pages->setCurrentIndex(0);
         QCoreApplication::processEvents();
         QTest::mouseClick(pages->tabBar(), Qt::LeftButton, {}, pages->tabBar()->tabRect(allAccounts).center());
+        QTest::qWaitFor([&] { return !reader->busy(); }, 60000);
         grid->viewport()->repaint();  // the first screen of rows painted
-    });
+    };
+    const double page = bench::medianMs(1, visit);
+    const double again = bench::medianMs(5, visit);
     bench::report("all_accounts_rows", list->recordCount(), "rows");
     bench::report("all_accounts_libpq", bare, "ms");
     bench::report("all_accounts_click_to_first_screen", page, "ms");
+    bench::report("all_accounts_unchanged_visit", again, "ms");
     bench::report("all_accounts_ratio_vs_libpq", page / bare, "x");
     delete window;
     PQfinish(raw);

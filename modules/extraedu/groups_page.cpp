@@ -27,6 +27,7 @@
 #include "report_settings.h"
 #include "today.h"
 #include "user_action.h"
+#include "widgets/date_chosen.h"
 #include "widgets/date_picker.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_lookup_combo.h"
@@ -122,7 +123,7 @@ GroupsPage::GroupsPage(QWidget* parent) : AePage(parent) {
     connect(z_groups, &db::Query::currentChanged, this, [this] {
         if (opened_) api::runGuarded([this] { readMembers(); });
     });
-    api::connectAction(entry_date, &QDateEdit::dateChanged, this, [this] {
+    api::onDateChosen(entry_date, this, [this] {
         if (opened_) entry_dateChange();
     });
 
@@ -155,10 +156,7 @@ GroupsPage::GroupsPage(QWidget* parent) : AePage(parent) {
 }
 
 void GroupsPage::prepare() {
-    {
-        const QSignalBlocker quiet(entry_date);
-        entry_date->setDate(api::Tapi_dm::get_curr_date());
-    }
+    entry_date->setDate(api::Tapi_dm::get_curr_date());
     filter_->setField(QStringLiteral("name"));
     readGroups();
     readMembers();

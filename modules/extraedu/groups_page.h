@@ -3,7 +3,7 @@
 // group. Groups are created, edited and dissolved from the groups grid's menu (or its
 // navigator); pupils are enrolled through the enrolment dialogs and taken out from the
 // members grid's menu (or its navigator); the account detail of a member runs the stored
-// report 32.
+// report 32. Both lists follow the date once the user has chosen it, not at every key.
 
 #include "ae_page.h"
 

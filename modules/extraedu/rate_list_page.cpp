@@ -19,6 +19,7 @@
 #include "filter_row.h"
 #include "messages.h"
 #include "user_action.h"
+#include "widgets/date_chosen.h"
 #include "widgets/date_picker.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_navigator.h"
@@ -42,7 +43,7 @@ RateListPage::RateListPage(RateList list, QWidget* parent) : AePage(parent), lis
                                    api::DbNavigator::Cancel});
     filter_ = new FilterRow(rows_, QString(), list_.boxName, list_.setName, list_.clearName, this);
     filter_->chooseByTitle(grid_);
-    api::connectAction(date_, &QDateEdit::dateChanged, this, [this] {
+    api::onDateChosen(date_, this, [this] {
         if (isVisible()) read();
     });
 
@@ -60,10 +61,7 @@ RateListPage::RateListPage(RateList list, QWidget* parent) : AePage(parent), lis
     layout->addWidget(grid_, 1);
 }
 
-void RateListPage::prepare() {
-    const QSignalBlocker quiet(date_);
-    date_->setDate(api::Tapi_dm::get_curr_date());
-}
+void RateListPage::prepare() { date_->setDate(api::Tapi_dm::get_curr_date()); }
 
 void RateListPage::activate() { read(); }
 

@@ -1,10 +1,10 @@
 #pragma once
 // A page of rates kept per row of a list: the pupils' payment percentages ("Ученический
 // состав") and the groups' hourly prices ("Справочник цен"). The list is read when the page
-// becomes current and when its date is changed; one column takes typing, and posting an
-// edited row (the navigator's post, or leaving the row) stores it with the page's server
-// call, then the list is read again and the same row made current. The filter row chooses
-// its column by a click on a title.
+// becomes current and when the user has chosen another date (not at every key); one column
+// takes typing, and posting an edited row (the navigator's post, or leaving the row) stores
+// it with the page's server call, then the list is read again and the same row made
+// current. The filter row chooses its column by a click on a title.
 
 #include <QDate>
 #include <QStringList>

@@ -96,6 +96,7 @@ private:
     void set_pay_attr(int status);
     void show_doc_state();      // lbl_doc_no from the document's number and status
     void show_count_on_food();  // lbl_statistic
+    void show_class_total();    // lbl_class_total: the sum of the class's "Итого" column
     void show_note();
     void set_child_yard_flag();
     void remember_good_state();  // the date and building of the list shown
@@ -125,6 +126,7 @@ private:
     QTabBar* food_page_class_liter = nullptr;
     QLabel* lbl_doc_no = nullptr;
     QLabel* lbl_statistic = nullptr;
+    QLabel* lbl_class_total = nullptr;
     db::Query* z_pay_list = nullptr;
     api::DbGrid* grid_pay_list = nullptr;
     QPlainTextEdit* note_memo = nullptr;

@@ -3,6 +3,7 @@
 
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "abort.h"
+#include "amount_text.h"
 #include "documents_page.h"
 #include "dates.h"
 #include "dm_api.h"
@@ -60,6 +62,13 @@ DocumentsPage::DocumentsPage(QWidget* parent) : QWidget(parent) {
     auto* docCaption = new QLabel(QStringLiteral("Документ №"), this);
     lbl_doc_no = api::named<QLabel>(QStringLiteral("lbl_doc_no"), this);
     lbl_statistic = api::named<QLabel>(QStringLiteral("lbl_statistic"), this);
+    // The class total stays on screen under the grid, however narrow the window and wherever
+    // the grid is scrolled to.
+    lbl_class_total = api::named<QLabel>(QStringLiteral("lbl_class_total"), this);
+    lbl_class_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont totalFont = lbl_class_total->font();
+    totalFont.setBold(true);
+    lbl_class_total->setFont(totalFont);
 
     z_pay_list = new db::Query(QStringLiteral("z_pay_list"), this);
     z_pay_list->setCachedUpdates(true);
@@ -121,7 +130,10 @@ DocumentsPage::DocumentsPage(QWidget* parent) : QWidget(parent) {
     layout->addWidget(food_page_class);
     layout->addWidget(food_page_class_liter);
     layout->addWidget(grid_pay_list, 1);
-    layout->addWidget(lbl_statistic);
+    auto* statisticRow = new QHBoxLayout;
+    statisticRow->addWidget(lbl_statistic, 1);
+    statisticRow->addWidget(lbl_class_total);
+    layout->addLayout(statisticRow);
     layout->addLayout(noteRow);
 
     popup_change_status = api::named<QMenu>(QStringLiteral("popup_change_status"), this);
@@ -419,6 +431,7 @@ void DocumentsPage::get_pay_list() {
     database.open(*z_pay_list);
     show_doc_state();
     show_count_on_food();
+    show_class_total();
     api::layOutPayList(grid_pay_list, is_show_balance());
 }
 
@@ -433,6 +446,14 @@ void DocumentsPage::show_doc_state() {
 void DocumentsPage::show_count_on_food() {
     lbl_statistic->setText(QStringLiteral("Учеников в классе ") + QString::number(z_pay_list->recordCount()) +
                            QStringLiteral(" / Установлено - ") + QString::number(get_count_on_food()));
+}
+
+void DocumentsPage::show_class_total() {
+    const int column = z_pay_list->fieldIndex(QStringLiteral("total"));
+    qint64 kopecks = 0;
+    for (int row = 0; column >= 0 && row < z_pay_list->recordCount(); ++row)
+        kopecks += api::parseAmountKopecks(z_pay_list->rawTextAt(row, column), api::AmountSign::NegativeAllowed).value_or(0);
+    lbl_class_total->setText(QStringLiteral("Итого по классу: ") + api::amountShown(kopecks));
 }
 
 void DocumentsPage::show_note() { note_memo->setPlainText(get_note(currentCorpus(), currentDate())); }

@@ -157,7 +157,8 @@ void DocumentsPage::changeStatus(StatusAction action) {
             api::info(QStringLiteral("Статус ведомости уже был изменен ранее"));
         }
     }
-    show_doc_state();
+    // posting and rollback move the balances: the class is read again on the same pupil
+    reload_keeping_pupil();
 }
 
 void DocumentsPage::N2Click() { changeStatus(StatusAction::Post); }

@@ -13,6 +13,7 @@
 
 #include "abort.h"
 #include "dates.h"
+#include "db/background_read.h"
 #include "db/query.h"
 #include "dialog_tag.h"
 #include "flag_columns.h"
@@ -44,6 +45,9 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption, c
 
 const QString kAddHint = QStringLiteral("Импорт учащегося в картотеку школы без добавления в общую картотеку");
 
+// The pause in typing after which the school's list is searched.
+constexpr int kSearchPause = 400;  // ms
+
 }  // namespace
 
 CardPage::CardPage(QWidget* parent) : QWidget(parent) {
@@ -74,7 +78,13 @@ CardPage::CardPage(QWidget* parent) : QWidget(parent) {
     api::connectAction(grid_list_people, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         popup_return_show->popup(grid_list_people->viewport()->mapToGlobal(pos));
     });
+    timer_stud_find = named(new QTimer(this), "timer_stud_find");
+    timer_stud_find->setSingleShot(true);
+    timer_stud_find->setInterval(kSearchPause);
+    read_people_list = new db::BackgroundRead(QStringLiteral("read_people_list"), this);
     api::connectAction(ed_stud_find, &QLineEdit::textChanged, this, &CardPage::ed_stud_findChange);
+    api::connectAction(ed_stud_find, &QLineEdit::returnPressed, this, &CardPage::searchPeople);
+    api::connectAction(timer_stud_find, &QTimer::timeout, this, &CardPage::searchPeople);
 
     // one pupil searched in the general card file
     ed_last_name = named(new QLineEdit(this), "ed_last_name");
@@ -176,12 +186,34 @@ void CardPage::FormShow() {
     for (QPushButton* b : {btn_imprt_new, btn_imprt_partical_new, btn_double}) b->setEnabled(false);
 }
 
-void CardPage::get_list_people() {
+QString CardPage::peopleFilter() const {
     const QString text = ed_stud_find->text();
+    return text.isEmpty() ? QString() : text + u'%';
+}
+
+void CardPage::get_list_people() {
+    timer_stud_find->stop();
+    read_people_list->cancel();
+    database.run([&] { api::Tapi_dm_lookups::Get_people_list_per_school_w_attr(*z_people_list, peopleFilter()); });
+    layoutPeopleGrid();
+}
+
+void CardPage::ed_stud_findChange() {
+    read_people_list->cancel();  // its rows would be of an older text
+    timer_stud_find->start();
+}
+
+void CardPage::searchPeople() {
+    timer_stud_find->stop();
     database.run([&] {
-        api::Tapi_dm_lookups::Get_people_list_per_school_w_attr(*z_people_list,
-                                                                text.isEmpty() ? QString() : text + u'%');
+        db::Query statement;
+        api::Tapi_dm_lookups::prepare_people_list_per_school_w_attr(statement, peopleFilter());
+        // the list shows its rows until those of the text typed have come
+        read_people_list->start(statement, *z_people_list, database.whenRead([this] { layoutPeopleGrid(); }));
     });
+}
+
+void CardPage::layoutPeopleGrid() {
     const QList<QPair<QString, int>> columns = {{QStringLiteral("№ Счета"), 60},  {QStringLiteral("Фамилия"), 85},
                                                 {QStringLiteral("Имя"), 85},      {QStringLiteral("Отчество"), 90},
                                                 {QStringLiteral("Дата рождения"), 85}, {QStringLiteral("Отслеживание"), 85}};
@@ -192,8 +224,6 @@ void CardPage::get_list_people() {
     if (!grid_list_people->itemDelegateForColumn(5))
         grid_list_people->setItemDelegateForColumn(5, new TrackingDelegate(grid_list_people));
 }
-
-void CardPage::ed_stud_findChange() { get_list_people(); }
 
 void CardPage::N7Click() {
     if (z_people_list->recordCount() == 0) return;

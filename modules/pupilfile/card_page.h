@@ -9,11 +9,15 @@
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class QTimer;
 namespace api {
 class DbGrid;
 class DbNavigator;
 }  // namespace api
-namespace db { class Query; }
+namespace db {
+class BackgroundRead;
+class Query;
+}  // namespace db
 
 namespace pupilfile {
 
@@ -25,8 +29,14 @@ public:
     // The opening: the list with an empty search, the add buttons off.
     void FormShow();
 
+    // The list read now for the search text (the opening, after an addition); a search
+    // under way is dropped.
     void get_list_people();
+    // The search box edited: the list is searched once typing pauses (timer_stud_find), or
+    // at once on Enter, in the background (read_people_list); a search under way for an
+    // older text is dropped.
     void ed_stud_findChange();
+    void searchPeople();
     void N7Click();     // "Вернуть отслеживание"
     void N9Click();     // "История движения учащегося"
     void N10Click();    // "Изменение персональных данных" (hidden)
@@ -39,6 +49,8 @@ public:
     void N4Click();     // "Удалить позицию"
 
     QLineEdit* ed_stud_find;
+    QTimer* timer_stud_find;
+    db::BackgroundRead* read_people_list;
     db::Query* z_people_list;
     api::DbGrid* grid_list_people;
     api::DbNavigator* nav_people;
@@ -65,6 +77,8 @@ public:
     QAction* N4;
 
 private:
+    QString peopleFilter() const;  // the search text as the list's like pattern
+    void layoutPeopleGrid();
     void show_tmp_card(const QString& statement = QStringLiteral("show_tmp_card"));
     void layoutSingleGrid(bool withAccount);
     void setButtonsByFlag(bool afterShow);

@@ -175,14 +175,15 @@ bool ImportPage::analyze(const ooxml::SheetGrid& sheet, const QString& path) {
                            u'(' + journalId + u',' + quoted(QStringLiteral("Начало анализа")) + QStringLiteral("),")};
     const ContactsBuh contact = contacts_buh();
     const QString future = QStringLiteral("Дата рождение не может быть больше либо равна текущей");
+    QList<FaultyName> faultyNames;
     progress->setRange(0, sheet.rowCount);
     for (int r = 1; r <= sheet.rowCount; ++r) {
         step(r);
-        const QString message = characterMessage(cellText(sheet, r, 1), cellText(sheet, r, 2), cellText(sheet, r, 3), contact);
-        if (!message.isEmpty()) {
-            api::warning(message);
-            return false;
+        if (const auto fault = faultyName(r, cellText(sheet, r, 1), cellText(sheet, r, 2), cellText(sheet, r, 3))) {
+            faultyNames << *fault;
+            log->appendPlainText(faultyNameLine(*fault));
         }
+        if (!faultyNames.isEmpty()) continue;  // the file is refused for its names: the rest only named
         if (sheet.columnCount >= 4) {
             bool readable = false;
             const auto birthDay = birthDayOf(sheet.at(r, 4), readable);
@@ -195,6 +196,10 @@ bool ImportPage::analyze(const ooxml::SheetGrid& sheet, const QString& path) {
                 ++err_;
             }
         }
+    }
+    if (!faultyNames.isEmpty()) {
+        api::warning(faultyNamesMessage(faultyNames, contact));
+        return false;
     }
     journal << u'(' + journalId + u',' + quoted(QStringLiteral("Завершение анализа")) + QStringLiteral(");");
     auto lines = database.statement(QStringLiteral("import_journal_lines"));
@@ -236,6 +241,35 @@ void ImportPage::btn_importClick() {
                                                       QStringLiteral("Файл Excel (*.xls *.xlsx);;Все файлы (*)"));
     if (path.isEmpty()) return;
     log->clear();
+    showNoFile();
+    try {
+        loadFile(path);
+    } catch (...) {
+        forgetRefusedFile();
+        throw;
+    }
+}
+
+void ImportPage::showNoFile() {
+    z_list_people->close();
+    btn_load->setEnabled(false);
+    btn_import_new->setEnabled(false);
+    btn_personal->setEnabled(false);
+    SpeedButton2->setEnabled(false);
+    progress->setRange(0, 1);
+    progress->setValue(0);
+}
+
+void ImportPage::forgetRefusedFile() {
+    showNoFile();
+    try {
+        database.exec(*database.statement(QStringLiteral("empty_human_tmp")));
+    } catch (...) {
+        // the refusal is what the user is told; a failure here is in the log
+    }
+}
+
+void ImportPage::loadFile(const QString& path) {
     ooxml::SheetGrid sheet;
     try {
         api::WaitCursor wait;
@@ -295,6 +329,7 @@ void ImportPage::btn_analyzeClick() {
     auto counts = database.statement(QStringLiteral("counts_by_flag"));
     database.open(*counts);
     const auto n = [&](const char* column) { return QString::number(counts->field(QString::fromLatin1(column)).asInteger()); };
+    SpeedButton2->setEnabled(counts->field(QStringLiteral("partical_duplicate")).asInteger() > 0);
     api::info(QStringLiteral("Анализ данных завершен: ") + u'\n' + QStringLiteral("Всего учащихся извлечено: ") + n("total") +
               u'\n' + QStringLiteral("Новых учащихся ") + n("new") + u'\n' + QStringLiteral("Частично совпадающих ") +
               n("partical_duplicate") + u'\n' + QStringLiteral("Полностью совпадающих ") + n("duplicate"));
@@ -348,6 +383,7 @@ void ImportPage::N5Click() {
     listByFlag(0);
     if (z_list_people->recordCount() == 0) return;
     database.exec(*database.statement(QStringLiteral("empty_human_tmp")));
+    SpeedButton2->setEnabled(false);  // the work table is empty
 }
 
 }  // namespace pupilfile

@@ -56,9 +56,18 @@ public:
 
 private:
     // The checks of every row, written to the server's journal; false when the file is
-    // refused (the message shown). Birth dates in the future are counted in err_.
+    // refused for faulty names (the message shown names their rows and texts, the memo lists
+    // them all). Birth dates in the future are counted in err_.
     bool analyze(const ooxml::SheetGrid& sheet, const QString& path);
     void loadRows(const ooxml::SheetGrid& sheet);
+    // The chosen file analysed and loaded; throws when it is refused.
+    void loadFile(const QString& path);
+    // Nothing of an earlier file on screen: the grid empty, "Импорт", its items and
+    // "Совпадающие" off, the progress bar at its start.
+    void showNoFile();
+    // A refused file leaves nothing behind: the work table emptied as well, so no list by
+    // flag brings an earlier file's rows back.
+    void forgetRefusedFile();
     void openList(const QString& statement, int flag = -1);
     void layoutGrid();
     void step(int row);  // the progress bar moves, the window answers

@@ -14,6 +14,15 @@ QString withContact(const QString& message, const QString& contactLine, const Co
     return message + u'\n' + contactLine + u'\n' + contact.property_value + u'\n' + contact.note + u' ';
 }
 
+const QString kCharacterMessages[] = {QStringLiteral("В поле фамилия обнаружены недопустимые символы."),
+                                      QStringLiteral("В поле имя обнаружены недопустимые символы."),
+                                      QStringLiteral("В поле отчество обнаружены недопустимые символы.")};
+const QString kFieldNames[] = {QStringLiteral("фамилия"), QStringLiteral("имя"), QStringLiteral("отчество")};
+
+QString rowAndText(const FaultyName& fault) {
+    return QStringLiteral("строка ") + QString::number(fault.row) + QStringLiteral(": «") + fault.text + u'»';
+}
+
 }  // namespace
 
 bool validName(const QString& text, bool patronymic) {
@@ -27,13 +36,37 @@ bool validName(const QString& text, bool patronymic) {
 
 QString characterMessage(const QString& last, const QString& first, const QString& middle,
                          const ContactsBuh& contact) {
-    if (!validName(last, false))
-        return withContact(QStringLiteral("В поле фамилия обнаружены недопустимые символы."), kDisputed, contact);
-    if (!validName(first, false))
-        return withContact(QStringLiteral("В поле имя обнаружены недопустимые символы."), kDisputed, contact);
-    if (!validName(middle, true))
-        return withContact(QStringLiteral("В поле отчество обнаружены недопустимые символы."), kDisputed, contact);
+    if (const auto fault = faultyName(0, last, first, middle))
+        return withContact(kCharacterMessages[fault->field], kDisputed, contact);
     return {};
+}
+
+std::optional<FaultyName> faultyName(int row, const QString& last, const QString& first, const QString& middle) {
+    if (!validName(last, false)) return FaultyName{row, 0, last};
+    if (!validName(first, false)) return FaultyName{row, 1, first};
+    if (!validName(middle, true)) return FaultyName{row, 2, middle};
+    return std::nullopt;
+}
+
+QString faultyNamesMessage(const QList<FaultyName>& faults, const ContactsBuh& contact) {
+    QStringList lines;
+    for (int field = 0; field < 3; ++field) {
+        QStringList rows;
+        int count = 0;
+        for (const FaultyName& fault : faults) {
+            if (fault.field != field) continue;
+            if (++count <= kRowsNamed) rows << rowAndText(fault);
+        }
+        if (count == 0) continue;
+        if (count > kRowsNamed) rows << QStringLiteral("всего строк: ") + QString::number(count);
+        lines << kCharacterMessages[field] + QStringLiteral(" (") + rows.join(QStringLiteral("; ")) + u')';
+    }
+    return withContact(lines.join(u'\n'), kDisputed, contact);
+}
+
+QString faultyNameLine(const FaultyName& fault) {
+    return QStringLiteral("Строка ") + QString::number(fault.row) + QStringLiteral(": в поле ") + kFieldNames[fault.field] +
+           QStringLiteral(" «") + fault.text + u'»';
 }
 
 QString singlePupilMessage(const QString& last, const QString& first, const QString& middle,

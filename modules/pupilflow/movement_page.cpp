@@ -30,6 +30,7 @@
 #include "widgets/db_grid.h"
 #include "widgets/db_lookup_combo.h"
 #include "widgets/russian_layout_on_click.h"
+#include "widgets/date_chosen.h"
 #include "widgets/date_picker.h"
 
 namespace pupilflow {
@@ -163,9 +164,7 @@ MovementPage::MovementPage(QWidget* parent) : QWidget(parent) {
     popupOn(page_class_liter, page_class_liter, popup_class_action);
 
     api::connectAction(combo_corpus, &QComboBox::activated, this, &MovementPage::combo_corpusChange);
-    api::connectAction(entry_calendar, &QDateEdit::dateChanged, this, [this] {
-        if (!building_) entry_calendarCloseUp();
-    });
+    api::onDateChosen(entry_calendar, this, [this] { entry_calendarCloseUp(); });
     api::connectAction(page_class, &QTabBar::currentChanged, this, [this] {
         if (!building_) page_classChange();
     });
@@ -196,10 +195,8 @@ QString MovementPage::activeClassCaption() const {
            page_class_liter->tabText(page_class_liter->currentIndex());
 }
 
-void MovementPage::setDate(const QDate& date) {
-    QScopedValueRollback guard(building_, true);
-    entry_calendar->setDate(date);
-}
+// The page's own date change reads nothing: only a date the user chose does.
+void MovementPage::setDate(const QDate& date) { entry_calendar->setDate(date); }
 
 void MovementPage::activateParallel(int index) {
     QScopedValueRollback guard(building_, true);
@@ -402,7 +399,8 @@ void MovementPage::J1Click() {
 }
 
 // Enrolment into or taking out of the active class of the list's current pupil, on the date
-// confirmed in Tfrm_confirm_enrol: the call, its message, the lists read again.
+// confirmed in Tfrm_confirm_enrol (the window's date offered): the call, its message, the
+// lists read again.
 void MovementPage::change_on_date(db::Query& list, const QString& caption, const char* statement, const char* dateParam,
                                   const QString& done) {
     auto confirm = dialog<api::Tfrm_confirm_enrol>("Tfrm_confirm_enrol", this, caption);
@@ -411,6 +409,7 @@ void MovementPage::change_on_date(db::Query& list, const QString& caption, const
     confirm->lbl_full_name->setText(fullNameOf(list));
     confirm->lbl_full_class_name->setText(activeClassCaption());
     confirm->lbl_date_enrol->setText(QStringLiteral("на дату"));
+    confirm->date_enrol->setText(dateText());
     confirm->exec();
     if (!confirm || api::tagOf(confirm->btn_go) != api::kTagConfirmed) return;
     const QDate date = api::fromShortDate(confirm->date_enrol->text());
@@ -445,6 +444,7 @@ void MovementPage::MoveItemClick() {
     confirm->lbl_full_class_name->setText(targetName);
     confirm->lbl_class_from->setText(activeClassCaption());
     confirm->lbl_date_enrol->setText(QStringLiteral("на дату"));
+    confirm->date_enrol->setText(dateText());
     confirm->exec();
     if (!confirm || api::tagOf(confirm->btn_go) != api::kTagConfirmed) return;
     const QDate date = api::fromShortDate(confirm->date_enrol->text());

@@ -3,8 +3,9 @@
 // tabs above the class members, classes as tabs below them) and, on the left, its tracked
 // pupils in no class on that date. Classes are formed and dissolved from the class tabs'
 // menu, pupils enrolled from the left list, moved or taken out from the members list; each
-// change is one server call with the date the user confirms in a dialog, after which the
-// lists are read again.
+// change is one server call with the date the user confirms in a dialog (the window's date
+// offered), after which the lists are read again. The lists follow the date once the user
+// has chosen it (Enter, leaving the field, the calendar closed), not at every key.
 
 #include <QDate>
 #include <QWidget>
@@ -105,7 +106,7 @@ private:
     int classIndex_ = 0;
     int classCount_ = 0;
     QDate lastDate_;
-    bool building_ = false;   // tabs and date changed by the page itself, not by the user
+    bool building_ = false;   // tabs changed by the page itself, not by the user
 };
 
 }  // namespace pupilflow

@@ -41,7 +41,8 @@ void CashReturnPage::layoutGrid() {
     layoutColumns({{"doc_no", "№ документа", 0}, {"status_name", "Статус", 100}, {"entry_date", "Дата", 0},
                    {"account_id", "Счет", 0}, {"full_name", "Заявитель", 180}, {"ser_doc", nullptr, 0},
                    {"num_doc", nullptr, 0}, {"document_name", "Документ", 250}, {"giveout_date", nullptr, 0},
-                   {"giveout_org", nullptr, 0}, {"ammount", "Сумма", 90}, {"note", nullptr, 0}, {"status", nullptr, 0}});
+                   {"giveout_org", nullptr, 0}, {"ammount", "Сумма", 90}, {"note", nullptr, 0}, {"status", nullptr, 0},
+                   {"doc_type", nullptr, 0}});
 }
 
 void CashReturnPage::attachLookups(api::Tfrm_account_return& d) {

@@ -14,6 +14,7 @@
 #include "db/query.h"
 #include "dialog_tag.h"
 #include "dm_api.h"
+#include "list_sheet.h"
 #include "registry.h"
 #include "staffdesk_db.h"
 #include "user_action.h"
@@ -52,6 +53,8 @@ FeedbackPage::FeedbackPage(QWidget* parent) : StaffPage(parent) {
     feedback_beg_date = api::datePicker(QStringLiteral("feedback_beg_date"), this);
     feedback_end_date = api::datePicker(QStringLiteral("feedback_end_date"), this);
     btn_feedback_search = api::named<QPushButton>(QStringLiteral("btn_feedback_search"), QStringLiteral("Поиск"), this);
+    btn_feedback_period =
+        api::named<QPushButton>(QStringLiteral("btn_feedback_period"), QStringLiteral("Выбрать период"), this);
     lbl_feedback_filter = api::named<QLabel>(QStringLiteral("lbl_feedback_filter"), QStringLiteral("№ счета"), this);
     ed_feedback_filter = api::named<QLineEdit>(QStringLiteral("ed_feedback_filter"), this);
     btn_feedback_filter_set = api::named<QPushButton>(QStringLiteral("btn_feedback_filter_set"), QStringLiteral("Установить"), this);
@@ -70,6 +73,7 @@ FeedbackPage::FeedbackPage(QWidget* parent) : StaffPage(parent) {
     search_->installAsFilter(z_feedback);
 
     api::connectAction(btn_feedback_search, &QPushButton::clicked, this, &FeedbackPage::btn_feedback_searchClick);
+    api::connectAction(btn_feedback_period, &QPushButton::clicked, this, &FeedbackPage::btn_feedback_periodClick);
     api::connectAction(btn_feedback_filter_set, &QPushButton::clicked, this,
                        [this] { api::SearchColumn::refilter(z_feedback); });
     api::connectAction(btn_feedback_filter_clear, &QPushButton::clicked, this, [this] {
@@ -90,6 +94,7 @@ FeedbackPage::FeedbackPage(QWidget* parent) : StaffPage(parent) {
     top->addWidget(new QLabel(QStringLiteral("по"), this));
     top->addWidget(feedback_end_date);
     top->addWidget(btn_feedback_search);
+    top->addWidget(btn_feedback_period);
     top->addSpacing(12);
     top->addWidget(lbl_feedback_filter);
     top->addWidget(ed_feedback_filter);
@@ -104,7 +109,7 @@ FeedbackPage::FeedbackPage(QWidget* parent) : StaffPage(parent) {
     layout->addWidget(grid_feedback, 1);
 }
 
-void FeedbackPage::prepare() { api::Tapi_dm::get_range_date_in_table(feedback_beg_date, feedback_end_date); }
+void FeedbackPage::prepare() { setListPeriod(feedback_beg_date, feedback_end_date); }
 
 void FeedbackPage::activate() {
     loadList();
@@ -112,6 +117,10 @@ void FeedbackPage::activate() {
 }
 
 void FeedbackPage::btn_feedback_searchClick() { loadList(); }
+
+void FeedbackPage::btn_feedback_periodClick() {
+    if (choosePeriodInDialog(feedback_beg_date, feedback_end_date)) loadList();
+}
 
 void FeedbackPage::loadList() {
     database.prepare(*z_feedback, QStringLiteral("feedback_list"));
@@ -212,11 +221,14 @@ api::WordFormValues FeedbackPage::formValues() const {
     return values;
 }
 
+// The message is marked read only once its form was handed to a program: a form only saved
+// (no word processor) or not made at all leaves the mark as it was.
 void FeedbackPage::printFeedback(int feedbackId, const api::WordFormValues& values) {
+    const bool shown = database.run([&] { return api::printWordForm(QStringLiteral("feedback.dot"), values).shown; });
+    if (!shown) return;
     api::WaitCursor wait;
     setStatus(feedbackId, 4);
     reloadOn(feedbackId);
-    database.run([&] { api::printWordForm(QStringLiteral("feedback.dot"), values); });
 }
 
 }  // namespace staffdesk

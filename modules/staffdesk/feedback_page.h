@@ -1,11 +1,14 @@
 #pragma once
 // The page "Отзывы": the messages parents left in their personal area between two days,
-// unread ones in bold. A double click shows the message in the feedback view, where it is
+// unread ones in bold. The period opens as the document lists' (setListPeriod); "Выбрать
+// период" chooses another in the period dialog and reads the list again, "Поиск" reads it for
+// the pickers' period. A double click shows the message in the feedback view, where it is
 // marked read or unread and its attachment opened; the buttons below mark the current row.
 // The search box looks in the column whose title was clicked (the account number at first);
 // "Установить" applies its text and "Снять" clears it, neither reads the list again.
-// "Печать отзыва" (and "Печать" of the view) marks the message read and prints it on the Word
-// form "feedback", saved into doc/ and opened.
+// "Печать отзыва" (and "Печать" of the view) prints the message on the Word form "feedback",
+// saved into doc/ and opened, and then marks it read; a form no program took (the user is told
+// where it was saved) leaves the mark as it was.
 
 #include "reports/word_form.h"
 #include "staff_page.h"
@@ -28,6 +31,7 @@ public:
     void activate() override;  // the list, the account number as the search column
 
     void btn_feedback_searchClick();
+    void btn_feedback_periodClick();
     void btn_set_feedback_status_newClick();
     void btn_set_feedback_status_doneClick();
     void grid_feedbackDblClick();
@@ -36,6 +40,7 @@ public:
     QDateEdit* feedback_beg_date;
     QDateEdit* feedback_end_date;
     QPushButton* btn_feedback_search;
+    QPushButton* btn_feedback_period;
     QLabel* lbl_feedback_filter;
     QLineEdit* ed_feedback_filter;
     QPushButton* btn_feedback_filter_set;

@@ -11,7 +11,9 @@
 #include "dm_api.h"
 #include "generic_dialogs/Unit_filter_period.h"
 #include "registry.h"
+#include "services_db.h"
 #include "staffdesk_db.h"
+#include "today.h"
 #include "widgets/db_grid.h"
 #include "widgets/search_column.h"
 
@@ -22,7 +24,7 @@ ListSheet::ListSheet(db::Query* query, api::DbGrid* grid, QLabel* label, QLineEd
     : QObject(grid), query_(query), label_(label), box_(box), begin_(begin), end_(end), defaultField_(defaultField),
       defaultLabel_(label->text()), search_(new api::SearchColumn(grid, label, box)) {
     search_->installAsFilter(query);
-    defaultPeriod = [](QDateEdit* b, QDateEdit* e) { api::Tapi_dm::get_range_date_in_table(b, e); };
+    defaultPeriod = setListPeriod;
 }
 
 void ListSheet::resetSearch() {
@@ -44,8 +46,35 @@ void ListSheet::clearFilter() {
 }
 
 void ListSheet::choosePeriod() {
+    if (choosePeriodInDialog(begin_, end_)) setFilter();
+}
+
+namespace {
+
+// A property of the stored interval as a date; invalid when missing or no date.
+QDate storedIntervalDate(const QString& statement) {
+    const auto property = api::servicesDbUnlogged.statement(statement);
+    api::servicesDbUnlogged.open(*property);
+    return property->recordCount() > 0 ? property->field(QStringLiteral("property_value")).asDate() : QDate();
+}
+
+}  // namespace
+
+void setListPeriod(QDateEdit* begin, QDateEdit* end) {
+    const QDate day = api::today();
+    QDate first = storedIntervalDate(QStringLiteral("get_range_date_in_table#1"));
+    QDate last = storedIntervalDate(QStringLiteral("get_range_date_in_table#2"));
+    if (!first.isValid() || !last.isValid() || day < first || day > last) {
+        first = QDate(day.year(), 1, 1);
+        last = QDate(day.year(), 12, 31);
+    }
+    begin->setDate(first);
+    end->setDate(last);
+}
+
+bool choosePeriodInDialog(QDateEdit* begin, QDateEdit* end) {
     std::unique_ptr<api::Tfrm_filter_period> dialog(
-        api::createRegistered<api::Tfrm_filter_period>(QStringLiteral("tfrm_filter_period"), box_->window()));
+        api::createRegistered<api::Tfrm_filter_period>(QStringLiteral("tfrm_filter_period"), begin->window()));
     dialog->setWindowTitle(QStringLiteral("Установить период"));
     dialog->ed_year->setText(QString::number(api::Tapi_dm::get_current_year()));
     dialog->calendar->setSelectedDate(api::Tapi_dm::get_curr_date());
@@ -66,11 +95,11 @@ void ListSheet::choosePeriod() {
     } else if (api::tagOf(dialog->calendar) == api::kTagConfirmed) {
         first = last = dialog->calendar->selectedDate();
     } else {
-        return;
+        return false;
     }
-    begin_->setDate(first);
-    end_->setDate(last);
-    setFilter();
+    begin->setDate(first);
+    end->setDate(last);
+    return true;
 }
 
 }  // namespace staffdesk

@@ -3,8 +3,9 @@
 // pickers, a search column chosen by clicking a column title (bold title, its caption in the
 // label, a case-insensitive prefix match), and three actions:
 //   "Установить"       read the list for the period again and apply the search text;
-//   "Очистить фильтр"  the period back to the default, the search text emptied, the list read
-//                      again with no filter, the default search column;
+//   "Очистить фильтр"  the period back to the default (a period holding the working day,
+//                      setListPeriod), the search text emptied, the list read again with no
+//                      filter, the default search column;
 //   "Выбрать период"   a month, a quarter, a range or a day chosen in the period dialog
 //                      becomes the period and the list is read again.
 // The page gives the sheet how its list is read (reload) and which column is searched first.
@@ -29,7 +30,7 @@ public:
 
     // Reads the list for the pickers' period and lays out its grid.
     std::function<void()> reload;
-    // The period a cleared filter returns to (default: get_range_date_in_table).
+    // The period a cleared filter returns to (default: setListPeriod).
     std::function<void(QDateEdit*, QDateEdit*)> defaultPeriod;
 
     // The default search column: every other title regular, its title bold; the label shows
@@ -53,5 +54,15 @@ private:
     QString defaultLabel_;
     api::SearchColumn* search_;
 };
+
+// The period the document lists (references, transfers, cash returns, refund requests,
+// feedback) open on and "Очистить фильтр" returns to: the organisation's stored interval
+// (the properties beg_date_interval, end_date_interval) when it holds the working day, else
+// the working day's calendar year, so that a document of today is always listed.
+void setListPeriod(QDateEdit* begin, QDateEdit* end);
+
+// "Выбрать период": a month, a quarter or a day chosen in the period dialog becomes the
+// pickers' period; false when the dialog was closed without a choice (the pickers unchanged).
+bool choosePeriodInDialog(QDateEdit* begin, QDateEdit* end);
 
 }  // namespace staffdesk

@@ -139,7 +139,6 @@ void MoneyDocumentSheet::showButtonsFor(int status, QPushButton* go, QPushButton
 }
 
 void MoneyDocumentSheet::exportList() {
-    api::Tapi_dm_reports::requireSpreadsheetApplication();
     api::TemplateReportSettings settings;
     settings.database = &moneyDocuments;
     settings.propertiesStatement = QStringLiteral("template_report_properties");
@@ -205,6 +204,7 @@ void fillApplicant(api::AccountDocumentDialog& d, const db::Query& list) {
     d.ed_note->setText(text("note"));
     d.giveout_date->setText(text("giveout_date"));
     d.ed_giveout_org->setText(text("giveout_org"));
+    d.db_doc_type->setKeyValue(list.field(QStringLiteral("doc_type")).asInteger());  // the stored type, not the first
 }
 
 void fillDocTypes(db::Query& types) { moneyDocuments.run([&] { api::Tapi_dm_lookups::get_human_doc_type(types); }); }

@@ -114,7 +114,8 @@ std::optional<QString> balanceText(int accountId, const QDate& onDate);
 // The identity document types of a dialog's list, the first one chosen.
 void fillDocTypes(db::Query& types);
 // The applicant's part of a transfer or cash return: the statement's parameters from the
-// dialog, the dialog's fields from the list's current row.
+// dialog, the dialog's fields from the list's current row (the identity document's type
+// chosen as stored, so that saving the document keeps it).
 void bindApplicant(db::Query& q, const api::AccountDocumentDialog& dialog);
 void fillApplicant(api::AccountDocumentDialog& dialog, const db::Query& list);
 

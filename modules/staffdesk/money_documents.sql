@@ -5,7 +5,7 @@
 -- @schema none
 select r.doc_no, rs.name as status_name, r.entry_date,rp.name, r.transaction_id, r.account_id, r.full_name,  
 r.ser_doc, r.num_doc,
-cast(d.name || ' '||  r.ser_doc ||' '|| r.num_doc as varchar(150)) as document_name, cast(r.ammount as numeric) as ammount, r.note, r.status, te.account_id as account_src
+cast(d.name || ' '||  r.ser_doc ||' '|| r.num_doc as varchar(150)) as document_name, cast(r.ammount as numeric) as ammount, r.note, r.status, te.account_id as account_src, r.doc_type
 from dorv.doc_account_reference r, dorv.ref_pay_terminal rp, public.ref_human_doc_type d, public.ref_status rs, dorv.terminal_extract te
 where rp.pay_terminal_id = r.pay_terminal
 and te.transaction_id = r.transaction_id
@@ -22,7 +22,7 @@ order by r.doc_no desc
 -- @schema none
 select r.doc_no, rs.name as status_name, r.entry_date, r.account_id_from, r.account_id_to, cast(r.full_name as varchar(150)) as full_name, 
 r.ser_doc, r.num_doc,
-cast(d.name || ' '||  r.ser_doc ||' '|| r.num_doc as varchar(150)) as document_name, r.giveout_date, r.giveout_org, cast(r.ammount as numeric) as ammount, r.note, r.status
+cast(d.name || ' '||  r.ser_doc ||' '|| r.num_doc as varchar(150)) as document_name, r.giveout_date, r.giveout_org, cast(r.ammount as numeric) as ammount, r.note, r.status, r.doc_type
 from dorv.doc_account_transfer r, public.ref_human_doc_type d, public.ref_status rs
 where d.doc_type_id = r.doc_type 
 and rs.status_id = r.status
@@ -38,7 +38,7 @@ order by r.doc_no desc
 -- @derived yes
 select r.doc_no, rs.name as status_name, r.entry_date, r.account_id, cast(r.full_name as varchar(150)) as full_name, 
 r.ser_doc, r.num_doc,
-cast(d.name || ' '||  r.ser_doc ||' '|| r.num_doc as varchar(150)) as document_name, r.giveout_date, r.giveout_org, cast(r.ammount as numeric) as ammount, r.note, r.status
+cast(d.name || ' '||  r.ser_doc ||' '|| r.num_doc as varchar(150)) as document_name, r.giveout_date, r.giveout_org, cast(r.ammount as numeric) as ammount, r.note, r.status, r.doc_type
 from dorv.doc_account_return r, public.ref_human_doc_type d, public.ref_status rs
 where d.doc_type_id = r.doc_type 
 and rs.status_id = r.status

@@ -21,4 +21,13 @@ using RowProgress = std::function<void(int row, int rows)>;
 
 QString paymentRowsJson(const ooxml::SheetGrid& sheet, const RowProgress& progress = {});
 
+// What a file holds once the server took it whole: its payments (a row whose cells are all
+// empty is none, as the server reads it) and the sum of their amounts in kopecks, each amount
+// read by the server's rules (api::parseAmountKopecks).
+struct PaymentFileTotal {
+    int payments = 0;
+    qint64 kopecks = 0;
+};
+PaymentFileTotal paymentFileTotal(const ooxml::SheetGrid& sheet);
+
 }  // namespace staffdesk

@@ -194,8 +194,9 @@ void PaymentsPage::btn_clear_filterClick() {
     sheet_->resetSearch();
 }
 
-void PaymentsPage::refreshHint() {
-    api::info(QStringLiteral("Для того чтобы увидеть созданный платеж нажмите кнопку ") + QStringLiteral("\"Обновить\""));
+void PaymentsPage::reloadAndTell(const QString& written) {
+    reload();
+    api::info(written + QStringLiteral(" Список платежей обновлен."));
 }
 
 void PaymentsPage::btn_reg_paymentClick() {
@@ -239,7 +240,9 @@ void PaymentsPage::registerByHand() {
     reg->param(QStringLiteral("x_transaction_id")).setText(dialog->ed_ntrans->text());
     reg->param(QStringLiteral("x_ammount")).setText(api::amountTextForServer(dialog->ed_ammount->text()));
     paymentsDb.exec(*reg);
-    refreshHint();
+    reloadAndTell(QStringLiteral("Платеж на счет %1 на сумму %2 руб. зарегистрирован.")
+                      .arg(account)
+                      .arg(api::amountShown(api::amountKopecks(dialog->ed_ammount->text()))));
 }
 
 void PaymentsPage::busy(const std::function<void()>& work) {
@@ -272,6 +275,16 @@ void PaymentsPage::importFile() {
                                                       QStringLiteral("Файл Excel (*.xls *.xlsx);;Все файлы (*)"));
     if (path.isEmpty()) return;
     const QFileInfo file(path);
+    // a refused file leaves the bar empty: only a file taken whole shows its rows read
+    struct EmptyUnlessTaken {
+        QProgressBar* bar;
+        bool taken = false;
+        ~EmptyUnlessTaken() {
+            if (taken) return;
+            bar->setRange(0, 1);
+            bar->setValue(0);
+        }
+    } progress{pb_import};
 
     // The validation pass: every row read, then every row checked by the server at once.
     ooxml::SheetGrid sheet;
@@ -306,7 +319,12 @@ void PaymentsPage::importFile() {
         import->param(QStringLiteral("x_rows")).setText(rows);
         paymentsDb.exec(*import);
     });
-    refreshHint();
+    progress.taken = true;
+    const PaymentFileTotal total = paymentFileTotal(sheet);
+    reloadAndTell(QStringLiteral("Из файла «%1» импортировано платежей: %2 на сумму %3 руб.")
+                      .arg(file.fileName())
+                      .arg(total.payments)
+                      .arg(api::amountShown(total.kopecks)));
 }
 
 void PaymentsPage::btn_agent_receiptsClick() {

@@ -4,7 +4,9 @@
 // the receipts by agent (Tfrm_report) and the import of a payment file. The import reads the
 // whole workbook, then the validation pass sends every row to the server in one call and the
 // import pass writes the whole file in one call: a file is imported whole or not at all, and
-// a file imported before is refused by the server.
+// a file imported before is refused by the server. After a registration or an import the
+// list is read again and the message tells what was written (an import: the payments and
+// their sum); a refused file leaves the progress bar empty.
 
 #include <functional>
 
@@ -69,7 +71,8 @@ private:
     // One pass of the import with the progress bar busy (a single server call); the bar shows
     // the rows read again afterwards. A lost connection ends the import with its message.
     void busy(const std::function<void()>& work);
-    void refreshHint();
+    // After a payment or a file was written: the list read again, then what was written told.
+    void reloadAndTell(const QString& written);
 
     ListSheet* sheet_;
 };

@@ -42,7 +42,7 @@ void ReferencePage::layoutGrid() {
                    {"name", "Агент", 100}, {"transaction_id", nullptr, 0}, {"account_id", "№ счета", 80},
                    {"full_name", "Заявитель", 180}, {"ser_doc", nullptr, 0}, {"num_doc", nullptr, 0},
                    {"document_name", "Документ", 250}, {"ammount", "Сумма", 85}, {"note", nullptr, 0},
-                   {"status", nullptr, 0}, {"account_src", nullptr, 0}});
+                   {"status", nullptr, 0}, {"account_src", nullptr, 0}, {"doc_type", nullptr, 0}});
 }
 
 void ReferencePage::attachLookups(api::Tfrm_acc_help& d) {
@@ -114,6 +114,7 @@ void ReferencePage::openDocument() {
     d.edit_num_doc->setText(text("num_doc"));
     d.memo_note->setPlainText(text("note"));
     attachLookups(d);
+    d.db_doc_type->setKeyValue(list->field(QStringLiteral("doc_type")).asInteger());  // the stored type, not the first
     showButtonsFor(status, d.btn_go, d.btn_send, d.btn_del, d.btn_undo, false);
     api::switchToRussianLayout();
     d.exec();

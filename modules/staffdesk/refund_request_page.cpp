@@ -184,12 +184,12 @@ void RefundRequestPage::lookUpAccount(api::Tfrm_add_refund_request& d) {
     d.ed_parallel->setText(text(*q, "paralel"));
     d.ed_class->setText(text(*q, "class"));
     d.ed_last_date->setText(api::toShortDate(q->field(QStringLiteral("last_date")).asDate()));
-    const QString balance = text(*q, "debt");
-    d.ed_amount->setText(balance);
+    const qint64 balance = api::amountKopecks(text(*q, "debt"), api::AmountSign::NegativeAllowed);
+    d.ed_amount->setText(api::amountShown(balance));
     // the balance rounded to whole roubles: -0.49 is not refused, -0.50 and -1.00 are
-    if (api::amountKopecks(balance, api::AmountSign::NegativeAllowed) <= -50) {
+    if (balance <= -50) {
         api::warning(QStringLiteral("На указанном номере счета слишком мало средств для возврата. Текущий баланс счета ") +
-                     balance + QStringLiteral(" рублей"));
+                     api::amountShown(balance) + QStringLiteral(" рублей"));
         d.btn_go->setEnabled(false);
     }
 }
@@ -303,20 +303,25 @@ void RefundRequestPage::accountDetail() {
 }
 
 void RefundRequestPage::exportList() {
-    api::Tapi_dm_reports::requireSpreadsheetApplication();
     api::TemplateReportSettings settings;
     settings.database = &refundRequestsDb;
     settings.propertiesStatement = QStringLiteral("template_report_properties");
     api::TemplateReportRequest request;
     request.reportId = 1336;
     request.rowStatement = QStringLiteral("refund_request_export");
+    request.presets = reportPresets();
+    api::TemplateReport::run(settings, request);
+}
+
+api::NamedValues RefundRequestPage::reportPresets() {
+    // a sheet the login is not offered was never prepared: the lists' default period then
+    if (!z_request_status->isOpen()) PeriodListPage::prepare();
     const int status = chosenStatus();
     const QString format = QStringLiteral("dd.MM.yyyy hh:mm:ss");
-    request.presets = {{QStringLiteral("beg_date"), sheet->begin()->date().startOfDay().toString(format)},
-                       {QStringLiteral("end_date"), sheet->end()->date().startOfDay().toString(format)},
-                       {QStringLiteral("status_id"), QString::number(status)},
-                       {QStringLiteral("status_all"), status == kAllStatuses ? QStringLiteral("0") : QStringLiteral("1")}};
-    api::TemplateReport::run(settings, request);
+    return {{QStringLiteral("beg_date"), sheet->begin()->date().startOfDay().toString(format)},
+            {QStringLiteral("end_date"), sheet->end()->date().startOfDay().toString(format)},
+            {QStringLiteral("status_id"), QString::number(status)},
+            {QStringLiteral("status_all"), status == kAllStatuses ? QStringLiteral("0") : QStringLiteral("1")}};
 }
 
 }  // namespace staffdesk

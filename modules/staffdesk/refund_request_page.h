@@ -10,6 +10,7 @@
 // off and returns to "№ счета".
 
 #include "period_list_page.h"
+#include "reports/dm_api_reports.h"
 
 class QDateEdit;
 
@@ -34,6 +35,11 @@ public:
     void exportList();    // "Экспорт в Excel"
     void setFilter();     // "Установить"
     void clearFilter();   // "Снять"
+
+    // The sheet's period and status as a stored report's parameters (beg_date, end_date as
+    // date-time text; status_id, and status_all 0 for every status): the export's and the
+    // presets of the reports page's parameter dialog.
+    api::NamedValues reportPresets();
 
     db::Query* z_request_status;
     api::DbLookupCombo* db_request_status;

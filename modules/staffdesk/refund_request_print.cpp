@@ -16,7 +16,7 @@ QString refundFormClass(const QString& parallel, const QString& className) {
 }
 
 QString printRefundRequest(const RefundFormValues& values) {
-    return refundRequestsDb.run([&] { return api::printWordForm(QStringLiteral("refund_request_blank.dot"), values); });
+    return refundRequestsDb.run([&] { return api::printWordForm(QStringLiteral("refund_request_blank.dot"), values).path; });
 }
 
 }  // namespace staffdesk

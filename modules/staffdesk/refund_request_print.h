@@ -1,6 +1,7 @@
 #pragma once
 // The printed refund request: the Word form "refund_request_blank" of the XLT folder with
-// each bookmark filled from the request, saved into doc/ and opened with the desktop. A
+// each bookmark filled from the request, saved into doc/ and opened with the desktop (without
+// a word processor the user is told where it was saved). A
 // bookmark the form lacks is reported ("Bookmark <name> not found.") and the rest is still
 // filled.
 

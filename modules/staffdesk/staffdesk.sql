@@ -27,7 +27,15 @@ order by x_edu_org, x_corpus, x_paralel, x_class
 -- @kind open
 -- @params none
 -- @schema none
-select account_id, cast(full_name as varchar(255)) as full_name, birth_day, cast(schema_name as varchar(255)) as schema_name, is_blocked from public.calc_all_accounts order by full_name asc
+select account_id, cast(full_name as varchar(255)) as full_name, birth_day, cast(schema_name as varchar(255)) as schema_name, is_blocked from public.calc_all_accounts order by full_name asc, account_id asc
+;;
+
+-- @name all_accounts_stamp
+-- @login dorv
+-- @kind open
+-- @params none
+-- @schema none
+select count(*) as accounts, coalesce(sum(hashtext(concat_ws('|', account_id, full_name, birth_day, schema_name, is_blocked))), 0) as fingerprint from public.calc_all_accounts
 ;;
 
 -- @name do_calc_all_accounts

@@ -11,10 +11,11 @@
 #include "cash_return_page.h"
 #include "dates.h"
 #include "db/query.h"
-#include "desktop.h"
+#include "produced_file.h"
 #include "frm_analyst.h"
 #include "lookups/dm_api_lookups.h"
 #include "reference_page.h"
+#include "refund_request_page.h"
 #include "reports/template_report.h"
 #include "session.h"
 #include "staffdesk_db.h"
@@ -89,12 +90,13 @@ void StoredReportsPage::runCurrent(bool debug) {
     request.reportId = reportId;
     request.unlogged = debug;
     request.refuseEmpty = true;
-    request.presets = api::workingMonthPresets();
+    Tfrm_analyst* analyst = Tfrm_analyst::of(this);
+    // every parameter the workstation knows: the working month, the refund sheet's period and status
+    request.presets = api::workingMonthPresets() + analyst->refundRequests()->reportPresets();
     request.showDialog = true;
     if (reportId == kParentFund && z_group_dorv_report->field(QStringLiteral("is_csv")).asInteger() == 1)
         return exportParentFund(request);
 
-    Tfrm_analyst* analyst = Tfrm_analyst::of(this);
     MoneyDocumentSheet* sheet = reportId == 1332 ? static_cast<MoneyDocumentSheet*>(analyst->references())
                                 : reportId == 1333 ? static_cast<MoneyDocumentSheet*>(analyst->transfers())
                                 : reportId == 1334 ? static_cast<MoneyDocumentSheet*>(analyst->cashReturns())
@@ -125,7 +127,7 @@ void StoredReportsPage::exportParentFund(api::TemplateReportRequest& request) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit())
         throw api::AppError(QStringLiteral("Не удалось записать файл %1").arg(QDir::toNativeSeparators(path)));
-    api::desktop().open(path);
+    api::showProducedFile(path);
 }
 
 void StoredReportsPage::selectReport(int reportId) {

@@ -7,8 +7,11 @@
 //   1332, 1333, 1334      the export of the sheet "Счет-справка", "Счет-перевод" or "РКО"
 //                         with that sheet's period;
 //   any other             the template report protocol, the parameter dialog shown when
-//                         the statement has parameters (year and month preset), an account
-//                         parameter checked among the accounts.
+//                         the statement has parameters, an account parameter checked among
+//                         the accounts.
+// The parameter dialog (901's too) opens with every parameter the workstation knows preset:
+// year_id, month_id of the working day; beg_date, end_date, status_id, status_all of the
+// refund sheet (its period and status, RefundRequestPage::reportPresets).
 // A report without rows is refused with a message. "Отладка" runs the same way, but a
 // failure is neither logged nor wrapped: it reaches the application's handler as raised.
 

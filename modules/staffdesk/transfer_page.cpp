@@ -49,9 +49,8 @@ void showBalance(api::Tfrm_account_transfer& d) {
     const qint64 kopecks = api::amountKopecks(*balance, api::AmountSign::NegativeAllowed);
     d.edit_ammount->setText(api::amountShown(kopecks));
     if (kopecks < 0) {
-        QString debt = *balance;
-        if (debt.startsWith(u'-')) debt.remove(0, 1);
-        api::warning(QStringLiteral("На указанном лицевом счету имеется задолженность в ") + debt + QStringLiteral(" руб"));
+        api::warning(QStringLiteral("На указанном лицевом счету имеется задолженность в ") + api::amountShown(-kopecks) +
+                     QStringLiteral(" руб"));
         d.edit_ammount->clear();
     }
 }
@@ -68,7 +67,7 @@ void TransferPage::layoutGrid() {
                    {"account_id_from", "Счет-источник", 0}, {"account_id_to", "Счет-получатель", 100},
                    {"full_name", "Заявитель", 180}, {"ser_doc", nullptr, 0}, {"num_doc", nullptr, 0},
                    {"document_name", "Документ", 250}, {"giveout_date", nullptr, 0}, {"giveout_org", nullptr, 0},
-                   {"ammount", "Сумма", 90}, {"note", nullptr, 0}, {"status", nullptr, 0}});
+                   {"ammount", "Сумма", 90}, {"note", nullptr, 0}, {"status", nullptr, 0}, {"doc_type", nullptr, 0}});
 }
 
 void TransferPage::attachLookups(api::Tfrm_account_transfer& d) {
@@ -149,7 +148,7 @@ void TransferPage::openDocument() {
     if (status == 4) {
         const TransferForm form{list->field(QStringLiteral("entry_date")).asDate(), from, d.ed_fio_from->text(), to,
                                 d.edit_translate_to_fio->text(), text("full_name"), text("ser_doc"), text("num_doc"),
-                                text("giveout_date"), text("giveout_org"), d.edit_ammount->text()};
+                                text("giveout_date"), text("giveout_org"), d.edit_ammount->text(), docNo};
         api::connectAction(d.btn_print_blank, &QPushButton::clicked, &d, [form] { printTransferForm(form); });
     }
     api::switchToRussianLayout();

@@ -4,7 +4,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "db/query.h"
 #include "error_console_page.h"
 #include "feature_switches_page.h"
 #include "migration_page.h"
@@ -51,16 +50,10 @@ void Tfrm_admin_panel::showEvent(QShowEvent* event) {
     QTimer::singleShot(0, this, [this] { api::runGuarded([this] { FormShow(); }); });
 }
 
-QStringList Tfrm_admin_panel::readSchemas() {
-    auto query = sysadmin::database.statement(QStringLiteral("get_schema_list"));
-    if (!sysadmin::openOrWarn(*query)) return {};
-    return sysadmin::columnTexts(*query, QStringLiteral("x_schema"));
-}
-
 void Tfrm_admin_panel::FormShow() {
     opened_ = true;
     page_admin->setCurrentWidget(tab_schema);
-    const QStringList schemas = readSchemas();
+    const QStringList schemas = sysadmin::schemaList().value_or(QStringList());
     tab_schema->setSchemas(schemas);
     tab_auth->prepare(schemas);
     tab_err_log->prepare();

@@ -31,6 +31,5 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    QStringList readSchemas();
     bool opened_ = false;
 };

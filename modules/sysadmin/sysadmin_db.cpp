@@ -33,4 +33,10 @@ QStringList columnTexts(const db::Query& query, const QString& field) {
     return texts;
 }
 
+std::optional<QStringList> schemaList() {
+    auto query = database.statement(QStringLiteral("get_schema_list"));
+    if (!openOrWarn(*query)) return std::nullopt;
+    return columnTexts(*query, QStringLiteral("x_schema"));
+}
+
 }  // namespace sysadmin

@@ -6,6 +6,8 @@
 // "dm_api" and raises it again with the same text.
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 #include "module_db.h"
 
@@ -22,5 +24,9 @@ bool openOrWarn(db::Query& query);
 
 // The text of a column of every row, in order (nulls and empty texts left out).
 QStringList columnTexts(const db::Query& query, const QString& field);
+
+// The school schemas as the server lists them now; nothing when the reading failed (shown
+// as a reading failure).
+std::optional<QStringList> schemaList();
 
 }  // namespace sysadmin

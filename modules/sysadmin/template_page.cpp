@@ -72,6 +72,20 @@ void TemplatePage::prepare(const QStringList& schemas) {
     }
 }
 
+void TemplatePage::readSchemasAgain() {
+    const std::optional<QStringList> schemas = sysadmin::schemaList();
+    if (!schemas) return;  // the reading failure was shown: the list stays as it was
+    const QStringList unticked = [this] {
+        QStringList names;
+        for (int row = 0; row < list_schemas->count(); ++row)
+            if (list_schemas->item(row)->checkState() != Qt::Checked) names << list_schemas->item(row)->text();
+        return names;
+    }();
+    prepare(*schemas);
+    for (int row = 0; row < list_schemas->count(); ++row)
+        if (unticked.contains(list_schemas->item(row)->text())) list_schemas->item(row)->setCheckState(Qt::Unchecked);
+}
+
 void TemplatePage::chooseAll(bool chosen) {
     for (int row = 0; row < list_schemas->count(); ++row)
         list_schemas->item(row)->setCheckState(chosen ? Qt::Checked : Qt::Unchecked);
@@ -100,6 +114,7 @@ void TemplatePage::requireTemplate() const {
 }
 
 void TemplatePage::btn_template_scriptClick() {
+    readSchemasAgain();
     requireTemplate();
     memo_ddl_result->clear();
     const QString search = ed_source->text();
@@ -110,6 +125,7 @@ void TemplatePage::btn_template_scriptClick() {
 }
 
 void TemplatePage::btn_run_templateClick() {
+    readSchemasAgain();
     requireTemplate();
     const QStringList schemas = chosenSchemas();
     if (!api::ask(QStringLiteral("Выполнить шаблон в выбранных схемах (%1)?").arg(schemas.size()))) return;

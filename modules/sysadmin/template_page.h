@@ -3,7 +3,9 @@
 // template once per chosen schema with the search text (any case) replaced by the schema's
 // name; "Выполнить в выбранных схемах" runs it on the server in each chosen schema, each
 // schema in a transaction of its own: a schema that fails keeps nothing of it and is
-// reported, the others keep theirs.
+// reported, the others keep theirs. Both read the schools again first: a school made
+// since the window opened joins the list ticked, one gone leaves it, the others keep
+// their ticks.
 
 #include <QWidget>
 
@@ -19,6 +21,8 @@ public:
 
     // The schemas of the window's list, every one chosen.
     void prepare(const QStringList& schemas);
+    // The schools as the server lists them now, the ticks of those listed before kept.
+    void readSchemasAgain();
     void btn_template_scriptClick();
     void btn_run_templateClick();
 

@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -31,22 +32,32 @@ public:
         return QProcess::startDetached(program, arguments);
     }
 
-    bool hasSpreadsheetApplication() override {
+    // What `xdg-mime query default <type>` names; empty without xdg-mime or an answer.
+    QString applicationFor(const QString& mimeType) override {
+        if (mimeType.isEmpty()) return {};
         const QString xdgMime = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
-        if (xdgMime.isEmpty()) return false;
+        if (xdgMime.isEmpty()) return {};
         QProcess query;
-        query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"),
-                              QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet")});
+        query.start(xdgMime, {QStringLiteral("query"), QStringLiteral("default"), mimeType});
         if (!query.waitForFinished(5000) || query.exitStatus() != QProcess::NormalExit ||
             query.exitCode() != 0)
-            return false;
-        return !query.readAllStandardOutput().trimmed().isEmpty();
+            return {};
+        return QString::fromLocal8Bit(query.readAllStandardOutput()).trimmed();
     }
 };
 
 using Current = ReplaceableService<DesktopService, SystemDesktop>;
 
 }  // namespace
+
+QString DesktopService::mimeTypeOf(const QString& file) {
+    // the program's own kinds by name, even where the desktop's type database is missing
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix == QLatin1String("xlsx")) return kSpreadsheetMimeType;
+    if (suffix == QLatin1String("docx")) return kWordDocumentMimeType;
+    static const QMimeDatabase types;
+    return types.mimeTypeForFile(file, QMimeDatabase::MatchExtension).name();
+}
 
 DesktopService& desktop() { return Current::get(); }
 

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 #include "session.h"
 #include "replaceable_service.h"
@@ -36,6 +37,15 @@ public:
                         QApplication::activeWindow());
         box.setDefaultButton(QMessageBox::Yes);
         return box.exec() == QMessageBox::Yes;
+    }
+
+    bool offer(const QString& text, const QString& action, MessageIcon icon) override {
+        QMessageBox box(toIcon(icon), applicationTitle(), displayed(text), QMessageBox::Ok,
+                        QApplication::activeWindow());
+        QPushButton* chosen = box.addButton(action, QMessageBox::ActionRole);
+        box.setDefaultButton(QMessageBox::Ok);
+        box.exec();
+        return box.clickedButton() == chosen;
     }
 
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override {

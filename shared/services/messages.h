@@ -23,6 +23,9 @@ public:
     virtual void showTitled(const QString& text, const QString& caption, MessageIcon icon) = 0;
     // A modal Yes/No box; true on Yes.
     virtual bool ask(const QString& text, const QString& caption, MessageIcon icon) = 0;
+    // A modal box with OK and one more button captioned `action` ("Открыть папку"), under
+    // the application title; true when that button was pressed.
+    virtual bool offer(const QString& text, const QString& action, MessageIcon icon) = 0;
     // Empty when the user cancels.
     virtual QString openFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
     virtual QString saveFileName(const QString& caption, const QString& dir, const QString& filter) = 0;

@@ -3,6 +3,7 @@
 #include "db/query.h"
 #include "session.h"
 #include "statements.h"
+#include "user_action.h"
 
 namespace api {
 
@@ -32,6 +33,17 @@ void ModuleDb::open(db::Query& query, const QString& name, const QString& schema
 
 void ModuleDb::exec(db::Query& query) const {
     run([&] { query.exec(); });
+}
+
+std::function<void(std::exception_ptr)> ModuleDb::whenRead(std::function<void()> rows) const {
+    return [this, rows = std::move(rows)](std::exception_ptr failure) {
+        runGuarded([&] {
+            run([&] {
+                if (failure) std::rethrow_exception(failure);
+            });
+            if (rows) rows();
+        });
+    };
 }
 
 QVariant ModuleDb::scalar(db::Query& query) const {

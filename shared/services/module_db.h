@@ -11,6 +11,8 @@
 
 #include <QString>
 #include <QVariant>
+#include <exception>
+#include <functional>
 #include <memory>
 #include <utility>
 
@@ -47,6 +49,11 @@ public:
     QVariant scalar(db::Query& query) const;
     // The same for the area's statement of that name with one whole-number parameter.
     QVariant scalar(const QString& name, const QString& param, qint64 value) const;
+
+    // The end of a read in the background (db::BackgroundRead::Done): a failure goes through
+    // the module's policy to the application's handler (shown), otherwise `rows` runs; either
+    // guarded as a user action, since it runs from the event loop.
+    std::function<void(std::exception_ptr)> whenRead(std::function<void()> rows) const;
 
     // Runs any database work of the module under its policy.
     template <class F>

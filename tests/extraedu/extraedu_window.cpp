@@ -123,7 +123,7 @@ void ExtraEduWindowTest::chooseOn(const char* gridName, int row, const char* men
 }
 
 void ExtraEduWindowTest::setDate(const char* picker, const QDate& date) {
-    child<QDateEdit>(QString::fromLatin1(picker)).setDate(date);
+    testsupport::enterDate(child<QDateEdit>(QString::fromLatin1(picker)), date);
     settle();
 }
 

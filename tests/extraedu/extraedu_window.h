@@ -45,6 +45,7 @@ protected:
     QModelIndex cell(const char* gridName, int row, const char* field);
     // The grid's menu opened on the row (on the empty grid when row < 0) and the item chosen.
     void chooseOn(const char* gridName, int row, const char* menuName, const char* item);
+    // The date typed into the picker and Enter pressed, as the user does.
     void setDate(const char* picker, const QDate& date);
     void post(const char* navigator);
     void cancelEdit(const char* navigator);

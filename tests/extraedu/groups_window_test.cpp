@@ -2,8 +2,8 @@
 // teacher through the single input dialog, edited, refused dissolving while they have
 // members and dissolved after "Отчислить всех"; pupils enrolled through the class dialog
 // (ticked by a double click) and taken out; the members of dates before, between and after;
-// the percentages and the prices pages storing what is typed. Everything on the school's
-// session, rolled back.
+// the percentages and the prices pages storing what is typed; the pages' dates read once
+// typed whole. Everything on the school's session, rolled back.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabBar>
+#include <QTest>
 
 #include "db/query.h"
 #include "desktop.h"
@@ -22,6 +23,8 @@
 #include "generic_dialogs/Unit_single_dialog.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_lookup_combo.h"
+#include "list_reads.h"
+#include "server_traffic.h"
 
 namespace extraedu_test {
 namespace {
@@ -175,6 +178,42 @@ TEST_F(AeGroupsWindowTest, MembersOfDatesBeforeBetweenAndAfterTheirStayAndTheGro
     chooseOn("grid_list_students", 0, "PopupMenu2", "N5");
     ASSERT_FALSE(messages->texts().isEmpty()) << "leaving before the later record is refused";
     EXPECT_EQ(members(), 1);
+}
+
+// A date typed digit by digit into a page's date field passes through dates nobody meant
+// (20.03.2030 after its first two digits): nothing is sent and nothing shown until Enter,
+// then the page's list is read once.
+TEST_F(AeGroupsWindowTest, ADateIsReadOnceWhenTypedWhole) {
+    open();
+    const struct {
+        const char* page;
+        const char* field;
+        const char* list;
+    } pages[] = {{"Состав групп", "entry_date", "z_groups"},
+                 {"Ученический состав", "pay_precent_entry_date", "z_precent_pay"},
+                 {"Справочник цен", "group_price_entry_date", "z_group_price"}};
+    for (const auto& p : pages) {
+        SCOPED_TRACE(p.field);
+        showPage(QString::fromUtf8(p.page));
+        messages->clear();
+        auto& field = child<QDateEdit>(QString::fromLatin1(p.field));
+        ASSERT_EQ(field.date(), kDay);
+        testsupport::ListReads reads(query(p.list));
+        testsupport::ServerTraffic traffic(connection());
+        testsupport::tabInto(field);
+        for (QChar digit : QStringLiteral("20042030")) {
+            testsupport::typeDigits(field, QString(digit));
+            settle();
+            EXPECT_EQ(reads.count(), 0) << "the list read while typing";
+        }
+        EXPECT_EQ(traffic.bytes(), 0) << "something was sent while typing";
+        EXPECT_EQ(messages->texts(), QStringList{});
+        QTest::keyClick(&field, Qt::Key_Return);
+        settle();
+        EXPECT_EQ(field.date(), QDate(2030, 4, 20));
+        EXPECT_EQ(reads.count(), 1) << "the list is read once";
+        EXPECT_EQ(messages->texts(), QStringList{});
+    }
 }
 
 TEST_F(AeGroupsWindowTest, PercentagesAreStoredAsWholeNumbersAndPricesOnTheirDates) {

@@ -3,7 +3,8 @@
 // server's amounts (hours x the price on the document's date x the percentage), posting
 // writes the ledger once ("Документ уже был проведен ранее." the second time), a posted list
 // refuses edits, undo, delete refused while the list has lines, delete and restore of an
-// empty one. The work is committed as in the program; the books reconcile at the end.
+// empty one. The work is committed as in the program; the books reconcile at the end. A
+// long pupil's name is shown whole in the lines.
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,43 @@ TEST_F(AePayListWindowTest, APeriodWithoutDocumentsAnsweredNoGoesBackToThePeriod
     EXPECT_EQ(sql(QStringLiteral("select note from doc_ae_group_pay where doc_no = %1").arg(docOf(music_))),
               QStringLiteral("Занятия по вторникам"));
     EXPECT_EQ(query("z_ae_journal").field(QStringLiteral("x_note")).asString(), QStringLiteral("Занятия по вторникам"));
+}
+
+// A pupil's full name longer than 32 characters is shown whole in the document's lines: the
+// cell holds all of it and the column is as wide as its text. On the school's session, rolled
+// back.
+class AeDocumentLinesTest : public ExtraEduWindowTest {};
+
+TEST_F(AeDocumentLinesTest, ALongNameIsShownWhole) {
+    signInSchool(Work::RolledBack);
+    const QString longest = sql(QStringLiteral(
+        "select account_id || '|' || full_name from (select h.account_id, trim(h.last_name) || "
+        "coalesce(' ' || nullif(trim(h.first_name), ''), '') || coalesce(' ' || nullif(trim(h.middle_name), ''), '') as full_name "
+        "from public.human h join human_available a on a.account_id = h.account_id where a.attr = 0 and h.is_locked = 0) p "
+        "order by length(full_name) desc, account_id limit 1"));
+    const QString account = longest.section(u'|', 0, 0);
+    const QString name = longest.section(u'|', 1);
+    ASSERT_GT(name.size(), 32) << name.toStdString();
+    const QString group = sql(QStringLiteral("select add_new_ae_group_v2('2030-01-10', 'ТЕСТ ДО Имена', null)"));
+    sql(QStringLiteral("select update_ae_group_price(%1, '2030-03-01', 100), add_people_in_group('2030-02-01', %1, %2)")
+            .arg(group, account));
+    openAfterFixture();
+    showPage(QStringLiteral("Ведомость оплаты"));
+    child<QLineEdit>(QStringLiteral("ed_year")).setText(QStringLiteral("2030"));
+    child<api::DbLookupCombo>(QStringLiteral("db_months")).setKeyValue(3);
+    messages->answer(true);
+    click(QStringLiteral("Button1"));
+    const int document = rowOf("grid_ae_journal", "x_group_id", group);
+    ASSERT_GE(document, 0);
+    testsupport::doubleClickCell(grid("grid_ae_journal"), cell("grid_ae_journal", document, "x_ae_group_name"));
+    settle();
+
+    const int line = rowOf("grid_ae_pay_sp", "x_account_id", account);
+    ASSERT_GE(line, 0);
+    api::DbGrid& lines = grid("grid_ae_pay_sp");
+    const QString shown = cell("grid_ae_pay_sp", line, "x_full_name").data().toString();
+    EXPECT_EQ(shown, name);
+    EXPECT_GE(lines.columnWidth(lines.columnOf(QStringLiteral("x_full_name"))), lines.fontMetrics().horizontalAdvance(shown));
 }
 
 // The documents page opened before the journal's page: it reads the journal of the working

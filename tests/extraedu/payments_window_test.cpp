@@ -209,7 +209,7 @@ TEST_F(AePaymentsWindowTest, ARefundPostedAgainIsCheckedAgainstTheBalance) {
         testsupport::click(d, QStringLiteral("btn_accept"));
     });
     chooseOn("grid_payments", rowOf("grid_payments", "seq_no", first), "Popup_payments", "N19");
-    EXPECT_TRUE(messages->texts().join(u'|').contains(QStringLiteral("вернуть %1 руб. нельзя").arg(whole)))
+    EXPECT_TRUE(messages->texts().join(u'|').contains(QStringLiteral("вернуть %1 руб. нельзя").arg(QString(whole).replace(u'.', u','))))
         << messages->texts().join(u'|').toStdString();
     EXPECT_EQ(movements(), QStringLiteral("444.50/%1/4 -%2/888/0 -%2/888/4").arg(kTerminal).arg(whole));
     EXPECT_NEAR(balance(), 0, 0.001);

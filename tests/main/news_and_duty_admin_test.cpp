@@ -130,16 +130,13 @@ TEST_F(NewsAlertTest, AdministratorWithOnlySchoolNewsUnreadSeesNothing) {
     EXPECT_EQ(any.runs, 0) << "school news never reach the administrator";
 }
 
-// The staff workstation's button (tool button 6, "analyst") as the staff account and the
-// administrator; the workstation's package is left out, so the click ends with its message
-// after the choice of the duty administrator.
+// The staff workstation's button (tool button 6, "analyst") as the staff account, the only
+// login it is offered to; the workstation's package is left out, so the click ends with its
+// message after the choice of the duty administrator.
 class DutyAdminTest : public MainProgramTest {
 protected:
     DutyAdminTest() : MainProgramTest(QStringLiteral("dorv")) {
         QFile::remove(folder.file(QStringLiteral("lib/pkg_staffdesk.so")));
-        // the administrator's button too (the demo gives admin no staff workstation)
-        testsupport::superuserExec(QStringLiteral(
-            "insert into admin.user_rights values ('admin', 6, 1) on conflict (user_name, module_indx) do update set value = 1"));
         testsupport::superuserExec(QStringLiteral(
             "insert into dorv.ref_admin_desk_men (full_name, pasport_ser, pasport_num, date_released, org_released, "
             "is_blocked) values "
@@ -149,7 +146,6 @@ protected:
     }
     ~DutyAdminTest() override {
         testsupport::superuserExec(QStringLiteral("delete from dorv.ref_admin_desk_men where full_name like 'Ааа Тестовый%'"));
-        testsupport::superuserExec(QStringLiteral("delete from admin.user_rights where user_name = 'admin' and module_indx = 6"));
     }
     void clickStaffWorkstation(Tmain_form& main) {
         clickToolButton(main, QStringLiteral("analyst"));
@@ -188,18 +184,18 @@ TEST_F(DutyAdminTest, ClosingTheDialogByItsCloseBoxChoosesTheHighlightedRow) {
     EXPECT_EQ(main.desk_admin_org_released, QStringLiteral("ОВД Первый"));
 }
 
-TEST_F(DutyAdminTest, StaffWorkstationButtonAsksOnlyTheStaffAccount) {
-    for (const QString& login : {QStringLiteral("dorv"), QStringLiteral("admin")}) {
-        SCOPED_TRACE(login.toStdString());
-        Tmain_form main;
-        signIn(main, login);
-        showSignedIn(main);
-        ModalDriver<Tfrm_desk_men> choose(
-            [](Tfrm_desk_men* dialog) { testsupport::click(*dialog, QStringLiteral("btn_select_adm")); });
-        clickStaffWorkstation(main);
-        EXPECT_EQ(choose.runs, login == QLatin1String("dorv") ? 1 : 0);
-        EXPECT_EQ(main.desk_admin_full_name.isEmpty(), login != QLatin1String("dorv"));
-    }
+TEST_F(DutyAdminTest, TheChoiceIsAskedAtEveryOpeningAndTheChosenRowKept) {
+    Tmain_form main;
+    signIn(main, QStringLiteral("dorv"));
+    showSignedIn(main);
+    ModalDriver<Tfrm_desk_men> choose(
+        [](Tfrm_desk_men* dialog) { testsupport::click(*dialog, QStringLiteral("btn_select_adm")); });
+    clickStaffWorkstation(main);
+    testsupport::chooseFromMenuBar(main, QStringLiteral("modules"), QStringLiteral("N10"));  // "Рабочее место сотрудника КШП"
+    ASSERT_EQ(messages->shown().size(), 1) << messages->texts().join(u'\n').toStdString();
+    messages->clear();
+    EXPECT_EQ(choose.runs, 2);
+    EXPECT_FALSE(main.desk_admin_full_name.isEmpty());
 }
 
 }  // namespace

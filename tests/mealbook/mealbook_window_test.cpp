@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -191,6 +192,29 @@ protected:
     }
     QString rationOf(int account) {
         return serverText(QStringLiteral("select daily_ration from pay_list_sp where account_id = %1 and entry_date = :day").arg(account));
+    }
+    // "account=balance" of every line of the class shown, by account, as the "Баланс" cells
+    // hold them (without moving the list's cursor).
+    QString shownBalances() {
+        db::Query& q = payList();
+        const int account = q.fieldIndex(QStringLiteral("account_id"));
+        const int debt = q.fieldIndex(QStringLiteral("debt"));
+        QMap<qint64, QString> lines;
+        for (int row = 0; row < q.recordCount(); ++row)
+            lines[q.valueAt(row, account).toLongLong()] = q.isNullAt(row, debt) ? QString() : q.rawTextAt(row, debt);
+        QStringList shown;
+        for (auto it = lines.cbegin(); it != lines.cend(); ++it) shown << QStringLiteral("%1=%2").arg(it.key()).arg(it.value());
+        return shown.join(u',');
+    }
+    // The same of the accounts shown, as the server's balances hold them now.
+    QString serverBalances() {
+        QStringList accounts;
+        db::Query& q = payList();
+        const int account = q.fieldIndex(QStringLiteral("account_id"));
+        for (int row = 0; row < q.recordCount(); ++row) accounts << q.valueAt(row, account).toString();
+        return serverText(QStringLiteral(
+            "select string_agg(a || '=' || coalesce((select debt::text from public.calc_current_debt c where c.account_id = a), ''),"
+            " ',' order by a) from unnest('{%1}'::integer[]) a").arg(accounts.join(u',')));
     }
     // The first pupil of the class shown whose line has a ration with a parents' part.
     int pupilWithParentsPart() {
@@ -391,6 +415,8 @@ TEST_F(MealbookWindowTest, ARefusedDateOrALockedBuildingRefusesPostingAndRollbac
     EXPECT_EQ(status(1, today), QStringLiteral("0"));
 }
 
+// Posting and rollback read the class again at once: every "Баланс" cell is the server's
+// balance of the account, the pupil's moved by the parents' part and back, the pupil current.
 TEST_F(MealbookWindowTest, PostingMovesTheBalanceShownAndRollbackMovesItBack) {
     open(true);
     const int pupil = pupilWithParentsPart();
@@ -399,17 +425,48 @@ TEST_F(MealbookWindowTest, PostingMovesTheBalanceShownAndRollbackMovesItBack) {
     focusAttr(pupil);
     const double parentsPart = payList().field(QStringLiteral("ovz")).asFloat();
     const double before = payList().field(QStringLiteral("debt")).asFloat();
+    ASSERT_GT(parentsPart, 0);
 
-    execute("N2");
-    showClassAgain();
-    focusAttr(pupil);
-    EXPECT_NEAR(payList().field(QStringLiteral("debt")).asFloat(), before - parentsPart, 0.001);
-
-    execute("N3");
-    showClassAgain();
-    focusAttr(pupil);
-    EXPECT_NEAR(payList().field(QStringLiteral("debt")).asFloat(), before, 0.001);
+    for (const auto& [item, expected] : {std::pair{"N2", before - parentsPart}, std::pair{"N3", before}}) {
+        SCOPED_TRACE(item);
+        execute(item);
+        EXPECT_EQ(payList().field(QStringLiteral("account_id")).asInteger(), pupil) << "the same pupil stays current";
+        EXPECT_EQ(shownBalances().toStdString(), serverBalances().toStdString());
+        focusAttr(pupil);
+        EXPECT_NEAR(payList().field(QStringLiteral("debt")).asFloat(), expected, 0.001);
+    }
     EXPECT_EQ(testsupport::unreconciledBooks(), QStringList{});
+}
+
+// At 1366 x 768 the window fits the screen and the class total stays in view under the grid,
+// whatever the grid is scrolled to: the sum of the class's lines on the server.
+TEST_F(MealbookWindowTest, TheClassTotalIsInViewAt1366By768) {
+    open(true);
+    window().resize(1366, 768);
+    QApplication::processEvents();
+    EXPECT_LE(window().width(), 1366);
+    EXPECT_LE(window().height(), 768);
+    auto& grid = child<api::DbGrid>("grid_pay_list");
+    grid.scrollTo(grid.model()->index(0, 0));
+    const auto& total = child<QLabel>("lbl_class_total");
+    ASSERT_TRUE(total.isVisible());
+    const QRect shown(total.mapTo(&window(), QPoint(0, 0)), total.size());
+    EXPECT_TRUE(window().rect().contains(shown)) << "inside the window";
+    EXPECT_GE(total.width(), total.sizeHint().width()) << "not cut";
+    const QString sum = serverText(QStringLiteral(
+        "select replace(coalesce(sum(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam), 0)::numeric(12,2)::text, '.', ',')"
+        " from pay_list_sp s join pay_list p using (doc_no) where p.corpus = 1 and p.entry_date = :day and s.class = %1")
+        .arg(child<QTabBar>("food_page_class_liter").tabData(child<QTabBar>("food_page_class_liter").currentIndex()).toInt()));
+    ASSERT_NE(sum, QStringLiteral("0,00")) << "the class has priced lines";
+    EXPECT_EQ(total.text(), QStringLiteral("Итого по классу: ") + sum);
+
+    // another class: its own total
+    testsupport::clickTab(child<QTabBar>("food_page_class"), 1);
+    const QString other = serverText(QStringLiteral(
+        "select replace(coalesce(sum(s.parent + s.dorv + s.privilege + s.subsidy + s.ovz + s.staff + s.junior + s.mob + s.fam), 0)::numeric(12,2)::text, '.', ',')"
+        " from pay_list_sp s join pay_list p using (doc_no) where p.corpus = 1 and p.entry_date = :day and s.class = %1")
+        .arg(child<QTabBar>("food_page_class_liter").tabData(child<QTabBar>("food_page_class_liter").currentIndex()).toInt()));
+    EXPECT_EQ(total.text(), QStringLiteral("Итого по классу: ") + other);
 }
 
 TEST_F(MealbookWindowTest, NoteIsWrittenInAnyStatusAndTheBalanceColumnFollowsTheProperty) {
@@ -434,6 +491,17 @@ TEST_F(MealbookWindowTest, JournalListsTheMonthAndOpensADocumentOfAnotherBuildin
     journalCorpus.setKeyValue(2);
     chooseTab(1);
     db::Query& log = child<db::Query>("z_pay_list_log");
+    // the month of the building's latest posted list: in the summer the working day's month
+    // has none
+    const QDate latest = QDate::fromString(
+        serverText(QStringLiteral("select max(entry_date)::text from pay_list where corpus = 2 and status = 4 and entry_date <= :day")),
+        Qt::ISODate);
+    ASSERT_TRUE(latest.isValid());
+    testsupport::chooseKeyInCombo(child<api::DbLookupCombo>("db_months"), latest.month());
+    auto& year = child<QLineEdit>("ed_year");
+    year.selectAll();
+    testsupport::type(year, QString::number(latest.year()));
+    click("Button2");
     ASSERT_GT(log.recordCount(), 0);
     EXPECT_EQ(log.field(QStringLiteral("corpus")).asInteger(), 2);
     const QDate first = log.field(QStringLiteral("entry_date")).asDate();

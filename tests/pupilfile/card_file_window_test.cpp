@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "db/background_read.h"
 #include "db/query.h"
 #include "pupil_fixture.h"
 #include "test_cluster.h"
@@ -75,6 +76,33 @@ protected:
                         q.fieldAt(r, q.fieldIndex(QStringLiteral("attr"))).asString();
         return rows;
     }
+    // The school's list once the search typed has been read (after the pause or Enter).
+    void waitForList() {
+        auto& pause = child<QTimer>(QStringLiteral("timer_stud_find"));
+        auto& reader = child<db::BackgroundRead>(QStringLiteral("read_people_list"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !pause.isActive() && !reader.busy(); })) << "the search never ended";
+    }
+    // How often the school's list is read from now on.
+    std::shared_ptr<int> countListReads() {
+        auto reads = std::make_shared<int>(0);
+        auto& list = child<db::Query>(QStringLiteral("z_people_list"));
+        QObject::connect(&list, &db::Query::stateChanged, &list, [reads, &list] {
+            if (list.state() == db::Query::State::Browse) ++*reads;
+        });
+        return reads;
+    }
+    // The surnames the school's list holds for a search text, as the server finds them.
+    QStringList surnamesBeginning(const QString& text) {
+        return column(QStringLiteral("select h.last_name from human_available a join public.human h using (account_id) "
+                                     "where h.is_locked = 0 and lower(h.last_name) like '%1%' order by h.last_name")
+                          .arg(text));
+    }
+    QStringList listedSurnames() {
+        auto& list = child<db::Query>(QStringLiteral("z_people_list"));
+        QStringList surnames;
+        for (int r = 0; r < list.recordCount(); ++r) surnames << list.fieldAt(r, 1).asString();
+        return surnames;
+    }
     QStringList enabledAddButtons() {
         QStringList on;
         for (const char* name : {"btn_imprt_new", "btn_imprt_partical_new", "btn_double"})
@@ -97,12 +125,49 @@ TEST_F(CardFileWindowTest, OpensOnTheSchoolsCardFileWithTheTrackingStateAndSearc
     const QString surname = scalar(QStringLiteral(
         "select h.last_name from human_available a join public.human h using (account_id) order by h.account_id limit 1"));
     typeInto(QStringLiteral("ed_stud_find"), surname.left(3).toLower());
+    waitForList();
     ASSERT_GT(list.recordCount(), 0);
     for (int r = 0; r < list.recordCount(); ++r)
         EXPECT_TRUE(list.fieldAt(r, 1).asString().startsWith(surname.left(3))) << list.fieldAt(r, 1).asString().toStdString();
     EXPECT_EQ(QString::number(list.recordCount()), scalar(QStringLiteral(
         "select count(*) from human_available a join public.human h using (account_id) where h.is_locked = 0 "
         "and lower(h.last_name) like lower('%1%')").arg(surname.left(3))));
+}
+
+// The search box reads the list once typing pauses, not at every key, or at once on Enter;
+// the window takes keys while a search is under way, and a search overtaken by more typing
+// never shows its rows.
+TEST_F(CardFileWindowTest, TheSurnameSearchReadsTheListOncePerPauseOrAtEnter) {
+    superuserExec(QStringLiteral("insert into school_001.human_available (account_id, attr) values (990200001, 0), (990200003, 0)"));
+    open();
+    auto& box = child<QLineEdit>(QStringLiteral("ed_stud_find"));
+    auto& pause = child<QTimer>(QStringLiteral("timer_stud_find"));
+    auto& reader = child<db::BackgroundRead>(QStringLiteral("read_people_list"));
+    box.setFocus();
+
+    auto reads = countListReads();
+    testsupport::type(box, QStringLiteral("проб"));
+    EXPECT_EQ(*reads, 0) << "no read while typing";
+    EXPECT_TRUE(pause.isActive());
+    waitForList();
+    EXPECT_EQ(*reads, 1) << "one read for four letters";
+    EXPECT_EQ(listedSurnames(), surnamesBeginning(QStringLiteral("проб")));
+    EXPECT_TRUE(listedSurnames().contains(QStringLiteral("Пробный")));
+
+    box.clear();
+    reads = countListReads();
+    testsupport::type(box, QStringLiteral("дв"));
+    QTest::keyClick(&box, Qt::Key_Return);
+    EXPECT_FALSE(pause.isActive()) << "Enter searches without the pause";
+    EXPECT_TRUE(reader.busy());
+    testsupport::type(box, QStringLiteral("о"));  // typed while the search for "дв" is under way
+    EXPECT_EQ(box.text(), QStringLiteral("дво"));
+    EXPECT_FALSE(reader.busy()) << "the search for the older text is dropped";
+    QTest::keyClick(&box, Qt::Key_Return);
+    waitForList();
+    EXPECT_EQ(*reads, 1) << "only the rows of the last text are shown";
+    EXPECT_EQ(listedSurnames(), surnamesBeginning(QStringLiteral("дво")));
+    EXPECT_TRUE(listedSurnames().contains(QStringLiteral("Двойной")));
 }
 
 TEST_F(CardFileWindowTest, RestoringTrackingFromTheListsMenuTracksThePupilAgain) {

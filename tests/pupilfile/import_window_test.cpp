@@ -9,6 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <variant>
@@ -140,11 +142,11 @@ TEST_F(ImportWindowTest, FaultyFilesAreRefusedBeforeAnythingIsLoaded) {
     const QList<Case> cases = {
         {"a Latin letter in a surname",
          workbook({{"Новиков", "Олег", "Ильич", ymd(2016, 3, 4)}, {"Hовиков", "Олег", "Ильич", ymd(2016, 3, 4)}}),
-         {QStringLiteral("В поле фамилия обнаружены недопустимые символы.") + disputed + tail}},
+         {QStringLiteral("В поле фамилия обнаружены недопустимые символы. (строка 2: «Hовиков»)") + disputed + tail}},
         {"a hyphen in a surname", workbook({{"Новиков-Прибой", "Олег", "Ильич", ymd(2016, 3, 4)}}),
-         {QStringLiteral("В поле фамилия обнаружены недопустимые символы.") + disputed + tail}},
+         {QStringLiteral("В поле фамилия обнаружены недопустимые символы. (строка 1: «Новиков-Прибой»)") + disputed + tail}},
         {"a digit in a patronymic", workbook({{"Новиков", "Олег", "Ильич2", ymd(2016, 3, 4)}}),
-         {QStringLiteral("В поле отчество обнаружены недопустимые символы.") + disputed + tail}},
+         {QStringLiteral("В поле отчество обнаружены недопустимые символы. (строка 1: «Ильич2»)") + disputed + tail}},
         {"birth dates of today and later, all counted",
          workbook({{"Новиков", "Олег", "Ильич", ymd(2026, 11, 2)}, {"Новиков", "Иван", "Ильич", ymd(2016, 3, 4)},
                    {"Новиков", "Лев", "Ильич", ymd(2027, 1, 1)}}),
@@ -169,6 +171,111 @@ TEST_F(ImportWindowTest, FaultyFilesAreRefusedBeforeAnythingIsLoaded) {
     messages->answerFile(QString());  // the file dialog cancelled
     click(QStringLiteral("btn_import"));
     EXPECT_TRUE(messages->shown().isEmpty());
+}
+
+// Every faulty name of a file is found before it is refused: the message names the rows and
+// texts of each field (five at most, then how many there are), the memo lists them all, and a
+// faulty name hides no later one of another field.
+TEST_F(ImportWindowTest, TheRefusalOfFaultyNamesNamesTheirRowsAndTexts) {
+    openImport();
+    QList<Row> rows = {{"Новиков", "Олег", "Ильич", ymd(2016, 3, 4)},
+                       {"Новиков", "Oлег", "Ильич", ymd(2016, 3, 4)},   // a Latin O
+                       {"Hовиков", "Oлег", "Ильич2", ymd(2016, 3, 4)}};  // the surname is named, not the rest
+    for (int i = 0; i < 6; ++i) rows << Row{"Smith", "Олег", "Ильич", ymd(2016, 3, 4)};
+    rows << Row{"Новиков", "Олег", "Ильич.", ymd(2016, 3, 4)};
+    load(workbook(rows));
+    const QString disputed = QStringLiteral("\nДля импорта по спорным сведеньям свяжитесь с работником комбината по телефону ");
+    EXPECT_EQ(messages->texts(),
+              QStringList{QStringLiteral("В поле фамилия обнаружены недопустимые символы. (строка 3: «Hовиков»; строка 4: «Smith»; "
+                                         "строка 5: «Smith»; строка 6: «Smith»; строка 7: «Smith»; всего строк: 7)\n"
+                                         "В поле имя обнаружены недопустимые символы. (строка 2: «Oлег»)\n"
+                                         "В поле отчество обнаружены недопустимые символы. (строка 10: «Ильич.»)") +
+                          disputed + contactTail()});
+    const QStringList memo = child<QPlainTextEdit>(QStringLiteral("log")).toPlainText().split(u'\n');
+    EXPECT_EQ(memo.value(0), QStringLiteral("Строка 2: в поле имя «Oлег»"));
+    EXPECT_EQ(memo.value(1), QStringLiteral("Строка 3: в поле фамилия «Hовиков»"));
+    EXPECT_EQ(memo.filter(QStringLiteral("в поле фамилия «Smith»")).size(), 6);
+    EXPECT_EQ(memo.value(8), QStringLiteral("Строка 10: в поле отчество «Ильич.»"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from human_tmp")), QStringLiteral("0"));
+}
+
+// A refused file leaves nothing of the file before it: its rows neither on screen nor in the
+// work table (a list by flag finds none), "Импорт" and "Совпадающие" off, the progress bar back
+// at its start. A corrected file then loads as usual.
+TEST_F(ImportWindowTest, ARefusedFileLeavesNothingOfTheFileBefore) {
+    openImport();
+    const QList<Row> good = {{"Новосёлов", "Артём", "Ильич", ymd(2016, 3, 4)},
+                             {"Импортов", "Глеб", "Петрович", ymd(2013, 9, 9)}};
+    load(workbook(good));
+    click(QStringLiteral("btn_analyze"));
+    auto& list = child<db::Query>(QStringLiteral("z_list_people"));
+    ASSERT_EQ(list.recordCount(), 1) << "the new pupil shown";
+    ASSERT_TRUE(child<QWidget>(QStringLiteral("btn_load")).isEnabled());
+    ASSERT_TRUE(child<QWidget>(QStringLiteral("SpeedButton2")).isEnabled());
+
+    const QString faulty = workbook({{"Новиков", "Олег", "Ильич", ymd(2016, 3, 4)}, {"Новиков", "Олег", "Ильич", ymd(2016, 3, 4)},
+                                     {"Новиков", "Олег", "Ильич", ymd(2016, 3, 4)}, {"Новиков", "Олег", "Ильич", ymd(2016, 3, 4)},
+                                     {"Hовиков", "Олег", "Ильич", ymd(2016, 3, 4)}});
+    const QString future = workbook({{"Новиков", "Олег", "Ильич", ymd(2027, 3, 4)}});
+    const QString header = workbook({{"Фамилия", "Имя", "Отчество", {}, "Дата рождения"}});
+    for (const QString& refused : {faulty, future, header}) {
+        SCOPED_TRACE(refused.toStdString());
+        load(workbook(good));
+        click(QStringLiteral("btn_analyze"));
+        messages->clear();
+        load(refused);
+        EXPECT_EQ(messages->texts().size(), 1) << messages->texts().join(u'\n').toStdString();
+        EXPECT_EQ(list.recordCount(), 0) << "the grid is empty";
+        EXPECT_FALSE(child<QWidget>(QStringLiteral("btn_load")).isEnabled());
+        EXPECT_FALSE(child<QWidget>(QStringLiteral("SpeedButton2")).isEnabled());
+        const auto& bar = child<QProgressBar>(QStringLiteral("progress"));
+        EXPECT_EQ(bar.value(), bar.minimum());
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from human_tmp")), QStringLiteral("0"));
+        click(QStringLiteral("SpeedButton1"));  // "Новые"
+        EXPECT_EQ(list.recordCount(), 0) << "no list by flag brings the earlier file back";
+    }
+
+    messages->clear();
+    load(workbook({{"Новиков", "Олег", "Ильич", ymd(2016, 3, 4)}}));
+    EXPECT_EQ(messages->texts(), QStringList{QStringLiteral("Импорт завершен")});
+    EXPECT_EQ(flags(), QStringLiteral("1:Новиков:1"));
+}
+
+// "Совпадающие" lists the partial matches (the same name, another birth date) once the
+// analysis has counted some, and stays off when there are none.
+TEST_F(ImportWindowTest, ThePartialMatchesAreListedWhenThereAreSome) {
+    openImport();
+    struct Case {
+        const char* what;
+        QList<Row> rows;
+        QStringList partial;  // the surnames "Совпадающие" lists; none: the button stays off
+    };
+    const QList<Case> cases = {
+        {"a namesake of another birth date",
+         {{"Новосёлов", "Артём", "Ильич", ymd(2016, 3, 4)}, {"Импортов", "Глеб", "Петрович", ymd(2013, 9, 9)}},
+         {QStringLiteral("Импортов")}},
+        {"new pupils and a full match only",
+         {{"Новосёлов", "Артём", "Ильич", ymd(2016, 3, 4)}, {"Импортов", "Глеб", "Петрович", ymd(2015, 2, 1)}},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(workbook(c.rows));
+        click(QStringLiteral("btn_analyze"));
+        auto& partial = child<QWidget>(QStringLiteral("SpeedButton2"));
+        EXPECT_EQ(partial.isEnabled(), !c.partial.isEmpty());
+        if (c.partial.isEmpty()) continue;
+        click(QStringLiteral("SpeedButton2"));
+        auto& list = child<db::Query>(QStringLiteral("z_list_people"));
+        QStringList shown;
+        for (int r = 0; r < list.recordCount(); ++r)
+            shown << list.fieldAt(r, list.fieldIndex(QStringLiteral("last_name"))).asString() + u':' +
+                         list.fieldAt(r, list.fieldIndex(QStringLiteral("attr"))).asString();
+        QStringList expected;
+        for (const QString& surname : c.partial) expected << surname + QStringLiteral(":2");
+        EXPECT_EQ(shown, expected);
+        EXPECT_TRUE(child<QWidget>(QStringLiteral("btn_load")).isEnabled());
+    }
 }
 
 // A legacy .xls is read by the program's own reader as well; a password-protected one is

@@ -1,7 +1,7 @@
 // The movement history and the class movement dialogs of api, created by class name as a
 // school's login in a rolled-back session: the date check of the confirmations, the class
-// choice of a building without classes, the lock reason box of the pupil's card, and the
-// refusal to cancel another school's document.
+// choice of a building without classes, the lock reason box of the pupil's card, the
+// history's school names shown whole, and the refusal to cancel another school's document.
 
 #include <gtest/gtest.h>
 
@@ -105,6 +105,24 @@ TEST_F(PupilMovementDialogsTest, TheLockReasonIsOpenOnlyWhileTheBoxDiffersFromTh
         QTest::mouseClick(dialog->check_blocked, Qt::LeftButton, {}, QPoint(5, dialog->check_blocked->height() / 2));
         EXPECT_FALSE(dialog->edit_reason_lock->isEnabled());
     }
+}
+
+// The school's name, longer than 32 characters, is shown whole: the cell holds all of it and
+// the column is as wide as its text.
+TEST_F(PupilMovementDialogsTest, TheHistoryShowsTheSchoolsNameWhole) {
+    signIn(QStringLiteral("school_001"));
+    const QString name = scalar(QStringLiteral("select name from public.ref_edu_org where org_id = 'school_001'"));
+    ASSERT_GT(name.size(), 32);
+    auto dialog = createRegistered<api::Tfrm_history_move>(QStringLiteral("Tfrm_history_move"));
+    dialog->get_history_move(*dialog->z_history, 100000004);
+    dialog->show();
+    QCoreApplication::processEvents();  // the grid fits its columns once the set-up is over
+    ASSERT_GT(dialog->z_history->recordCount(), 0);
+    api::DbGrid& grid = *dialog->grid_history;
+    const int column = grid.columnOf(QStringLiteral("x_edu_org"));
+    const QString shown = grid.model()->index(0, column).data().toString();
+    EXPECT_EQ(shown, name);
+    EXPECT_GE(grid.columnWidth(column), grid.fontMetrics().horizontalAdvance(shown));
 }
 
 // school_002 looks at a pupil it shares with school_001: school_001's documents are listed

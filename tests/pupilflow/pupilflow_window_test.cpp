@@ -1,21 +1,26 @@
 // The pupil movement window loaded from its plug-in as the school's login, on a pinned day
 // after every demo roll change (the small demo roll of school_001: 1А and 5Б of building 1
 // since 01.09.2023): classes on a date, forming and dissolving a class, enrolling, moving
-// and taking out pupils with the confirmation dialogs, the history with the cancellation of
-// a document, and the meal accounting's pay lists following the roll. Everything is done as
+// and taking out pupils with the confirmation dialogs (the window's date offered), the
+// history with the cancellation of a document after a question, the meal accounting's pay
+// lists following the roll, and the date field read once a date is chosen (typed whole, or
+// a day of its calendar, which opens whole at the screen's edge). Everything is done as
 // the user does it: tabs and rows clicked, menus opened and their items chosen, the dialogs
 // that come up filled in and confirmed; the session is rolled back at the end.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFileInfo>
 #include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -40,12 +45,16 @@
 #include "today.h"
 #include "user_actions.h"
 #include "widgets/db_grid.h"
+#include "list_reads.h"
+#include "server_traffic.h"
 
 namespace {
 
 const QDate kDay(2031, 3, 3);   // a Monday; the moves below are dated the day after
 const int kPupil = 100000004;   // Абрамова Яна, 5Б (class 2) since 01.09.2023
 const int kClass5B = 2;
+const QString kNoClassesOnDate =
+    QStringLiteral("Не удалось найти информацию о имеющихся классах в школе. Выберите другую дату и повторите попытку.");
 
 // The modal dialogs a user action brings up, answered in order: each step acts on the
 // dialog of its class once it is the active modal window.
@@ -245,22 +254,34 @@ TEST_F(PupilflowWindowTest, AMoveMovesThePayListsFromItsDayAndItsCancellationMov
     EXPECT_EQ(payListClasses(kPupil, kDay.addDays(3)), QStringList{newClass});
 
     // the history from the class list (the window still shows 03.03, she is in 5Б on it):
-    // the move is the latest document; "Удалить документ" cancels it and the dialog closes
+    // the move is the latest document; "Удалить документ" asks first: "Нет" leaves it and the
+    // dialog open, "Да" cancels it, says so and closes the dialog
     messages->clear();
+    const QString moveStatus = QStringLiteral("select status from doc_move where doc_class = 3 and account_id = %1").arg(kPupil);
     ModalScript history;
     history.then<api::Tfrm_history_move>([&](api::Tfrm_history_move& d) {
         EXPECT_EQ(d.windowTitle(), QStringLiteral("История движения"));
         const int row = rowOf(*d.z_history, QStringLiteral("x_doc_class_id"), QStringLiteral("3"));
         ASSERT_GE(row, 0) << "the move is in the history";
         EXPECT_EQ(d.z_history->fieldAt(row, d.z_history->fieldIndex(QStringLiteral("x_class"))).asString(), QStringLiteral("5Ю"));
-        testsupport::contextClick(*d.grid_history, d.grid_history->model()->index(row, 0));
-        testsupport::choose(*d.popup_actions, QStringLiteral("del_doc"));
+        for (bool yes : {false, true}) {
+            messages->answer(yes);
+            testsupport::contextClick(*d.grid_history, d.grid_history->model()->index(row, 0));
+            testsupport::choose(*d.popup_actions, QStringLiteral("del_doc"));
+            if (yes) break;
+            EXPECT_TRUE(d.isVisible()) << "\"Нет\" keeps the dialog";
+            EXPECT_EQ(scalar(moveStatus), QStringLiteral("4")) << "\"Нет\" cancels nothing";
+        }
     });
     onPupil(membersGrid(), members(), kPupil, "popup_people", "N5");
     ASSERT_EQ(history.done(), 1u);
-    EXPECT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();
-    EXPECT_EQ(scalar(QStringLiteral("select status from doc_move where doc_class = 3 and account_id = %1").arg(kPupil)),
-              QStringLiteral("3"));
+    const QString question =
+        QStringLiteral("Удалить документ \"Перевод\" от 04.03.2031? Движение учащегося по этому документу будет отменено.");
+    EXPECT_EQ(messages->texts(), (QStringList{question, question, QStringLiteral("Документ удален")}));
+    ASSERT_EQ(messages->shown().size(), 3);
+    EXPECT_TRUE(messages->shown()[0].isQuestion && messages->shown()[1].isQuestion);
+    EXPECT_FALSE(messages->shown()[2].isQuestion);
+    EXPECT_EQ(scalar(moveStatus), QStringLiteral("3"));
     EXPECT_EQ(payListClasses(kPupil, kDay.addDays(1)), QStringList{QString::number(kClass5B)});
     EXPECT_EQ(payListClasses(kPupil, kDay.addDays(3)), QStringList{QString::number(kClass5B)});
 }
@@ -354,14 +375,129 @@ TEST_F(PupilflowWindowTest, EnrolAndTakeOutThroughTheConfirmationDialog) {
     EXPECT_GE(rowOf(people(), QStringLiteral("account_id"), 100000006), 0);
 }
 
-// A date without classes is refused and the previous date comes back.
-TEST_F(PupilflowWindowTest, ADateWithoutClassesIsRefusedAndThePreviousDateComesBack) {
+// A date typed digit by digit passes through dates nobody meant (04.03.2031 after its
+// first two digits): nothing is sent and nothing shown until Enter; then the classes are read
+// once, or a date without classes is refused with its message and the previous date comes
+// back.
+TEST_F(PupilflowWindowTest, ATypedDateIsReadOnceWhenItIsWhole) {
     open();
-    child<QDateEdit>("entry_calendar").setDate(QDate(2020, 1, 10));
-    EXPECT_EQ(messages->lastText(),
-              QStringLiteral("Не удалось найти информацию о имеющихся классах в школе. Выберите другую дату и повторите попытку."));
-    EXPECT_EQ(child<QDateEdit>("entry_calendar").date(), kDay);
-    EXPECT_GT(parallels().count(), 0);
+    auto& field = child<QDateEdit>("entry_calendar");
+    const struct {
+        QString digits;
+        QDate typed;
+        QStringList shown;
+        bool refused;
+    } cases[] = {{QStringLiteral("04032031"), QDate(2031, 3, 4), {}, false},
+                 {QStringLiteral("10012020"), QDate(2020, 1, 10), {kNoClassesOnDate}, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.digits.toStdString());
+        messages->clear();
+        const QDate before = field.date();
+        testsupport::ListReads reads(members());
+        testsupport::ServerTraffic traffic(connection());
+        testsupport::tabInto(field);
+        for (QChar digit : c.digits) {
+            testsupport::typeDigits(field, QString(digit));
+            EXPECT_TRUE(messages->shown().isEmpty()) << "a message while typing: " << messages->lastText().toStdString();
+            EXPECT_EQ(reads.count(), 0) << "the class read while typing";
+        }
+        EXPECT_EQ(traffic.bytes(), 0) << "something was sent while typing";
+        EXPECT_EQ(field.date(), c.typed);
+        QTest::keyClick(&field, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(messages->texts(), c.shown);
+        EXPECT_EQ(reads.count(), 1) << "the class is read once";
+        EXPECT_EQ(field.date(), c.refused ? before : c.typed);
+        EXPECT_GT(parallels().count(), 0);
+    }
+}
+
+// The calendar at the screen's right edge opens whole inside the screen (with the program's
+// Russian month names, wider than the calendar says before it shows); closed with Escape it
+// reads nothing, a day chosen in it is read once.
+TEST_F(PupilflowWindowTest, TheCalendarOpensWholeAtTheScreensEdgeAndReadsTheDayChosen) {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    struct Restore {
+        QLocale locale;
+        ~Restore() { QLocale::setDefault(locale); }
+    } restore{previous};
+    open();
+    auto& field = child<QDateEdit>("entry_calendar");
+    const QRect screen = field.screen()->availableGeometry();
+    window().move(window().pos() + QPoint(screen.right() - field.mapToGlobal(QPoint(field.width() - 1, 0)).x(), 0));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(field.mapToGlobal(QPoint(field.width() - 1, 0)).x(), screen.right()) << "the field at the screen's edge";
+
+    testsupport::ServerTraffic traffic(connection());
+    testsupport::ListReads reads(members());
+    for (bool choose : {false, true}) {
+        SCOPED_TRACE(choose ? "a day chosen" : "Escape");
+        QCalendarWidget& calendar = testsupport::openCalendar(field);
+        const QRect shown = calendar.window()->geometry();
+        EXPECT_TRUE(screen.contains(shown)) << "the calendar at " << shown.x() << "," << shown.y() << " " << shown.width()
+                                            << "x" << shown.height() << " leaves the screen of " << screen.width() << "x"
+                                            << screen.height();
+        auto* days = calendar.findChild<QAbstractItemView*>();
+        ASSERT_NE(days, nullptr);
+        if (choose) {
+            QTest::keyClick(days, Qt::Key_Right);
+            QTest::keyClick(days, Qt::Key_Return);
+        } else {
+            QTest::keyClick(days, Qt::Key_Escape);
+        }
+        QCoreApplication::processEvents();
+        ASSERT_FALSE(calendar.isVisible());
+        if (!choose) {
+            EXPECT_EQ(field.date(), kDay);
+            EXPECT_EQ(reads.count(), 0);
+            EXPECT_EQ(traffic.bytes(), 0) << "Escape sent something";
+        }
+    }
+    EXPECT_EQ(field.date(), kDay.addDays(1));
+    EXPECT_EQ(reads.count(), 1);
+    EXPECT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();
+}
+
+// The dated confirmations offer the window's date: accepted as offered, the move and the
+// enrolment are dated so.
+TEST_F(PupilflowWindowTest, TheMoveAndTheEnrolmentOfferTheWindowsDate) {
+    open();
+    const QDate day(2031, 3, 5);
+    testsupport::enterDate(child<QDateEdit>("entry_calendar"), day);
+    ASSERT_TRUE(messages->shown().isEmpty()) << messages->texts().join(u'\n').toStdString();
+    chooseClass(QStringLiteral("5"), kClass5B);
+    ModalScript move;
+    move.then<api::Tfrm_ch_move>([&](api::Tfrm_ch_move& d) {
+            const int row = rowOf(*d.z_move_paralel, QStringLiteral("class_name"), QStringLiteral("1 1А"));
+            ASSERT_GE(row, 0);
+            testsupport::clickCell(*d.grid_paralel,
+                                   d.grid_paralel->model()->index(row, d.grid_paralel->columnOf(QStringLiteral("class_name"))));
+            testsupport::click(d, QStringLiteral("btn_go"));
+        })
+        .then<api::Tfrm_confirm_move>([&](api::Tfrm_confirm_move& d) {
+            EXPECT_EQ(d.date_enrol->text(), QStringLiteral("05.03.2031"));
+            testsupport::click(d, QStringLiteral("btn_go"));
+        });
+    onPupil(membersGrid(), members(), kPupil, "popup_people", "MoveItem");
+    ASSERT_EQ(move.done(), 2u);
+    EXPECT_EQ(messages->lastText(), QStringLiteral("Учащийся успешно переведен в указанный класс "));
+    EXPECT_EQ(scalar(QStringLiteral("select to_char(entry_date, 'DD.MM.YYYY') from doc_move "
+                                    "where doc_class = 3 and status = 4 and account_id = %1")
+                         .arg(kPupil)),
+              QStringLiteral("05.03.2031"));
+
+    ModalScript enrol;
+    enrol.then<api::Tfrm_confirm_enrol>([&](api::Tfrm_confirm_enrol& d) {
+        EXPECT_EQ(d.date_enrol->text(), QStringLiteral("05.03.2031"));
+        testsupport::click(d, QStringLiteral("btn_go"));
+    });
+    onPupil(peopleGrid(), people(), 100000006, "popup_add_people", "P1");
+    ASSERT_EQ(enrol.done(), 1u);
+    EXPECT_EQ(messages->lastText(), QStringLiteral("Учащийся успешно зачислен "));
+    EXPECT_EQ(scalar(QStringLiteral("select to_char(max(entry_date), 'DD.MM.YYYY') from doc_move "
+                                    "where doc_class = 1 and status = 4 and account_id = 100000006")),
+              QStringLiteral("05.03.2031"));
 }
 
 }  // namespace

@@ -172,19 +172,16 @@ protected:
 TEST_F(ReportWindowTest, ExportButtonRefusesBeforeAnyTransfer) {
     struct Case {
         const char* what;
-        bool spreadsheet;
         int rows;  // -1: z_report not opened
         QString message;
     };
     const Case cases[] = {
-        {"no spreadsheet application", false, 3, msg::kNoSpreadsheet},
-        {"no data fetched yet", true, -1, msg::kGetDataFirst},
-        {"empty list", true, 0, msg::kEmptyList},
-        {"more than 65500 rows", true, 65501, msg::kTooManyRows},
+        {"no data fetched yet", -1, msg::kGetDataFirst},
+        {"empty list", 0, msg::kEmptyList},
+        {"more than 65500 rows", 65501, msg::kTooManyRows},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        desktop().spreadsheetApplication = c.spreadsheet;
         window_->z_report->close();
         if (c.rows >= 0) fillReport(c.rows);
         messages().clear();

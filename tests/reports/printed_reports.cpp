@@ -238,4 +238,181 @@ std::vector<std::string> PrintedReport::brokenCaptions() const {
     return out;
 }
 
+namespace {
+
+struct CellStyle {
+    std::string format = "General";
+    bool wrap = false;
+    double scale = 1;
+};
+
+// Number format, wrapping and font of every cell style (cellXfs).
+std::vector<CellStyle> formStyles(const std::string& path) {
+    const auto formats = cellStyles(path);
+    const auto styles = parse(path, "xl/styles.xml");
+    std::vector<double> fonts;
+    for (auto font : styles.document_element().child("fonts").children("font")) {
+        const double size = font.child("sz") ? font.child("sz").attribute("val").as_double() : 11;
+        fonts.push_back(size / 11 * (font.child("b") ? 1.08 : 1.0));
+    }
+    std::vector<CellStyle> out;
+    size_t n = 0;
+    for (auto xf : styles.document_element().child("cellXfs").children("xf")) {
+        CellStyle style;
+        style.format = n < formats.size() ? formats[n] : std::string("General");
+        style.wrap = xf.child("alignment").attribute("wrapText").as_bool();
+        const size_t font = size_t(xf.attribute("fontId").as_int());
+        if (font < fonts.size()) style.scale = fonts[font];
+        out.push_back(style);
+        ++n;
+    }
+    return out;
+}
+
+// The pieces of a formula joined by "&" at its top level.
+std::vector<std::string> concatenated(const std::string& formula) {
+    std::vector<std::string> pieces;
+    std::string piece;
+    bool quoted = false;
+    int depth = 0;
+    for (char ch : formula) {
+        if (ch == '"') quoted = !quoted;
+        if (!quoted && ch == '(') ++depth;
+        if (!quoted && ch == ')') --depth;
+        if (!quoted && depth == 0 && ch == '&') {
+            pieces.push_back(piece);
+            piece.clear();
+        } else {
+            piece += ch;
+        }
+    }
+    pieces.push_back(piece);
+    return pieces;
+}
+
+}  // namespace
+
+PrintedForm PrintedForm::read(const std::string& path) {
+    PrintedForm form;
+    const ooxml::SheetGrid parameters = ooxml::readSheet(path, "Parametrs");
+    const ooxml::SheetGrid data = ooxml::readSheet(path, "Data");
+    const auto styles = formStyles(path);
+    const auto sheet = parse(path, "xl/worksheets/sheet2.xml");
+    const auto root = sheet.document_element();
+
+    std::map<int, double> widths;
+    std::set<int> hidden;
+    for (auto col : root.child("cols").children("col"))
+        for (int c = col.attribute("min").as_int(); c <= col.attribute("max").as_int(); ++c) {
+            widths[c] = col.attribute("width").as_double();
+            if (col.attribute("hidden").as_bool()) hidden.insert(c);
+        }
+    const auto width = [&](int c) { return hidden.count(c) ? 0.0 : widths.count(c) ? widths[c] : 8.43; };
+    std::map<std::pair<int, int>, int> mergedTo;  // the first cell of a merged range -> its last column
+    for (auto merged : root.child("mergeCells").children("mergeCell")) {
+        const std::string ref = merged.attribute("ref").value();
+        ooxml::CellRef first, last;
+        const auto colon = ref.find(':');
+        if (colon == std::string::npos || !ooxml::parseCellName(ref.substr(0, colon), first) ||
+            !ooxml::parseCellName(ref.substr(colon + 1), last))
+            continue;
+        mergedTo[{first.row, first.column}] = last.column;
+    }
+    // The text a "Parametrs!$B$n" reference or a quoted piece shows; nullopt for anything else.
+    static const QRegularExpression reference(QStringLiteral("^Parametrs!\\$?([A-Z]+)\\$?(\\d+)$"));
+    const auto pieceText = [&](const std::string& piece) -> std::optional<std::string> {
+        if (piece.size() >= 2 && piece.front() == '"' && piece.back() == '"') {
+            std::string text;
+            for (size_t i = 1; i + 1 < piece.size(); ++i) {
+                text += piece[i];
+                if (piece[i] == '"') ++i;  // "" stands for one quote
+            }
+            return text;
+        }
+        const auto m = reference.match(QString::fromStdString(piece));
+        ooxml::CellRef cell;
+        if (!m.hasMatch() || !ooxml::parseCellName((m.captured(1) + m.captured(2)).toStdString(), cell)) return std::nullopt;
+        const auto& value = parameters.sheetCell(cell.row, cell.column);
+        return value.type == ooxml::CellType::Number ? ooxml::generalNumberText(value.number) : value.text;
+    };
+
+    for (auto row : root.child("sheetData").children("row")) {
+        const int number = row.attribute("r").as_int();
+        const double height = row.attribute("ht").as_double();
+        for (auto c : row.children("c")) {
+            ooxml::CellRef ref;
+            if (!ooxml::parseCellName(c.attribute("r").value(), ref) || hidden.count(ref.column)) continue;
+            const int s = c.attribute("s").as_int();
+            const CellStyle style = s >= 0 && size_t(s) < styles.size() ? styles[size_t(s)] : CellStyle{};
+            Cell cell{number, ref.column, {}, 0, 1, style.scale};
+            const auto& value = data.sheetCell(number, ref.column);
+            bool text = true;
+            if (c.child("f")) {
+                const std::string formula = c.child_value("f");
+                for (const std::string& piece : concatenated(formula)) {
+                    const auto shown = pieceText(piece);
+                    cell.text += shown ? *shown : "{" + piece + "}";  // a formula this reading cannot work out
+                }
+            } else if (value.type == ooxml::CellType::Number) {
+                cell.text = shownNumber(value.number, style.format);
+                text = false;
+            } else if (value.type == ooxml::CellType::Date) {
+                cell.text = "00.00.0000";
+                text = false;
+            } else {
+                cell.text = value.text;
+            }
+            if (cell.text.empty()) continue;
+            const auto merged = mergedTo.find({number, ref.column});
+            const int last = merged != mergedTo.end() ? merged->second : ref.column;
+            for (int col = ref.column; col <= last; ++col) cell.width += width(col);
+            // a text that is not merged nor wrapped runs on over the empty cells to its right
+            if (merged == mergedTo.end() && text && !style.wrap)
+                for (int col = ref.column + 1; col <= ref.column + 64; ++col) {
+                    if (data.sheetCell(number, col).type != ooxml::CellType::Empty) break;
+                    bool written = false;
+                    for (auto other : row.children("c")) {
+                        ooxml::CellRef at;
+                        if (ooxml::parseCellName(other.attribute("r").value(), at) && at.column == col && other.child("f"))
+                            written = true;
+                    }
+                    if (written) break;
+                    cell.width += width(col);
+                }
+            if (style.wrap) cell.lines = std::max(1, int((height > 0 ? height : 15) / 15));  // a line of 11 pt is 15 pt high
+            form.cells.push_back(cell);
+        }
+    }
+    return form;
+}
+
+std::vector<std::string> PrintedForm::overflowingCells() const {
+    std::vector<std::string> out;
+    for (const Cell& cell : cells) {
+        bool fits = true;
+        if (cell.lines > 1) {
+            // wrapped at spaces, each line as wide as the room; a word is never broken
+            int line = 1;
+            double used = 0;
+            for (const auto& word : words(cell.text)) {
+                double length = 0;
+                for (const QChar ch : QString::fromStdString(word)) length += ch.isLetterOrNumber() ? 1.0 : 0.5;
+                length *= cell.scale;
+                if (used > 0 && used + 0.5 + length > cell.width - 0.3) {
+                    ++line;
+                    used = length;
+                } else {
+                    used += (used > 0 ? 0.5 : 0) + length;
+                }
+                fits = fits && length <= cell.width - 0.3;
+            }
+            fits = fits && line <= cell.lines;
+        } else {
+            fits = fitsWidth(cell.text, cell.width / cell.scale, false);
+        }
+        if (!fits) out.push_back("R" + std::to_string(cell.row) + "C" + std::to_string(cell.column) + ": " + cell.text);
+    }
+    return out;
+}
+
 }  // namespace reports_test

@@ -45,6 +45,26 @@ struct PrintedReport {
     std::vector<std::string> brokenCaptions() const;
 };
 
+// A printed form (a workbook of one sheet "Data" filled by the program, such as the transfer
+// application): every filled cell as it prints, the lines' formulas worked out over the sheet
+// "Parametrs" (text pieces and cells joined by "&"), each with the room it has: the columns
+// of its merged range, else its column and, for a text, the empty cells to its right; a
+// wrapping cell as many lines as its row is high.
+struct PrintedForm {
+    struct Cell {
+        int row = 0, column = 0;
+        std::string text;
+        double width = 0;  // in digits of the default font
+        int lines = 1;
+        double scale = 1;  // the font against the default one (size, bold)
+    };
+    std::vector<Cell> cells;
+
+    static PrintedForm read(const std::string& path);
+    // Cells whose text does not fit their room, as "R9C1: Прошу перевести ...".
+    std::vector<std::string> overflowingCells() const;
+};
+
 // The text a number shows in a number format ("#,##0.00" -> "146,634.00", "0;-0;;@" -> "" for 0).
 std::string shownNumber(double value, const std::string& format);
 // Whether a text fits a column of that width (widths count digits of the default font).

@@ -22,7 +22,7 @@ ReportTest::ReportTest()
     QDir(folder_.path()).mkpath(QStringLiteral("XLT"));
     QDir(folder_.path()).mkpath(QStringLiteral("doc"));
     const QDir generated(QStringLiteral(DORV_PROGRAM_DIR "/XLT"));
-    for (const QString& file : generated.entryList({QStringLiteral("*.xlsx")}, QDir::Files))
+    for (const QString& file : generated.entryList({QStringLiteral("*.xlsx"), QStringLiteral("*.docx")}, QDir::Files))
         QFile::copy(generated.filePath(file), xltFile(file));
     previousProgramDir_ = api::programDir();
     api::setProgramDir(folder_.path());

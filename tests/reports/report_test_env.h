@@ -1,6 +1,6 @@
 #pragma once
 // What every report test stands on: a program folder of its own (XLT/ with the generated
-// templates and any the test adds, doc/ for the results), school_001 signed in, a recording
+// templates and Word forms and any the test adds, doc/ for the results), school_001 signed in, a recording
 // desktop and the scripted messages.
 
 #include <gtest/gtest.h>

@@ -3,6 +3,9 @@
 // the account check, and every way a run fails.
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 #include "abort.h"
@@ -14,7 +17,10 @@
 #include "db/query.h"
 #include "report_test_env.h"
 #include "reports/report_messages.h"
+#include "produced_file.h"
+#include "reports/dm_api_reports.h"
 #include "reports/template_report.h"
+#include "reports/word_form.h"
 #include "test_cluster.h"
 
 namespace {
@@ -306,24 +312,83 @@ TEST_F(TemplateReportTest, RefusalsShowTheirMessageAndStopSilently) {
     staffPayList.corpusId = 1;  // the main building has no staff pay list
     struct Case {
         const char* what;
-        bool spreadsheet;
         TemplateReportRequest request;
         QString message;
         api::MessageIcon icon;
     };
     const Case cases[] = {
-        {"no spreadsheet application", false, request(kTemplated), msg::kNoSpreadsheet, api::MessageIcon::Warning},
-        {"no pay-list report for the building", true, staffPayList, msg::kNoReportText, api::MessageIcon::Error},
+        {"no pay-list report for the building", staffPayList, msg::kNoReportText, api::MessageIcon::Error},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        desktop().spreadsheetApplication = c.spreadsheet;
         messages().clear();
         EXPECT_THROW(TemplateReport::run(reports_test::mealbookSettings(), c.request), api::Abort);
         ASSERT_EQ(messages().shown().size(), 1);
         EXPECT_EQ(messages().lastText(), c.message);
         EXPECT_EQ(messages().shown().last().icon, c.icon);
         EXPECT_TRUE(documents().isEmpty());
+    }
+}
+
+// Every file the program makes for the user is saved whether or not the desktop has a program
+// for it: with one, the file is handed to it and nothing is said; without one, one box names
+// what is missing and where the file is, and its button "Открыть папку" hands doc/ to the
+// desktop (nothing is opened when the box is only closed).
+TEST_F(TemplateReportTest, AFileNoProgramTakesIsSavedAndTheBoxNamesItAndOffersItsFolder) {
+    struct Case {
+        const char* what;
+        QString type;     // the MIME type the desktop has no program for
+        QString missing;  // how the box begins
+        std::function<QString()> produce;  // makes the file as the program does; returns it
+    };
+    const Case cases[] = {
+        {"a stored report", api::kSpreadsheetMimeType, msg::kNoSpreadsheet,
+         [] { return TemplateReport::run(reports_test::mealbookSettings(), request(kTemplated)); }},
+        {"a list export", api::kSpreadsheetMimeType, msg::kNoSpreadsheet,
+         [this] {
+             auto rows = openQuery(QStringLiteral("select 1 as n, 'Иванов' as fio"));
+             return api::Tapi_dm_reports::exportDataset(*rows, QStringLiteral("dorvpupildebt.xlt"));
+         }},
+        {"a printed Word form", api::kWordDocumentMimeType, msg::kNoWordProcessor,
+         [] { return api::printWordForm(QStringLiteral("feedback.dot"), {{QStringLiteral("text"), QStringLiteral("Спасибо")}}).path; }},
+        {"a plain-text file", QStringLiteral("text/plain"), msg::kNoProgramFor.arg(QStringLiteral(".txt")),
+         [this] {
+             const QString path = programDir() + QStringLiteral("/doc/report_parent_fund_01.03.2024.txt");
+             QFile file(path);
+             file.open(QIODevice::WriteOnly);
+             file.write("1 100000001  150.00\r\n");
+             file.close();
+             api::showProducedFile(path);
+             return path;
+         }},
+    };
+    const QString doc = programDir() + QStringLiteral("/doc");
+    for (const Case& c : cases) {
+        for (const bool openFolder : {true, false}) {
+            SCOPED_TRACE(std::string(c.what) + (openFolder ? ", the folder opened" : ", the box closed"));
+            desktop().typesWithoutApplication = {c.type};
+            desktop().opened.clear();
+            messages().clear();
+            messages().answer(openFolder);
+            const QString path = c.produce();
+            EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+            EXPECT_EQ(QFileInfo(path).absolutePath(), QFileInfo(doc).absoluteFilePath());
+            ASSERT_EQ(messages().shown().size(), 1) << messages().texts().join(u'\n').toStdString();
+            const auto& box = messages().shown().first();
+            EXPECT_TRUE(box.text.startsWith(c.missing)) << box.text.toStdString();
+            EXPECT_TRUE(box.text.contains(QStringLiteral("Файл сохранен: ") + QDir::toNativeSeparators(path)))
+                << box.text.toStdString();
+            EXPECT_EQ(box.action, QStringLiteral("Открыть папку"));
+            EXPECT_EQ(box.icon, api::MessageIcon::Warning);
+            EXPECT_EQ(desktop().opened, openFolder ? QStringList{QFileInfo(path).absolutePath()} : QStringList());
+
+            desktop().typesWithoutApplication.clear();
+            desktop().opened.clear();
+            messages().clear();
+            const QString shown = c.produce();
+            EXPECT_TRUE(messages().shown().isEmpty()) << messages().texts().join(u'\n').toStdString();
+            EXPECT_EQ(desktop().opened, QStringList{shown}) << "with a program the file is opened as before";
+        }
     }
 }
 

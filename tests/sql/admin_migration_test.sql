@@ -1,7 +1,7 @@
 -- Run as owner: the migration script between two school schemas, built by the administrator
 -- exactly as the administration window builds it, run on the target by the cluster owner,
--- leaves nothing to migrate; the template multiplier; the names and logins refused.
--- Rolled back.
+-- leaves nothing to migrate, and runs a second time without a failure; the template
+-- multiplier; the names and logins refused.  Rolled back.
 begin;
 \ir expect_refused.sql
 
@@ -101,9 +101,15 @@ begin
                         and before_run like '%sys_model%' and before_run like '%pay_list_entry_date_idx%'
                         and before_run like '%seq_tmp_human%', 'the differences found: ' || before_run);
   perform pg_temp.check(script not like '%school_001%', 'the script names the source: ' || script);
+  perform pg_temp.check(script like '%add constraint%', 'the script adds constraints: ' || script);
   execute script;
   perform pg_temp.check(pg_temp.differences('school_001', 'school_0zz') = '',
                         'left after the script: ' || pg_temp.differences('school_001', 'school_0zz'));
+  -- run once more (a script run twice, or again after it stopped half-way): every line
+  -- finds what it makes already there and goes on
+  execute script;
+  perform pg_temp.check(pg_temp.differences('school_001', 'school_0zz') = '',
+                        'left after the second run: ' || pg_temp.differences('school_001', 'school_0zz'));
 end
 $$;
 

@@ -75,6 +75,20 @@ begin
 end
 $$;
 
+-- amounts in messages: as the client shows money (api::amountShown, the same cases)
+do $$
+declare
+  c record;
+begin
+  for c in select * from (values (-0.05, '-0,05'), (1500.5, '1500,50'), (0, '0,00'), (16350.50, '16350,50'),
+                                 (9999999999.99, '9999999999,99')) v(amount, shown) loop
+    if public.amount_shown(c.amount) <> c.shown then
+      raise exception '% is shown as «%», expected «%»', c.amount, public.amount_shown(c.amount), c.shown;
+    end if;
+  end loop;
+end
+$$;
+
 -- a null is no amount either
 do $$
 begin

@@ -338,7 +338,7 @@ begin
     raise exception 'balance after the refund correction: %', pg_temp.ae_balance(990000001);
   end if;
   -- refusals: more than the account holds, bad amounts and accounts, the refund terminal for a payment
-  perform pg_temp.refused('select add_ae_payment_return(''2030-10-27'', ''990000001'', ''100000'', null)', 'вернуть 100000.00 руб. нельзя');
+  perform pg_temp.refused('select add_ae_payment_return(''2030-10-27'', ''990000001'', ''100000'', null)', 'вернуть 100000,00 руб. нельзя');
   perform pg_temp.refused('select doc_ae_reg_payment(''2030-10-05'', 1, ''990000001'', ''12.345'')', 'Неверная сумма: «12.345». Сумма — число от 0 до 9 999 999 999,99 с не более чем двумя знаками после запятой');
   perform pg_temp.refused('select doc_ae_reg_payment(''2030-10-05'', 1, ''990000001'', ''сто'')', 'Неверная сумма: «сто»');
   perform pg_temp.refused('select doc_ae_reg_payment(''2030-10-05'', 1, ''990000001'', ''12345678901'')', 'Неверная сумма: «12345678901»');
@@ -371,7 +371,7 @@ begin
   perform set_ae_payment_status(r1, 0);
   r2 := add_ae_payment_return('2030-10-28', '990000002', whole::text, 'весь остаток');
   for c in select * from (values
-      (format('select set_ae_payment_status(%s, 4)', r1), format('вернуть %s руб. нельзя', whole)),
+      (format('select set_ae_payment_status(%s, 4)', r1), format('вернуть %s руб. нельзя', replace(round(whole, 2)::text, '.', ','))),
       (format('update terminal_extract set status = 4 where seq_no = %s', r1), 'permission denied'),
       (format('update terminal_extract set status = 0 where seq_no = %s', r2), 'permission denied'),
       (format('select set_ae_payment_status(%s, 3)', r2), 'Недопустимый статус платежа: 3'),

@@ -54,7 +54,7 @@ t4="$(transfer 60.00 'Четвертый')"
 race_refused "two transfers over the balance" \
   "begin; select dorv.doc_send_account_transfer($t3); select pg_sleep(2); commit;" \
   "select dorv.doc_send_account_transfer($t4)" \
-  "На лицевом счете 990000001 на 02.03.2031 недостаточно средств: остаток 10.00 руб."
+  "На лицевом счете 990000001 на 02.03.2031 недостаточно средств: остаток 10,00 руб."
 [[ "$(balances)" == "990000001=10.00 990000002=90.00" ]] || fail "balances after the two transfers: $(balances)"
 
 finish_with_books_reconciled

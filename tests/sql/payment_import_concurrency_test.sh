@@ -13,7 +13,7 @@ again='[{"n":7,"d":"01.02.2001","t":"1","a":"990000003","s":"5"},{"n":8,"d":"01.
 race_refused "the same payment imported twice at once" \
   "begin; select dorv.doc_reg_payment('conc-1.xlsx', '$first'); select pg_sleep(2); commit;" \
   "select dorv.doc_reg_payment('conc-2.xlsx', '$again');" \
-  "Строка 8 Платеж агента 1 от 01.02.2001 на счет 990000002 на сумму 20.00 уже импортирован"
+  "Строка 8 Платеж агента 1 от 01.02.2001 на счет 990000002 на сумму 20,00 уже импортирован"
 got="$(value "select string_agg(account_id || ' ' || ammount, ', ' order by account_id) from dorv.terminal_extract where account_id between 990000001 and 990000008")"
 if [[ "$got" != "990000001 10.50, 990000002 20.00" ]]; then
   fail "the payments written: '$got', expected each of the first file once and nothing of the second"

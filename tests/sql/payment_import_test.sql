@@ -185,7 +185,7 @@ begin
     -- "row account amount earlier-row" of each repeating row, as the messages tell them
     want := (select string_agg(format('Строка %s Платеж агента %s от %s на счет %s на сумму %s уже импортирован %s из файла «платежи.xlsx» (строка %s, пользователь dorv). Повторный импорт отклонен',
                                       split_part(x, ' ', 1), t.pay_terminal, to_char(t.entry_date, 'dd.mm.yyyy'), t.account_id,
-                                      t.ammount, to_char(first_import.imported_at, 'dd.mm.yyyy hh24:mi'), t.import_row),
+                                      replace(t.ammount::text, '.', ','), to_char(first_import.imported_at, 'dd.mm.yyyy hh24:mi'), t.import_row),
                                ' / ' order by split_part(x, ' ', 1)::integer)
              from unnest(string_to_array(c.listed, ', ')) x
              join dorv.terminal_extract t on t.import_id = first_import.import_id and t.import_row = split_part(x, ' ', 4)::integer
@@ -267,9 +267,9 @@ begin
       ('twice in the file', pg_temp.numbered('4|2001-02-08;9977;990000006;1;T-3', '9|2001-02-08;9977;990000006;2;T-3'),
        'Строка 9 Номер транзакции T-3 уже указан в строке 4', '23505'),
       ('imported before, other values', pg_temp.numbered('1|2001-02-08;9977;990000007;99;T-2'),
-       'Строка 1 Платеж с номером транзакции T-2 уже зарегистрирован (07.02.2001, агент 9977, счет 990000006, сумма 40.00)', '23505'),
+       'Строка 1 Платеж с номером транзакции T-2 уже зарегистрирован (07.02.2001, агент 9977, счет 990000006, сумма 40,00)', '23505'),
       ('registered by hand', pg_temp.numbered('1|2001-02-08;9977;990000007;99;T-HAND-1'),
-       'Строка 1 Платеж с номером транзакции T-HAND-1 уже зарегистрирован (07.02.2001, агент 9977, счет 990000006, сумма 40.00)', '23505'),
+       'Строка 1 Платеж с номером транзакции T-HAND-1 уже зарегистрирован (07.02.2001, агент 9977, счет 990000006, сумма 40,00)', '23505'),
       ('too long', pg_temp.numbered('1|2001-02-08;9977;990000007;99;' || repeat('7', 257)),
        'Строка 1 Номер транзакции агента длиннее 256 знаков', '23514')) v(why, rows, message, state) loop
     got := (select string_agg(x_message, ' / ') from dorv.check_payment_import(c.rows));

@@ -32,6 +32,7 @@
 #include "today.h"
 #include "user_actions.h"
 #include "widgets/db_grid.h"
+#include "widgets/db_lookup_combo.h"
 
 namespace {
 
@@ -308,6 +309,75 @@ TEST_F(MoneyDocumentsWindowTest, TheSheetExportsItsPeriodAndAPostedTransferPrint
     EXPECT_TRUE(form.contains(QStringLiteral("Ершова Мария Ивановна"))) << form.toStdString();
     EXPECT_TRUE(form.contains(QStringLiteral("100000001"))) << form.toStdString();
     EXPECT_TRUE(form.contains(QStringLiteral("ОВД района Северный"))) << form.toStdString();
+    // the document's number and date, the amount as the program shows money
+    const QStringList document = scalar(QStringLiteral("select doc_no || '|' || to_char(entry_date, 'dd.mm.yyyy') || '|' || "
+                                                       "replace(ammount::text, '.', ',') from dorv.doc_account_transfer "
+                                                       "where doc_no = ") + posted).split(u'|');
+    EXPECT_TRUE(form.contains(QStringLiteral("Номер документа|") + document[0])) << form.toStdString();
+    EXPECT_TRUE(form.contains(QStringLiteral("Дата документа|") + document[1])) << form.toStdString();
+    EXPECT_TRUE(form.contains(QStringLiteral("Сумма перевода|") + document[2])) << form.toStdString();
 }
+
+// A stored new document whose applicant showed a document other than the list's first
+// (a foreign passport, type 4) opened by a double click on its sheet: the dialog shows that
+// type, and "Провести" sends it back as it was, so the server still holds type 4 after the
+// posting. One case per kind of document; the books reconcile.
+struct StoredTypeCase {
+    const char* tab;     // the sheet
+    const char* list;    // its query
+    const char* table;   // the document's table
+    const char* insert;  // the document stored on the fixture's day with type 4 ({from}, {to}: the accounts)
+};
+
+class StoredDocumentTypeTest : public MoneyDocumentsWindowTest, public ::testing::WithParamInterface<StoredTypeCase> {};
+
+TEST_P(StoredDocumentTypeTest, PostingAnOpenedDocumentKeepsItsIdentityDocumentType) {
+    const StoredTypeCase& c = GetParam();
+    signIn(QStringLiteral("dorv"));
+    column(QStringLiteral("select dorv.doc_reg_payment_new('2024-09-20', 3, %1, 'ТИП-ДОКУМЕНТА-1', '40')").arg(kFrom));
+    const QString docNo = scalar(QString::fromUtf8(c.insert)
+                                     .replace(QStringLiteral("{from}"), QString::number(kFrom))
+                                     .replace(QStringLiteral("{to}"), QString::number(kTo)));
+    ASSERT_FALSE(docNo.isEmpty());
+    openWindow(QStringLiteral("pkg_staffdesk"), QStringLiteral("Tfrm_analyst"));
+    QCoreApplication::processEvents();
+    auto& sheets = child<QTabWidget>(QStringLiteral("page_share"));
+    testsupport::clickTab(sheets, child<QWidget>(QString::fromLatin1(c.tab)));
+    auto& list = child<db::Query>(QString::fromLatin1(c.list));
+    auto& grid = *child<QWidget>(QString::fromLatin1(c.tab)).findChild<api::DbGrid*>();
+    int row = -1;
+    for (int r = 0; r < list.recordCount(); ++r)
+        if (list.fieldAt(r, list.fieldIndex(QStringLiteral("doc_no"))).asString() == docNo) row = r;
+    ASSERT_GE(row, 0) << "document " << docNo.toStdString() << " is not listed";
+
+    QVariant shownType;
+    testsupport::answerModal<QDialog>([&shownType](QDialog& d) {
+        shownType = d.findChild<api::DbLookupCombo*>(QStringLiteral("db_doc_type"))->keyValue();
+        QTest::mouseClick(d.findChild<QPushButton*>(QStringLiteral("btn_send")), Qt::LeftButton);
+    });
+    testsupport::doubleClickCell(grid, grid.model()->index(row, 0));
+    EXPECT_EQ(messages->texts(), QStringList());
+    EXPECT_EQ(shownType.toInt(), 4) << "the dialog shows the stored type";
+    EXPECT_EQ(scalar(QStringLiteral("select status || ' ' || doc_type from %1 where doc_no = %2")
+                         .arg(QString::fromLatin1(c.table), docNo)),
+              QStringLiteral("4 4"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from admin.check_books()")), QStringLiteral("0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryKind, StoredDocumentTypeTest,
+    ::testing::Values(
+        StoredTypeCase{"tab_transfer", "z_q_transfer_list", "dorv.doc_account_transfer",
+                       "select dorv.doc_insert_account_transfer('2024-09-20', {from}, {to}, 'Иностранцева Анна', 4, 'AB', "
+                       "'778899', '2015-06-01', 'Посольство', '5', null)"},
+        StoredTypeCase{"tab_account_return", "z_account_return", "dorv.doc_account_return",
+                       "select dorv.doc_insert_account_return('2024-09-20', {from}, 'Иностранцева Анна', 4, 'AB', '778899', "
+                       "'2015-06-01', 'Посольство', '5', null)"},
+        StoredTypeCase{"tab_reference", "z_reference", "dorv.doc_account_reference",
+                       "select dorv.doc_insert_account_reference('2024-09-20', 3, 'ТИП-ДОКУМЕНТА-1', {to}, "
+                       "'Иностранцева Анна', 4, 'AB', '778899', '40', null)"}),
+    [](const ::testing::TestParamInfo<StoredTypeCase>& info) {
+        return std::string(info.param.tab + 4);
+    });
 
 }  // namespace

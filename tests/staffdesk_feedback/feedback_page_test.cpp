@@ -249,6 +249,38 @@ TEST_P(FeedbackPrintTest, MarksTheMessageReadAndFillsEveryBookmark) {
     QFile::remove(printed);
 }
 
+// The same print on a desktop without a word processor: the form is saved all the same, the
+// box names it and its button "Открыть папку" hands doc/ to the desktop; the message stays
+// unread, since nobody was shown it.
+TEST_P(FeedbackPrintTest, WithoutAWordProcessorTheFormIsSavedNamedAndTheMessageStaysUnread) {
+    const bool fromView = GetParam();
+    desktop->typesWithoutApplication = {api::kWordDocumentMimeType};
+    open(QStringLiteral("dorv"));
+    chooseRow(900001);
+    messages->answer(true);  // "Открыть папку"
+    if (fromView) {
+        testsupport::answerModal<api::Tfrm_fedback_view>(
+            [](api::Tfrm_fedback_view& view) { testsupport::click(view, QStringLiteral("btn_print_feedback")); });
+        testsupport::doubleClickCell(grid(), grid().currentIndex());
+    } else {
+        click(QStringLiteral("btn_feedback_print"));
+    }
+    ASSERT_EQ(messages->shown().size(), 1) << messages->texts().join(u'\n').toStdString();
+    const QString text = messages->lastText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("На компьютере не установлена программа для работы с документами Word")))
+        << text.toStdString();
+    const QString doc = QDir(api::programDir()).filePath(QStringLiteral("doc"));
+    const QRegularExpression saved(QStringLiteral("Файл сохранен: (\\S+\\.docx)"));
+    const QString printed = saved.match(text).captured(1);
+    ASSERT_FALSE(printed.isEmpty()) << text.toStdString();
+    EXPECT_EQ(QFileInfo(printed).absolutePath(), doc);
+    EXPECT_EQ(testsupport::bookmarkTexts(printed), serverForm(900001)) << "the saved form is the whole form";
+    EXPECT_EQ(desktop->opened, QStringList{doc}) << "the folder, not the form";
+    EXPECT_EQ(mark(900001), QStringLiteral("0||"));
+    EXPECT_EQ(list().field(QStringLiteral("x_feedback_id")).asInteger(), 900001);
+    QFile::remove(printed);
+}
+
 INSTANTIATE_TEST_SUITE_P(PageAndView, FeedbackPrintTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "FromTheView" : "FromThePage"; });
 

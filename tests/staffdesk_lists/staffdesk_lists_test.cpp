@@ -16,6 +16,7 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include "db/background_read.h"
 #include "db/query.h"
 #include "desktop.h"
 #include "duty_administrator.h"
@@ -90,6 +91,11 @@ protected:
         choose(QString::fromLatin1(menu), QString::fromLatin1(item));
     }
     QString shown() { return messages->texts().join(u'\n'); }
+    // "Все счета" reads its list in the background: its rows (or its refusal) once read.
+    void waitForAccounts() {
+        auto& reader = child<db::BackgroundRead>(QStringLiteral("read_all_accounts"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !reader.busy(); }, 60000)) << "the accounts were never read";
+    }
 
     std::shared_ptr<api::RecordingDesktop> desktop = std::make_shared<api::RecordingDesktop>();
 
@@ -199,6 +205,7 @@ TEST_F(StaffdeskListsTest, AnExportTakesAtMost65500RowsAndRefusesAnEmptyList) {
         addNamesakes(c.added);
         showPage(ListSchool);
         showPage(AllAccounts);
+        waitForAccounts();
         search(QStringLiteral("all_accounts"), QStringLiteral("экспортов"));
         messages->clear();
         desktop->opened.clear();
@@ -218,9 +225,8 @@ TEST_F(StaffdeskListsTest, AnExportTakesAtMost65500RowsAndRefusesAnEmptyList) {
     search(QStringLiteral("all_accounts"), QStringLiteral("Нет такой фамилии"));
     messages->clear();
     click(QStringLiteral("btn_all_accounts_excel"));
-    EXPECT_EQ(shown(), QStringLiteral("На компьютере не установлен MS Excel, для корректной работы необходимо установить "
-                                      "как минимум MS Excel 2003 "))
-        << "the spreadsheet is checked before the list";
+    EXPECT_EQ(shown(), QStringLiteral("Список пуст. Попробуйте изменить критерии поиска и повторите попытку."))
+        << "without a spreadsheet program a workbook is still saved, but an empty list makes none";
 }
 
 // --- the personal card ----------------------------------------------------------------------------
@@ -235,6 +241,7 @@ protected:
     // Shows the locked accounts, finds the account by its name and opens its card.
     void openCard(const QString& account, std::function<void(api::Tfrm_pupil_change_info&)> answer) {
         showPage(AllAccounts);
+        waitForAccounts();
         click(QStringLiteral("radio_blocked_accounts"));
         search(QStringLiteral("all_accounts"),
                scalar(QStringLiteral("select full_name from public.calc_all_accounts where account_id = ") + account));
@@ -246,6 +253,7 @@ protected:
         ASSERT_EQ(accounts.field(QStringLiteral("account_id")).asString(), account);
         testsupport::answerModal<api::Tfrm_pupil_change_info>(std::move(answer));
         chooseOnCurrentRow("grid_all_accounts", "popup_all_accounts", "N_card");
+        waitForAccounts();
     }
     QString history(const QString& account) {
         return scalar(QStringLiteral("select count(*) || '|' || coalesce(max(status::text || '|' || username || '|' || note) "
@@ -308,6 +316,7 @@ TEST_F(StaffdeskCardTest, SavingWithoutTouchingTheLockChangesOnlyTheNames) {
 TEST_F(StaffdeskCardTest, ASchoolLoginIsRefusedANewAccount) {
     open(QStringLiteral("school_001"));
     showPage(AllAccounts);
+    waitForAccounts();
     messages->clear();
     testsupport::answerModal<api::Tfrm_pupil_change_info>([](api::Tfrm_pupil_change_info& card) {
         card.Edit_last_name->setText(QStringLiteral("Школьный"));
@@ -322,6 +331,7 @@ TEST_F(StaffdeskCardTest, ASchoolLoginIsRefusedANewAccount) {
 TEST_F(StaffdeskCardTest, ANewAccountIsCreatedAndListedAtOnce) {
     open();
     showPage(AllAccounts);
+    waitForAccounts();
     QString caption;
     bool lockedBox = true;
     testsupport::answerModal<api::Tfrm_pupil_change_info>([&](api::Tfrm_pupil_change_info& card) {
@@ -334,6 +344,7 @@ TEST_F(StaffdeskCardTest, ANewAccountIsCreatedAndListedAtOnce) {
         testsupport::click(card, QStringLiteral("btn_save"));
     });
     chooseOnCurrentRow("grid_all_accounts", "popup_all_accounts", "N_new_account");
+    waitForAccounts();
     EXPECT_EQ(caption, QStringLiteral("Создание нового лицевого счета"));
     EXPECT_FALSE(lockedBox);
     EXPECT_EQ(messages->lastText(), QStringLiteral("Лицевой счет учащеося создан успешно"));

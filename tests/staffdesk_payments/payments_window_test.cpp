@@ -1,8 +1,10 @@
 // The payments sheet of the staff workstation as the staff uses it: the list of a period and
 // its search, the manual registration through its dialog (an unknown account refused before
 // anything is sent), the import of a payment file chosen in the file dialog (a faulty row
-// writes nothing of the file, a good file is written whole, the same file again is refused),
-// the receipts by agent and the grid's menu. Everything on the staff's session, rolled back.
+// writes nothing of the file and leaves the progress bar empty, a good file is written whole
+// and told with its payments and their sum, the same file again is refused); after a payment
+// or a file was written the list is read again by itself. The receipts by agent and the
+// grid's menu. Everything on the staff's session, rolled back.
 
 #include <gtest/gtest.h>
 
@@ -43,7 +45,17 @@ namespace {
 using testsupport::answerModal;
 
 const QDate kToday(2026, 11, 20);
-const QString kRefreshHint = QStringLiteral("Для того чтобы увидеть созданный платеж нажмите кнопку \"Обновить\"");
+// what the user is told once a payment or a file was written (the list is read again by itself)
+QString registered(const char* account, const char* amount) {
+    return QStringLiteral("Платеж на счет %1 на сумму %2 руб. зарегистрирован. Список платежей обновлен.")
+        .arg(QString::fromLatin1(account), QString::fromLatin1(amount));
+}
+QString importedFrom(const QString& file, int payments, const char* sum) {
+    return QStringLiteral("Из файла «%1» импортировано платежей: %2 на сумму %3 руб. Список платежей обновлен.")
+        .arg(file)
+        .arg(payments)
+        .arg(QString::fromLatin1(sum));
+}
 const QString kImportQuestion = QStringLiteral("Выполнить массовый импорт платежей ? ");
 
 // A row of a payment file: date (a date cell, or the text when `dateText` is set), agent,
@@ -115,6 +127,11 @@ protected:
                                      "and entry_date between '2026-11-01' and '2026-11-20'"));
     }
     int listed() { return child<db::Query>(QStringLiteral("z_payments")).recordCount(); }
+    // What the import's progress bar shows, in percent.
+    int progressShown() {
+        const auto& bar = child<QProgressBar>(QStringLiteral("pb_import"));
+        return bar.maximum() > bar.minimum() ? 100 * (bar.value() - bar.minimum()) / (bar.maximum() - bar.minimum()) : 0;
+    }
 
     QTemporaryDir dir_;
     int files_ = 0;
@@ -172,14 +189,14 @@ TEST_F(PaymentsWindowTest, TheDialogRefusesAnAmountOfElevenDigitsBeforeAnythingI
     EXPECT_EQ(stayedOpen, (QStringList{QStringLiteral("12345678901"), QStringLiteral("15,005"), QStringLiteral("-15")}));
     EXPECT_EQ(messages->texts(), (QStringList{kImportQuestion, refusal.arg(QStringLiteral("12345678901")),
                                               refusal.arg(QStringLiteral("15,005")), refusal.arg(QStringLiteral("-15")),
-                                              kRefreshHint}));
+                                              registered("100000001", "1234567890,50")}));
     EXPECT_EQ(scalar(QStringLiteral("select string_agg(t.ammount::text, ' ') from dorv.terminal_extract t "
                                     "where t.transaction_id = 'ОКНО-11'")),
               QStringLiteral("1234567890.50"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.terminal_extract")).toInt(), before.toInt() + 1);
 }
 
-TEST_F(PaymentsWindowTest, APaymentRegisteredByHandIsPostedAndListedAfterTheRefresh) {
+TEST_F(PaymentsWindowTest, APaymentRegisteredByHandIsPostedAndListedAtOnce) {
     const int shown = listed();
     answerModal<api::Tfrm_reg_payment>([](api::Tfrm_reg_payment& dialog) {
         dialog.db_terminal->setKeyValue(3);
@@ -190,14 +207,12 @@ TEST_F(PaymentsWindowTest, APaymentRegisteredByHandIsPostedAndListedAfterTheRefr
     });
     messages->answer(false);
     click(QStringLiteral("btn_reg_payment"));
-    EXPECT_EQ(messages->texts(), (QStringList{kImportQuestion, kRefreshHint}));
+    EXPECT_EQ(messages->texts(), (QStringList{kImportQuestion, registered("100000001", "150,50")}));
     EXPECT_EQ(scalar(QStringLiteral("select format('%s %s %s %s', t.entry_date, t.pay_terminal, t.ammount, count(e.*)) "
                                     "from dorv.terminal_extract t join dorv.sys_entry e on e.doc_class = 7 and e.doc_no = t.seq_no "
                                     "where t.transaction_id = 'ОКНО-1' group by t.seq_no")),
               QStringLiteral("2026-11-20 3 150.50 1"));
-    EXPECT_EQ(listed(), shown) << "the list is read again only by the refresh";
-    click(QStringLiteral("btn_refresh"));
-    EXPECT_EQ(listed(), shown + 1);
+    EXPECT_EQ(listed(), shown + 1) << "the list is read again by itself";
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from admin.check_books()")), QStringLiteral("0"));
 }
 
@@ -218,6 +233,7 @@ TEST_F(PaymentsWindowTest, AGoodFileIsWrittenWholeAndTheSameFileAgainIsRefused) 
     importFile(path);
     EXPECT_EQ(messages->texts(), (QStringList{kImportQuestion, QStringLiteral("Строка 2 Не указан номер платежного агента")}));
     EXPECT_EQ(imported(), QString());
+    EXPECT_EQ(progressShown(), 0) << "a refused file leaves the bar empty";
 
     const QString good = workbook({{nov(2), 3.0, 100000001.0, 100.0},
                                    {{}, 1.0, 100000004.0, std::string("200,50"), "02.11.2026"},
@@ -225,21 +241,21 @@ TEST_F(PaymentsWindowTest, AGoodFileIsWrittenWholeAndTheSameFileAgainIsRefused) 
     const int shown = listed();
     messages->clear();
     importFile(good);
-    EXPECT_EQ(messages->texts(), (QStringList{kImportQuestion, kRefreshHint}));
+    EXPECT_EQ(messages->texts(), (QStringList{kImportQuestion, importedFrom(QStringLiteral("payments2.xlsx"), 3, "600,75")}));
     EXPECT_EQ(imported(), QStringLiteral("2026-11-02 3 100000001 100.00, 2026-11-02 1 100000004 200.50, 2026-11-03 1 100000005 300.25"));
     EXPECT_EQ(child<QProgressBar>(QStringLiteral("pb_import")).maximum(), 3) << "the validation pass went over every row";
-    EXPECT_EQ(listed(), shown);
-    click(QStringLiteral("btn_refresh"));
-    EXPECT_EQ(listed(), shown + 3);
+    EXPECT_EQ(progressShown(), 100);
+    EXPECT_EQ(listed(), shown + 3) << "the list is read again by itself";
 
     messages->clear();
     QFile::copy(good, dir_.filePath(QStringLiteral("copy.xlsx")));
     importFile(dir_.filePath(QStringLiteral("copy.xlsx")));
     ASSERT_EQ(messages->texts().size(), 2);
+    EXPECT_EQ(progressShown(), 0) << "a file refused by the server leaves the bar empty";
     const QString importedAt = scalar(QStringLiteral(
         "select to_char(imported_at, 'dd.mm.yyyy hh24:mi') from dorv.payment_import where file_name = 'payments2.xlsx'"));
     EXPECT_EQ(messages->texts()[1],
-              QStringLiteral("Строка 1 Платеж агента 3 от 02.11.2026 на счет 100000001 на сумму 100.00 уже импортирован %1 "
+              QStringLiteral("Строка 1 Платеж агента 3 от 02.11.2026 на счет 100000001 на сумму 100,00 уже импортирован %1 "
                              "из файла «payments2.xlsx» (строка 1, пользователь dorv). Повторный импорт отклонен").arg(importedAt));
 
     // the same payments in another order, a blank row among them: the row that repeats one is named
@@ -250,7 +266,7 @@ TEST_F(PaymentsWindowTest, AGoodFileIsWrittenWholeAndTheSameFileAgainIsRefused) 
                          {{}, 1.0, 100000004.0, std::string("200,50"), "02.11.2026"}}));
     ASSERT_EQ(messages->texts().size(), 2);
     EXPECT_EQ(messages->texts()[1],
-              QStringLiteral("Строка 1 Платеж агента 1 от 03.11.2026 на счет 100000005 на сумму 300.25 уже импортирован %1 "
+              QStringLiteral("Строка 1 Платеж агента 1 от 03.11.2026 на счет 100000005 на сумму 300,25 уже импортирован %1 "
                              "из файла «payments2.xlsx» (строка 3, пользователь dorv). Повторный импорт отклонен").arg(importedAt));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.terminal_extract where import_id is not null "
                                     "and entry_date between '2026-11-01' and '2026-11-20'")),
@@ -262,7 +278,7 @@ TEST_F(PaymentsWindowTest, TheAgentsTransactionNumbersOfAFifthColumnAreThePaymen
     importFile(workbook({{nov(4), 3.0, 100000001.0, 100.0, nullptr, std::string("AG-501")},
                          {nov(4), 3.0, 100000001.0, 100.0, nullptr, 502.0},
                          {nov(4), 3.0, 100000004.0, 40.0}}));
-    EXPECT_EQ(messages->texts(), (QStringList{kImportQuestion, kRefreshHint}));
+    EXPECT_EQ(messages->texts(), (QStringList{kImportQuestion, importedFrom(QStringLiteral("payments1.xlsx"), 3, "240,00")}));
     const QString journal = scalar(QStringLiteral("select max(import_id) from dorv.payment_import"));
     EXPECT_EQ(scalar(QStringLiteral("select string_agg(transaction_id || ' ' || account_id || ' ' || ammount, ', ' order by import_row) "
                                     "from dorv.terminal_extract where import_id = %1").arg(journal)),
@@ -273,7 +289,7 @@ TEST_F(PaymentsWindowTest, TheAgentsTransactionNumbersOfAFifthColumnAreThePaymen
     importFile(workbook({{nov(5), 1.0, 100000005.0, 10.0, nullptr, std::string("ОКНО-Ф3")}}));
     EXPECT_EQ(messages->texts(), (QStringList{kImportQuestion,
                                               QStringLiteral("Строка 1 Платеж с номером транзакции ОКНО-Ф3 уже зарегистрирован "
-                                                             "(06.11.2026, агент 1, счет 100000005, сумма 250.00)")}));
+                                                             "(06.11.2026, агент 1, счет 100000005, сумма 250,00)")}));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.terminal_extract where account_id = 100000005 and entry_date = '2026-11-05'")),
               QStringLiteral("0"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from admin.check_books()")), QStringLiteral("0"));
@@ -294,6 +310,7 @@ TEST_F(PaymentsWindowTest, AHeaderRowOrAFileThatIsNoWorkbookIsRefused) {
     ASSERT_EQ(messages->texts().size(), 2);
     EXPECT_TRUE(messages->texts()[1].startsWith(QStringLiteral("Файл не является книгой Excel"))) << messages->texts()[1].toStdString();
     EXPECT_EQ(imported(), QString());
+    EXPECT_EQ(progressShown(), 0);
 }
 
 TEST_F(PaymentsWindowTest, AConnectionLostDuringTheImportPassShowsThatNothingOfTheFileWasWritten) {

@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -220,7 +222,7 @@ TEST_F(RefundRequestsWindowTest, ANewRequestPassesEveryCheckOfTheDialogInTurnAnd
     EXPECT_EQ(lookedUp, scalar(QStringLiteral("select last_name || '|' || first_name || '|' || "
                                               "(select name from public.ref_edu_org where org_id = edu_org) "
                                               "from public.calc_current_debt where account_id = ") + account));
-    EXPECT_EQ(amountShown, balance(account));
+    EXPECT_EQ(amountShown, QString(balance(account)).replace(u'.', u',')) << "the balance as the program shows money";
     EXPECT_EQ(createEnabled, QStringLiteral("enabled"));
     EXPECT_EQ(parallelSent, QStringLiteral("666"));
     // the look-up put the account's last day of meals over the one typed
@@ -252,15 +254,18 @@ TEST_F(RefundRequestsWindowTest, TheAccountLookUpRefusesEmptyUnknownAndOverdrawn
         const char* typed;
         const char* message;
         bool createEnabled;
+        const char* shown;  // the amount field: the balance as the program shows money
     };
     const Case cases[] = {
-        {nullptr, "   ", "Отсутствует номер счета для считывания. Укажите номер счета учащегося и повторите попытку", true},
+        {nullptr, "   ", "Отсутствует номер счета для считывания. Укажите номер счета учащегося и повторите попытку", true,
+         nullptr},
         {nullptr, "999999999",
          "Номер счета не найден. Скорее всего номер счета введен с ошибкой. Попробуйте набрать номер счета учащегося снова "
-         "и повторите попытку поиска", true},
+         "и повторите попытку поиска", true, nullptr},
         {"-1.00", nullptr,
-         "На указанном номере счета слишком мало средств для возврата. Текущий баланс счета -1.00 рублей", false},
-        {"-0.40", nullptr, "", true},
+         "На указанном номере счета слишком мало средств для возврата. Текущий баланс счета -1,00 рублей", false, "-1,00"},
+        {"-0.40", nullptr, "", true, "-0,40"},
+        {"16350.50", nullptr, "", true, "16350,50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed ? c.typed : c.balance);
@@ -278,8 +283,8 @@ TEST_F(RefundRequestsWindowTest, TheAccountLookUpRefusesEmptyUnknownAndOverdrawn
         chooseFromGridMenu(0, "N_refund_create");
         EXPECT_EQ(messages->texts().join(u'|'), QString::fromUtf8(c.message));
         EXPECT_EQ(enabled, c.createEnabled);
-        if (c.balance) {
-            EXPECT_EQ(amount, QString::fromLatin1(c.balance));
+        if (c.shown) {
+            EXPECT_EQ(amount, QString::fromLatin1(c.shown));
         }
     }
 }
@@ -331,7 +336,7 @@ TEST_F(RefundRequestsWindowTest, PayingARequestOutMovesTheBalanceOnceAndKeepsThe
         testsupport::doubleClickCell(grid(), grid().model()->index(row, 0));
         EXPECT_EQ(caption, QStringLiteral("Редактирование заявления № %1 от %2")
                                .arg(request, list().field(QStringLiteral("x_request_date")).asString()));
-        EXPECT_EQ(loadedAmount, amount);
+        EXPECT_EQ(loadedAmount, QString(amount).replace(u'.', u',')) << "the amount as the program shows money";
         const QString said = messages->texts().join(u'|');
         if (*save.message) EXPECT_TRUE(said.startsWith(QString::fromUtf8(save.message).arg(request))) << said.toStdString();
         else EXPECT_EQ(said.toStdString(), "");
@@ -397,6 +402,30 @@ TEST_F(RefundRequestsWindowTest, ThePrintedFormFillsEveryBookmarkAndNamesAMissin
     const QMap<QString, QString> second = testsupport::bookmarkTexts(desktop->opened[1]);
     EXPECT_FALSE(second.contains(QStringLiteral("phone")));
     EXPECT_EQ(second.value(QStringLiteral("bank_account")), values.value(15));
+}
+
+// The same print on a desktop without a word processor: the form is saved all the same, the
+// box names it, and "Открыть папку" hands doc/ to the desktop.
+TEST_F(RefundRequestsWindowTest, WithoutAWordProcessorThePrintedFormIsSavedAndItsFolderOffered) {
+    const auto desktop = std::make_shared<api::RecordingDesktop>();
+    desktop->typesWithoutApplication = {api::kWordDocumentMimeType};
+    const auto previousDesktop = api::setDesktopService(desktop);
+    openRefunds();
+    const QString request = scalar(QStringLiteral("select min(request_id) from lk.refund_request where status_id = 5"));
+    messages->answer(true);  // "Открыть папку"
+    chooseFromGridMenu(rowOf(request), "N_refund_print");
+    api::setDesktopService(previousDesktop);
+    ASSERT_EQ(messages->shown().size(), 1) << messages->texts().join(u'\n').toStdString();
+    const QString text = messages->lastText();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("На компьютере не установлена программа для работы с документами Word")))
+        << text.toStdString();
+    const QString printed = QRegularExpression(QStringLiteral("Файл сохранен: (\\S+\\.docx)")).match(text).captured(1);
+    ASSERT_FALSE(printed.isEmpty()) << text.toStdString();
+    const QString doc = QDir(api::programDir()).filePath(QStringLiteral("doc"));
+    EXPECT_EQ(QFileInfo(printed).absolutePath(), doc);
+    EXPECT_EQ(testsupport::bookmarkTexts(printed).value(QStringLiteral("request_id")), request);
+    EXPECT_EQ(desktop->opened, QStringList{doc});
+    QFile::remove(printed);
 }
 
 // "Экспорт в Excel": the stored report 1336 over the period and the status chosen: every

@@ -13,10 +13,12 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 #include "db/query.h"
 #include "desktop.h"
 #include "generic_dialogs/Paramedit.h"
+#include "generic_dialogs/Unit_filter_period.h"
 #include "module_window_test.h"
 #include "ooxml/sheet_reader.h"
 #include "recording_desktop.h"
@@ -122,6 +124,76 @@ INSTANTIATE_TEST_SUITE_P(
                                  QStringLiteral("Дата"), QStringLiteral(".2026|")},
                       ReportCase{1004, {}, QStringLiteral("Код ОУ"), QStringLiteral("school_001")}),
     [](const ::testing::TestParamInfo<ReportCase>& info) { return "Report" + std::to_string(info.param.reportId); });
+
+// The parameter dialog opens with every parameter the workstation knows preset: the working
+// month, and the period of the refund sheet (the lists' period of the working day when the
+// sheet was left as it opened). The working day lies outside the stored interval of the lists
+// (the fixture's, on the session), so the period is the working day's year.
+struct PresetCase {
+    int reportId;
+    QStringList shown;  // column 1 of the dialog as it opens, line by line
+};
+
+class ParameterPresetTest : public StoredReportsTest, public ::testing::WithParamInterface<PresetCase> {
+protected:
+    // The dialog as it opened, then closed by its window button: nothing runs.
+    QStringList openedDialog(int reportId, int lines) {
+        QStringList shown;
+        testsupport::answerModal<api::TParamEditForm>([&shown, lines](api::TParamEditForm& d) {
+            for (int i = 0; i < lines; ++i) shown << d.cell(1, i);
+            d.close();
+        });
+        chooseReport(reportId);
+        click(QStringLiteral("btn_run_dorv_report"));
+        return shown;
+    }
+    void openReportsOnAWorkingDayOutsideTheStoredInterval() {
+        api::setToday(QDate(2025, 3, 14));
+        signIn(QStringLiteral("dorv"));
+        column(QStringLiteral("update dorv.ref_property set property_value = case name when 'beg_date_interval' "
+                              "then '01.01.2024' else '31.12.2024' end "
+                              "where name in ('beg_date_interval', 'end_date_interval') returning name"));
+        openWindow(QStringLiteral("pkg_staffdesk"), QStringLiteral("Tfrm_analyst"));
+        QTest::qWait(50);
+        QCoreApplication::processEvents();
+        auto& pages = child<QTabWidget>(QStringLiteral("page_analyst"));
+        testsupport::clickTab(*pages.tabBar(), kStatPage);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(pages.currentIndex(), kStatPage);
+    }
+};
+
+TEST_P(ParameterPresetTest, TheDialogOpensWithEveryParameterThePageKnows) {
+    const PresetCase& c = GetParam();
+    openReportsOnAWorkingDayOutsideTheStoredInterval();
+    EXPECT_EQ(openedDialog(c.reportId, int(c.shown.size())), c.shown);
+    EXPECT_EQ(messages->texts(), QStringList());
+    EXPECT_TRUE(desktop->opened.isEmpty()) << "the dialog was not confirmed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GroupOne, ParameterPresetTest,
+    ::testing::Values(PresetCase{901, {QStringLiteral("01.01.2025 00:00:00"), QStringLiteral("31.12.2025 00:00:00")}},
+                      PresetCase{1001, {QStringLiteral("2025"), QStringLiteral("03")}},
+                      PresetCase{1003,
+                                 {QString(), QStringLiteral("01.01.2025 00:00:00"), QStringLiteral("31.12.2025 00:00:00")}}),
+    [](const ::testing::TestParamInfo<PresetCase>& info) { return "Report" + std::to_string(info.param.reportId); });
+
+// A period the user chose on the refund sheet ("Период", a month of the period dialog) is the
+// period the reports' dialog opens with.
+TEST_F(ParameterPresetTest, APeriodChosenOnTheRefundSheetIsThePeriodOfTheReports) {
+    openReportsOnAWorkingDayOutsideTheStoredInterval();
+    auto& pages = child<QTabWidget>(QStringLiteral("page_analyst"));
+    auto& sheets = child<QTabWidget>(QStringLiteral("page_share"));
+    testsupport::clickTab(*pages.tabBar(), 0);
+    testsupport::clickTab(sheets, child<QWidget>(QStringLiteral("tab_refund_request")));
+    testsupport::answerModal<api::Tfrm_filter_period>(
+        [](api::Tfrm_filter_period& d) { QTest::mouseClick(d.monthButtons[1], Qt::LeftButton); });  // February
+    click(QStringLiteral("btn_period_refund_request"));
+    testsupport::clickTab(*pages.tabBar(), kStatPage);
+    EXPECT_EQ(openedDialog(901, 2), (QStringList{QStringLiteral("01.02.2025 00:00:00"), QStringLiteral("28.02.2025 00:00:00")}));
+    EXPECT_EQ(messages->texts(), QStringList());
+}
 
 // Every report of the group is one of the cases above, the parents' fund file or a money
 // document export (whose own tests cover it).

@@ -17,6 +17,11 @@ bool ScriptedMessages::ask(const QString& text, const QString& caption, MessageI
     return answers_.isEmpty() ? false : answers_.dequeue();
 }
 
+bool ScriptedMessages::offer(const QString& text, const QString& action, MessageIcon icon) {
+    shown_.append({text, icon, applicationTitle(), false, action});
+    return answers_.isEmpty() ? false : answers_.dequeue();
+}
+
 QString ScriptedMessages::openFileName(const QString&, const QString&, const QString&) {
     return files_.isEmpty() ? QString() : files_.dequeue();
 }

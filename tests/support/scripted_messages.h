@@ -15,15 +15,18 @@ public:
         MessageIcon icon;
         QString caption;
         bool isQuestion = false;
+        QString action;  // the extra button of an offer ("Открыть папку")
     };
 
     void show(const QString& text, MessageIcon icon) override;
     void showTitled(const QString& text, const QString& caption, MessageIcon icon) override;
     bool ask(const QString& text, const QString& caption, MessageIcon icon) override;
+    // Pressed the extra button when the next scripted answer is Yes.
+    bool offer(const QString& text, const QString& action, MessageIcon icon) override;
     QString openFileName(const QString& caption, const QString& dir, const QString& filter) override;
     QString saveFileName(const QString& caption, const QString& dir, const QString& filter) override;
 
-    // Answers for the next questions, in order; with none left a question answers No.
+    // Answers for the next questions (and offers), in order; with none left a question answers No.
     void answer(bool yes) { answers_.enqueue(yes); }
     void answerFile(const QString& path) { files_.enqueue(path); }
 

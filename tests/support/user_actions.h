@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QTimer>
+#include <QCalendarWidget>
 #include <QContextMenuEvent>
+#include <QDateEdit>
 #include <QCoreApplication>
 #include <QMainWindow>
 #include <QMenu>
@@ -199,6 +201,41 @@ inline void typeIntoCell(QAbstractItemView& view, const QModelIndex& cell, const
     type(*editor, text);
     QTest::keyClick(editor, Qt::Key_Return);
     QCoreApplication::processEvents();
+}
+
+// Takes a date field with Tab, as the user does: its day is selected, ready to be typed over.
+inline void tabInto(QDateEdit& field) {
+    ASSERT_TRUE(field.isVisible() && field.isEnabled()) << field.objectName().toStdString() << " cannot be used";
+    field.activateWindow();
+    if (field.hasFocus()) field.clearFocus();  // Tab comes from another field
+    field.setFocus(Qt::TabFocusReason);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(field.hasFocus()) << field.objectName().toStdString() << " did not take the focus";
+}
+
+// Types digits into the focused date field one key at a time (the field moves on to the
+// month and the year by itself).
+inline void typeDigits(QDateEdit& field, const QString& digits) {
+    for (QChar digit : digits) QTest::keyClicks(&field, QString(digit));
+}
+
+// A date typed into a date field and Enter pressed, as the user enters one.
+inline void enterDate(QDateEdit& field, const QDate& date) {
+    tabInto(field);
+    typeDigits(field, date.toString(QStringLiteral("ddMMyyyy")));
+    QTest::keyClick(&field, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(field.date(), date) << field.objectName().toStdString() << " did not take the date";
+}
+
+// Opens a date field's calendar with a click on its arrow; the calendar takes the keys.
+inline QCalendarWidget& openCalendar(QDateEdit& field) {
+    QTest::mouseClick(&field, Qt::LeftButton, {}, QPoint(field.width() - 6, field.height() / 2));
+    QCoreApplication::processEvents();
+    QCalendarWidget* calendar = field.calendarWidget();
+    if (!calendar || !calendar->isVisible())
+        throw std::runtime_error(field.objectName().toStdString() + ": the calendar did not open");
+    return *calendar;
 }
 
 // Answers the next modal dialog of that class once it is up (a window's handler opens it with

@@ -170,7 +170,8 @@ TEST_F(AdminPanelTest, TheListNeedsBothSchemasAndTheScriptNeedsTheList) {
 
 // A table, a column, indexes and a grant made in school_001 only, a column type changed and a
 // grant dropped in school_002: listed, scripted in school_002's names and, once the cluster
-// owner has run the script there (as the administrator does with psql), no longer different.
+// owner has run the script there (as the administrator does with psql), no longer different;
+// the same script run a second time fails nowhere.
 // The schemas are the shared test cluster's: what the test changed is undone at its end.
 TEST_F(AdminPanelTest, TheScriptRunOnTheTargetMakesItMatchTheSource) {
     const QString nameType = QStringLiteral(
@@ -241,7 +242,9 @@ TEST_F(AdminPanelTest, TheScriptRunOnTheTargetMakesItMatchTheSource) {
     click(QStringLiteral("btn_copy_buffer"));
     EXPECT_EQ(QApplication::clipboard()->text(), script);
 
+    EXPECT_TRUE(script.contains(QStringLiteral("add constraint adm_probe_pkey"))) << script.toStdString();
     testsupport::superuserExec(script);
+    testsupport::superuserExec(script);  // a second run finds everything there and goes on
     EXPECT_TRUE(tableExists(QStringLiteral("school_002"), QStringLiteral("adm_probe")));
     EXPECT_TRUE(tableExists(QStringLiteral("school_002"), QStringLiteral("pay_list_sp_adm_note")));
     EXPECT_TRUE(schoolReads(QStringLiteral("school_002"), QStringLiteral("adm_probe")));
@@ -280,6 +283,43 @@ TEST_F(AdminPanelTest, TheTemplateIsWrittenPerSchemaWhateverTheCaseOfTheSearchTe
     w<QPlainTextEdit>("memo_ddl_template").setPlainText(QStringLiteral("  "));
     click(QStringLiteral("btn_template_script"));
     EXPECT_EQ(allMessages(), QStringLiteral("Не указан текст шаблона"));
+}
+
+// A school made while the window is open (by the cluster owner, committed) is in the next
+// "Получить скрипт", ticked; the schemas listed before keep their ticks.
+TEST_F(AdminPanelTest, ASchoolMadeAfterTheWindowOpenedIsInTheTemplatesScript) {
+    const QString drop = QStringLiteral(
+        "drop schema if exists school_0zy cascade;"
+        "delete from admin.user_rights where user_name = 'school_0zy';"
+        "delete from public.ref_edu_org where org_id = 'school_0zy';"
+        "do $$ begin if exists (select from pg_roles where rolname = 'school_0zy') then "
+        "execute 'drop owned by school_0zy'; execute 'drop role school_0zy'; end if; end $$;");
+    testsupport::superuserExec(drop);
+    struct AtEnd {
+        std::function<void()> run;
+        ~AtEnd() { run(); }
+    } atEnd{[this, drop] {
+        endSession();  // the window's session may hold locks on what goes
+        testsupport::superuserExec(drop);
+    }};
+    showPage("tab_template");
+    auto& list = w<QListWidget>("list_schemas");
+    ASSERT_TRUE(list.findItems(QStringLiteral("school_0zy"), Qt::MatchExactly).isEmpty());
+    tickOnly({QStringLiteral("school_001")});
+    w<QPlainTextEdit>("memo_ddl_template").setPlainText(QStringLiteral("create index on sch.pay_list (status);"));
+    typeInto(w<QLineEdit>("ed_source"), QStringLiteral("sch"));
+
+    testsupport::superuserExec(QStringLiteral(
+        "set lock_timeout = '10s'; select admin.create_school('0zy', 'school', 'Школа, открытая после окна');"));
+    messages->clear();
+    click(QStringLiteral("btn_template_script"));
+    EXPECT_EQ(allMessages(), QStringLiteral("Создание скрипта миграции завершено. "));
+    EXPECT_EQ(lines("memo_ddl_result"), (QStringList{"create index on school_001.pay_list (status);",
+                                                     "create index on school_0zy.pay_list (status);"}));
+    const auto made = list.findItems(QStringLiteral("school_0zy"), Qt::MatchExactly);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(made.first()->checkState(), Qt::Checked);
+    EXPECT_EQ(list.findItems(QStringLiteral("school_002"), Qt::MatchExactly).value(0)->checkState(), Qt::Unchecked);
 }
 
 TEST_F(AdminPanelTest, ASchemaWhereTheTemplateFailsKeepsNothingAndTheOthersKeepTheirs) {

@@ -10,9 +10,9 @@
 
 #include "app_error.h"
 #include "db/query.h"
-#include "desktop.h"
 #include "dialog_tag.h"
 #include "module_db.h"
+#include "produced_file.h"
 #include "registry.h"
 #include "session.h"
 #include "user_action.h"
@@ -87,7 +87,7 @@ void Tfrm_fedback_view::btn_load_docClick() {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw AppError(QStringLiteral("Не удалось записать файл ") + path + QStringLiteral(": ") + file.errorString());
-    if (!desktop().open(path)) throw AppError(QStringLiteral("Не удалось открыть файл ") + path);
+    showProducedFile(path);
     setTag(btn_load_doc, kTagConfirmed);
 }
 

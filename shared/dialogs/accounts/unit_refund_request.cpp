@@ -8,6 +8,7 @@
 
 #include "accounts/account_document_dialog.h"
 #include "accounts/account_dialogs_db.h"
+#include "amount_text.h"
 #include "dates.h"
 #include "db/query.h"
 #include "pupils/unit_confirm_enrol.h"
@@ -107,7 +108,8 @@ void Tfrm_refund_request::load() {
     ed_give_org->setText(text("x_passport_giveout_org"));
     ed_give_date->setText(toShortDate(z_request->field(QStringLiteral("x_passport_giveout_date")).asDate()));
     ed_last_date->setText(toShortDate(z_request->field(QStringLiteral("x_last_date")).asDate()));
-    ed_amount->setText(text("x_amount"));
+    const auto amount = parseAmountKopecks(text("x_amount"));
+    ed_amount->setText(amount ? amountShown(*amount) : text("x_amount"));
     ed_bik->setText(text("x_bank_bik"));
     ed_bank_account->setText(text("x_bank_account"));
     ed_last_name_card->setText(text("x_bank_card_last_name"));

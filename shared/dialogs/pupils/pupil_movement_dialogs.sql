@@ -4,10 +4,10 @@
 -- @params account_id:int
 -- @schema none
 select x_entry_date,
-cast(x_edu_org as varchar(32)) as x_edu_org,
-cast(x_name_doc_class as varchar(32)) as x_doc_class,
-cast(x_parallel as varchar(32)) as x_paralel,
-cast(x_class_name as varchar(32)) as x_class,
+x_edu_org,
+x_name_doc_class as x_doc_class,
+x_parallel as x_paralel,
+x_class_name as x_class,
 cast(x_doc_class as varchar(32)) as x_doc_class_id,
 (select org_id from public.ref_edu_org  where name = x_edu_org) as edu_id,
 x_doc_no

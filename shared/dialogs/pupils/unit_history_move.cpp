@@ -103,8 +103,13 @@ void Tfrm_history_move::del_docClick() {
         warning(QStringLiteral("Невозможно удалить документ созданный другим образовательным учреждением. "));
         return;
     }
+    if (!ask(QStringLiteral("Удалить документ \"") + z_history->field(QStringLiteral("x_doc_class")).asString() +
+             QStringLiteral("\" от ") + z_history->field(QStringLiteral("x_entry_date")).asString() +
+             QStringLiteral("? Движение учащегося по этому документу будет отменено.")))
+        return;
     do_doc_cancel_on_school(int(z_history->field(QStringLiteral("x_doc_no")).asInteger()),
                             z_history->field(QStringLiteral("x_doc_class_id")).asString().toInt());
+    info(QStringLiteral("Документ удален"));
     accept();
 }
 

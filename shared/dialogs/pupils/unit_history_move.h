@@ -1,9 +1,10 @@
 #pragma once
 // Tfrm_history_move: the movement documents of one pupil. The caller sets the caption, loads
 // either the pupil's history for the signed-in school (get_history_move: documents of this
-// school can be cancelled from "Удалить документ") or across all schools
-// (get_global_history_move: nothing to cancel, the item is disabled), shows it modally and
-// frees it. A cancelled document closes the dialog.
+// school can be cancelled from "Удалить документ", after a question, with a message when it
+// is done) or across all schools (get_global_history_move: nothing to cancel, the item is
+// disabled), shows it modally and frees it. A cancelled document closes the dialog. Names
+// are shown whole: the columns fit their text.
 
 #include <QDialog>
 

@@ -3,6 +3,7 @@
 #include <libpq-fe.h>
 
 #include <QByteArray>
+#include <utility>
 #include <vector>
 
 #include "db/db_error.h"
@@ -49,6 +50,7 @@ void Connection::open(const ConnectionProfile& profile) {
 }
 
 void Connection::close() {
+    if (pending_) std::exchange(pending_, nullptr)->abandon();
     if (conn_) {
         PQfinish(conn_);
         conn_ = nullptr;
@@ -61,8 +63,24 @@ QString Connection::user() const { return conn_ ? QString::fromUtf8(PQuser(conn_
 QString Connection::database() const { return conn_ ? QString::fromUtf8(PQdb(conn_)) : QString(); }
 QString Connection::host() const { return conn_ ? QString::fromUtf8(PQhost(conn_)) : QString(); }
 
+PGconn* Connection::handle() const {
+    finishPending();
+    return conn_;
+}
+
+void Connection::setPending(Pending* work) {
+    if (work && pending_ && pending_ != work)
+        throw DbError(QStringLiteral("На соединении уже выполняется другой запрос"), QStringLiteral("55000"));
+    pending_ = work;
+}
+
+void Connection::finishPending() const {
+    if (pending_) std::exchange(pending_, nullptr)->finish();
+}
+
 void Connection::execute(const QString& sql) {
     if (!conn_) throwConnectionError();
+    finishPending();
     PGresult* r = PQexec(conn_, sql.toUtf8().constData());
     const auto status = PQresultStatus(r);
     if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {

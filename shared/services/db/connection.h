@@ -46,7 +46,23 @@ public:
     // Runs a statement without parameters (session set-up, tests). Throws DbError.
     void execute(const QString& sql);
 
-    PGconn* handle() const { return conn_; }
+    // The libpq connection, idle: a statement sent without waiting (db::BackgroundRead) is
+    // finished first, so whatever is sent next never meets one still under way.
+    PGconn* handle() const;
+
+    // A statement sent without waiting for its result. The connection holds at most one;
+    // handle() and execute() call finish() (wait for the result, hand it over later), close()
+    // calls abandon() (the connection goes away: touch it no more).
+    class Pending {
+    public:
+        virtual void finish() = 0;
+        virtual void abandon() = 0;
+    protected:
+        ~Pending() = default;
+    };
+    // Registers the statement under way (nullptr once it is through); a second one is refused.
+    void setPending(Pending* work);
+    Pending* pending() const { return pending_; }
 
     // Inside a transaction the session opened itself, a failed statement of a Query undoes
     // only itself (a savepoint around each one, as psql's ON_ERROR_ROLLBACK), so the
@@ -62,6 +78,8 @@ private:
     PGconn* conn_ = nullptr;
     ConnectionProfile profile_;
     bool statementRollback_ = false;
+    mutable Pending* pending_ = nullptr;
+    void finishPending() const;
 };
 
 }  // namespace db

@@ -132,6 +132,10 @@ void Query::run(bool keepResult) {
         PQclear(r);
         return;
     }
+    keep(r);
+}
+
+void Query::keep(PGresult* r) {
     result_.reset(r, PQclear);
     columns_.clear();
     const int nf = PQnfields(r);
@@ -146,6 +150,23 @@ void Query::run(bool keepResult) {
 void Query::open() {
     close();
     run(true);
+    state_ = State::Browse;
+    rebuildVisible();
+    emit reset();
+    emit stateChanged();
+}
+
+void Query::openWith(PGresult* r) {
+    close();
+    const auto status = PQresultStatus(r);
+    if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
+        DbError error = errorFromResult(boundConnection().handle(), r);
+        PQclear(r);
+        throw error;
+    }
+    const char* affected = PQcmdTuples(r);
+    rowsAffected_ = (affected && *affected) ? QByteArray(affected).toLongLong() : 0;
+    keep(r);
     state_ = State::Browse;
     rebuildVisible();
     emit reset();

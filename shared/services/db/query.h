@@ -57,6 +57,9 @@ public:
     void setSingleStatement(bool on) { singleStatement_ = on; }
     bool singleStatement() const { return singleStatement_; }
     void open();   // runs the statement and keeps its rows; throws DbError
+    // Opens on the result of the statement sent by other means (db::BackgroundRead sends the
+    // text and parameters as open() does); takes the result over; throws DbError as open().
+    void openWith(PGresult* result);
     void exec();   // runs the statement, keeps nothing; throws DbError
     void close();
     bool isOpen() const { return state_ != State::Inactive; }
@@ -138,6 +141,7 @@ private:
     };
 
     void run(bool keepResult);
+    void keep(PGresult* r);  // the result's columns and rows become the query's
     void refreshParams();
     Connection& boundConnection() const;
     void rebuildVisible();

@@ -102,9 +102,13 @@ void Tapi_dm_lookups::Get_people_list_per_school(db::Query& query, const QString
 }
 
 void Tapi_dm_lookups::Get_people_list_per_school_w_attr(db::Query& query, const QString& name) {
+    prepare_people_list_per_school_w_attr(query, name);
+    unlogged.open(query);
+}
+
+void Tapi_dm_lookups::prepare_people_list_per_school_w_attr(db::Query& query, const QString& name) {
     unlogged.prepare(query, QStringLiteral("Get_people_list_per_school_w_attr"));
     bindNameFilter(query, name);
-    unlogged.open(query);
 }
 
 void Tapi_dm_lookups::Get_people_list_per_school_w_accounting(db::Query& query, const QString& name,

@@ -48,6 +48,8 @@ public:
     // (wildcards are the caller's), case-insensitively.
     static void Get_people_list_per_school(db::Query& query, const QString& name);
     static void Get_people_list_per_school_w_attr(db::Query& query, const QString& name);
+    // The same statement bound but not run (a list read in the background, db::BackgroundRead).
+    static void prepare_people_list_per_school_w_attr(db::Query& query, const QString& name);
     // Tracked, unlocked pupils who are in no class on the date (logged).
     static void Get_people_list_per_school_w_accounting(db::Query& query, const QString& name, const QDate& onDate);
     // Tracked pupils in no class on the date and not in the group (logged).

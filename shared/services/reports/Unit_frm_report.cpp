@@ -86,7 +86,6 @@ QString Tfrm_report::xlTransmitDataset(db::Query* dataset, const QString& templa
 
 void Tfrm_report::SpeedButton1Click() {
     using namespace report_messages;
-    Tapi_dm_reports::requireSpreadsheetApplication();
     if (!z_report->isOpen()) {
         warning(kGetDataFirst);
         abortSilently();

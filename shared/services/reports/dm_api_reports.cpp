@@ -75,22 +75,15 @@ QString Tapi_dm_reports::xlTransmitDataset(db::Query* dataset, const QString& te
         }
         const int columns = dataset->fieldCount();
         book.writeBlock(book.dataBlockOrigin(), columns, datasetRows(*dataset, columns));
-        return handOverWorkbook(book, reportBaseName(templateName));
+        return handOverWorkbook(book, reportBaseName(templateName)).path;
     } catch (const ooxml::Error& e) {
         throw AppError(QString::fromUtf8(e.what()));
     }
 }
 
-void Tapi_dm_reports::requireSpreadsheetApplication() {
-    if (Tapi_dm::IsOLEObjectInstalled(QStringLiteral("Excel.Application"))) return;
-    warning(kNoSpreadsheet);
-    abortSilently();
-}
-
 QString Tapi_dm_reports::exportDataset(db::Query& dataset, const QString& templateName,
                                        const QList<QWidget*>& controls, bool limitRows,
                                        const NamedValues& cells) {
-    requireSpreadsheetApplication();
     if (!dataset.isOpen() || dataset.recordCount() == 0) {
         warning(kEmptyList);
         abortSilently();

@@ -6,7 +6,8 @@
 //   api::Tapi_dm_reports::exportDataset(*z_list, "dorvpupildebt.xlt", {grid_list});
 //
 // The workbook is saved into the program's doc/ folder under a fresh name and opened with
-// the desktop's spreadsheet application (see report_files.h).
+// the desktop's spreadsheet application; without one it stays saved and the user is told
+// where (see report_files.h).
 
 #include <QList>
 #include <QPair>
@@ -36,11 +37,7 @@ public:
     static QString xlTransmitDataset(db::Query* dataset, const QString& templateName,
                                      const NamedValues& cells = {});
 
-    // Refuses with the warning and a silent abort when the desktop has no spreadsheet
-    // application (IsOLEObjectInstalled("Excel.Application") is false).
-    static void requireSpreadsheetApplication();
-
-    // The caller protocol of an export button: spreadsheet check, "Список пуст..." for an
+    // The caller protocol of an export button: "Список пуст..." for an
     // empty list, the 65536 message above 65500 records when limitRows, then the export with
     // the dataset's controls detached (signals of the dataset blocked, `controls` not
     // repainted) and the first record made current afterwards. Refusals are warnings followed

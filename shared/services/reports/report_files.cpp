@@ -5,10 +5,10 @@
 #include <QFileInfo>
 
 #include "app_error.h"
-#include "desktop.h"
 #include "ooxml/docx_document.h"
 #include "ooxml/error.h"
 #include "ooxml/workbook.h"
+#include "produced_file.h"
 #include "session.h"
 
 namespace api {
@@ -53,12 +53,8 @@ QString resolveIn(const QString& templateName, const QStringList& extensions) {
     throw AppError(QStringLiteral("Файл шаблона не найден: XLT/%1").arg(name));
 }
 
-// Opens the saved file with the desktop.
-QString openSaved(const QString& path) {
-    if (!desktop().open(path))
-        throw AppError(QStringLiteral("Не удалось открыть файл отчета %1").arg(QDir::toNativeSeparators(path)));
-    return path;
-}
+// Hands the saved file to the desktop; where no program takes it, the user is told where it is.
+HandedOverFile openSaved(const QString& path) { return {path, showProducedFile(path)}; }
 
 }  // namespace
 
@@ -82,7 +78,7 @@ QString newReportPath(const QString& baseName, const QString& extension) {
     return path;
 }
 
-QString handOverWorkbook(ooxml::Workbook& book, const QString& baseName) {
+HandedOverFile handOverWorkbook(ooxml::Workbook& book, const QString& baseName) {
     const QString path = newReportPath(baseName);
     try {
         book.save(path.toStdString());
@@ -92,7 +88,7 @@ QString handOverWorkbook(ooxml::Workbook& book, const QString& baseName) {
     return openSaved(path);
 }
 
-QString handOverDocument(ooxml::DocxDocument& document, const QString& baseName) {
+HandedOverFile handOverDocument(ooxml::DocxDocument& document, const QString& baseName) {
     const QString path = newReportPath(baseName, QStringLiteral(".docx"));
     try {
         document.save(path.toStdString());

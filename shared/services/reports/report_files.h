@@ -8,11 +8,13 @@
 //
 // A built report is saved under a fresh name in the folder "doc" of the program folder (the
 // main window empties it at every start, so a report behaves like an unsaved workbook) and
-// handed to the desktop's default spreadsheet application.
+// handed to the desktop's application for its type (api::showProducedFile: where the desktop
+// has none, the file stays saved and the user is told where).
 
 #include <QString>
 
 #include "api_export.h"
+#include "produced_file.h"
 
 namespace ooxml { class DocxDocument; class Workbook; }
 
@@ -30,11 +32,12 @@ API_EXPORT QString resolveDocumentTemplate(const QString& templateName);
 API_EXPORT QString newReportPath(const QString& baseName, const QString& extension = QStringLiteral(".xlsx"));
 
 // Runs the workbook's finishing step, saves it into doc/ under a fresh name derived from
-// baseName and opens it with the desktop. Returns the saved file. On failure nothing is left
-// in doc/ and AppError carries the reason.
-API_EXPORT QString handOverWorkbook(ooxml::Workbook& book, const QString& baseName);
+// baseName and hands it to the desktop (showProducedFile). Returns the saved file and
+// whether a program was given it. When it cannot be saved, nothing is left in doc/ and
+// AppError carries the reason.
+API_EXPORT HandedOverFile handOverWorkbook(ooxml::Workbook& book, const QString& baseName);
 // The same for a filled Word document (.docx).
-API_EXPORT QString handOverDocument(ooxml::DocxDocument& document, const QString& baseName);
+API_EXPORT HandedOverFile handOverDocument(ooxml::DocxDocument& document, const QString& baseName);
 
 // The base name a report file gets from its template name ("payreport_v2.xlt" -> "payreport_v2").
 API_EXPORT QString reportBaseName(const QString& templateName);

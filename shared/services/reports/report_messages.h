@@ -7,6 +7,16 @@ namespace api::report_messages {
 
 inline const QString kNoSpreadsheet = QStringLiteral(
     "На компьютере не установлен MS Excel, для корректной работы необходимо установить как минимум MS Excel 2003 ");
+// A produced file no program took: what is missing, then where the file is saved.
+inline const QString kNoWordProcessor = QStringLiteral(
+    "На компьютере не установлена программа для работы с документами Word (.docx): документ не открыт");
+inline const QString kNoProgramFor = QStringLiteral("На компьютере не найдена программа, открывающая файлы «%1»: файл не открыт");
+inline const QString kNotHandedOver = QStringLiteral("Не удалось передать файл программе %1: файл не открыт");
+inline const QString kSavedAt = QStringLiteral(
+    "Файл сохранен: %1\nПапка doc очищается при каждом запуске программы: скопируйте файл, если он нужен.");
+inline const QString kOpenFolder = QStringLiteral("Открыть папку");
+inline const QString kFolderNotOpened = QStringLiteral("Не удалось открыть папку %1");
+
 inline const QString kEmptyList =
     QStringLiteral("Список пуст. Попробуйте изменить критерии поиска и повторите попытку.");
 inline const QString kTooManyRows = QStringLiteral(

@@ -133,7 +133,7 @@ public:
                     ooxml::Workbook book = ooxml::Workbook::openTemplate(utf8(resolveTemplate(templateName)));
                     fillNamedCells(book, parameters, !definition.fromPayList);
                     book.writeBlock(book.dataBlockOrigin(), columnCount, datasetRows(report_, columnCount));
-                    return handOverWorkbook(book, reportBaseName(templateName));
+                    return handOverWorkbook(book, reportBaseName(templateName)).path;
                 }
                 ooxml::Workbook book = ooxml::Workbook::create("Лист1");
                 ooxml::BlockOptions options;
@@ -146,7 +146,7 @@ public:
                 }
                 options.fitColumnWidths = true;
                 book.writeBlock({"Лист1", {1, 1}}, columnCount, datasetRows(report_, columnCount), options);
-                return handOverWorkbook(book, QStringLiteral("report_%1").arg(request_.reportId));
+                return handOverWorkbook(book, QStringLiteral("report_%1").arg(request_.reportId)).path;
             } catch (const ooxml::Error& e) {
                 throw AppError(QString::fromUtf8(e.what()));
             }
@@ -313,7 +313,6 @@ private:
 }  // namespace
 
 QString TemplateReport::run(const TemplateReportSettings& settings, const TemplateReportRequest& request) {
-    Tapi_dm_reports::requireSpreadsheetApplication();
     if (!settings.database) throw AppError(QStringLiteral("Отчету не указан каталог запросов модуля"));
     if (request.unlogged) return Run(settings, request).execute();
     return settings.database->run([&] { return Run(settings, request).execute(); });

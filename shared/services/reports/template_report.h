@@ -9,7 +9,7 @@
 //   request.cells = {{"Organization_name", buildingName}};
 //   api::TemplateReport::run(mealbook::reportSettings(), request);
 //
-// A run: the spreadsheet check (warning and silent abort); the definition read; the parameter
+// A run: the definition read; the parameter
 // dialog TParamEditForm filled from the parameter lines (a line gets its preset when the
 // statement's parameter in that position has a preset), shown when the request asks for it
 // and the statement has parameters (the run stops silently unless it is confirmed); the
@@ -22,7 +22,8 @@
 //               block at "DataBeg" (A1 of "Data" without it), one column per column line;
 //   no template: a new workbook with a header row of the column captions, text format on
 //               string, date and date-time columns, the rows below it, fitted column widths;
-// and the workbook saved into doc/ and opened. Any failure after the check is written to the
+// and the workbook saved into doc/ and handed to the spreadsheet application (without one
+// the user is told where it was saved: api::showProducedFile). Any failure is written to the
 // message log with the module's tag and raised again as AppError (logged()); nothing is left
 // in doc/ then.
 

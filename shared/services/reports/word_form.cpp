@@ -9,7 +9,7 @@
 
 namespace api {
 
-QString printWordForm(const QString& templateName, const WordFormValues& values) {
+HandedOverFile printWordForm(const QString& templateName, const WordFormValues& values) {
     WaitCursor wait;
     try {
         auto document = ooxml::DocxDocument::open(resolveDocumentTemplate(templateName).toStdString());

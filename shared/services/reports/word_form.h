@@ -1,6 +1,6 @@
 #pragma once
 // A printed Word form: the document of the XLT folder with its bookmarks filled, saved into
-// doc/ and opened with the desktop.
+// doc/ and handed to the desktop (where no program takes it, the user is told where it is).
 //
 //   api::printWordForm(QStringLiteral("feedback.dot"), {{"sent_date", "10.05.2031"}, ...});
 //
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "api_export.h"
+#include "produced_file.h"
 
 namespace api {
 
@@ -20,7 +21,7 @@ namespace api {
 using WordFormValues = std::vector<std::pair<QString, QString>>;
 
 // Fills the form named as the desktop forms were ("refund_request_blank.dot"); returns the
-// saved document.
-API_EXPORT QString printWordForm(const QString& templateName, const WordFormValues& values);
+// saved document and whether a program was given it.
+API_EXPORT HandedOverFile printWordForm(const QString& templateName, const WordFormValues& values);
 
 }  // namespace api

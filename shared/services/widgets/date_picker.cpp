@@ -1,8 +1,10 @@
 #include "widgets/date_picker.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 
 #include "dates.h"
+#include "widgets/popup_on_screen.h"
 
 namespace api {
 
@@ -11,6 +13,7 @@ QDateEdit* datePicker(const QString& objectName, QWidget* parent) {
     edit->setObjectName(objectName);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat(shortDateFormat());
+    keepOnScreen(edit->calendarWidget()->window());
     return edit;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// A date field as every window shows one: its calendar drops down, the date reads as the
-// short date ("dd.MM.yyyy").
+// A date field as every window shows one: its calendar drops down (whole, inside the
+// screen), the date reads as the short date ("dd.MM.yyyy"). A window that reads data for
+// the date connects it with api::onDateChosen (widgets/date_chosen.h).
 //
 //   sel_date = api::datePicker(QStringLiteral("sel_date"), this);
 
