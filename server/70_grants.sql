@@ -25,7 +25,7 @@ revoke execute on function public.generate_grants_on_school(text) from grp_users
 revoke execute on function public.do_calc_current_debt() from grp_users;   -- owner and admin only
 revoke execute on function public.do_calc_all_accounts() from grp_users;   -- the staff's rebuild
 revoke execute on function public.read_amount(text, boolean), public.amount_refusal(text, boolean), -- typed amounts: read
-  public.parse_amount(text, boolean) from grp_users;                                              -- inside the routines only
+  public.parse_amount(text, boolean), public.amount_shown(numeric) from grp_users;                -- inside the routines only
 revoke execute on function public.get_account_detail(integer) from grp_users;   -- a pupil's ledger: own school, staff
 grant execute on function public.get_account_detail(integer) to grp_schools, dorv;
 revoke execute on function public.card_file_namesakes(text, text, text, date), public.card_file_account(integer), -- the card file's

@@ -123,6 +123,9 @@ CardPage::CardPage(QWidget* parent) : QWidget(parent) {
     popup_single = named(new QMenu(this), "popup_single");
     N4 = api::addMenuAction(popup_single, QStringLiteral("Удалить позицию"), this, &CardPage::N4Click);
     N4->setObjectName(QStringLiteral("N4"));
+    // a row is removed only when the result has one
+    connect(popup_single, &QMenu::aboutToShow, this,
+            [this] { N4->setEnabled(z_single_analys->isOpen() && z_single_analys->recordCount() > 0); });
     grid_single->setContextMenuPolicy(Qt::CustomContextMenu);
     api::connectAction(grid_single, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         popup_single->popup(grid_single->viewport()->mapToGlobal(pos));

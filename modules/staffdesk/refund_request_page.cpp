@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
@@ -89,9 +90,14 @@ RefundRequestPage::RefundRequestPage(QWidget* parent) : PeriodListPage(kRequests
     });
 
     addMenuItem("N_refund_create", QStringLiteral("Создать"), [this] { create(); });
-    addMenuItem("N_refund_edit", QStringLiteral("Редактировать"), [this] { edit(); });
-    addMenuItem("N_refund_print", QStringLiteral("Печать заявления"), [this] { print(); });
-    addMenuItem("N_refund_detail", QStringLiteral("Детализация счета"), [this] { accountDetail(); });
+    const QList<QAction*> ofARequest{
+        addMenuItem("N_refund_edit", QStringLiteral("Редактировать"), [this] { edit(); }),
+        addMenuItem("N_refund_print", QStringLiteral("Печать заявления"), [this] { print(); }),
+        addMenuItem("N_refund_detail", QStringLiteral("Детализация счета"), [this] { accountDetail(); })};
+    // what needs a request is offered only when the list has one
+    connect(popup, &QMenu::aboutToShow, this, [this, ofARequest] {
+        for (QAction* action : ofARequest) action->setEnabled(!listEmpty());
+    });
 }
 
 void RefundRequestPage::prepare() {

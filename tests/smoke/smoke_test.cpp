@@ -30,10 +30,10 @@ QDate workingDay() {
 }
 
 class SmokeWalkTest : public testsupport::ModuleWindowTest,
-                      public ::testing::WithParamInterface<const smoke::SmokeWindow*> {};
+                      public ::testing::WithParamInterface<smoke::SmokeWindow> {};
 
 TEST_P(SmokeWalkTest, EveryControlOnceLeavesNoUnexpectedMessageAndAUsableWindow) {
-    const smoke::SmokeWindow& w = *GetParam();
+    const smoke::SmokeWindow& w = GetParam();
     api::setToday(workingDay());
     openWindow(QString::fromLatin1(w.login), QString::fromLatin1(w.package), QString::fromLatin1(w.className));
     {
@@ -54,13 +54,7 @@ TEST_P(SmokeWalkTest, EveryControlOnceLeavesNoUnexpectedMessageAndAUsableWindow)
     }
 }
 
-std::vector<const smoke::SmokeWindow*> allWindows() {
-    std::vector<const smoke::SmokeWindow*> all;
-    for (const smoke::SmokeWindow& w : smoke::smokeWindows()) all.push_back(&w);
-    return all;
-}
-
-INSTANTIATE_TEST_SUITE_P(Windows, SmokeWalkTest, ::testing::ValuesIn(allWindows()),
-                         [](const auto& info) { return std::string(info.param->name); });
+INSTANTIATE_TEST_SUITE_P(Windows, SmokeWalkTest, ::testing::ValuesIn(smoke::smokeWindows()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -36,15 +36,11 @@ Skip filterNotSet(const char* control) {
 
 }  // namespace
 
-// Each window with each login that the demo's rights give it; a known fault is a product
-// fault the walk found, kept here until its fix lands (the test then prints that the entry can go).
+// Each window with each login whose main window offers it (the demo's rights and the login's
+// kind, as the "Модули" menu decides); a known fault is a product fault the walk found, kept
+// here until its fix lands (the test then prints that the entry can go).
 const std::vector<SmokeWindow>& smokeWindows() {
     static const std::vector<SmokeWindow> windows = {
-        {"agreements_school_001", "school_001", "pkg_agreements", "Tfrm_contracts", false,
-         {.answers = joined({emptySearch("btn_contracts_filter")}, exportAnswers("btn_contracts_excel")),
-          .knownFaults = {{"(opening)", "только учетной записи комбината",
-                           "the demo's rights give the schools the contracts button, the window refuses them"},
-                          {"popup_contracts/N_edit_contract", "no effect", "the same: the list stays empty"}}}},
         {"agreements_dorv", "dorv", "pkg_agreements", "Tfrm_contracts", false,
          {.answers = joined({emptySearch("btn_contracts_filter")}, exportAnswers("btn_contracts_excel"))}},
 
@@ -56,9 +52,6 @@ const std::vector<SmokeWindow>& smokeWindows() {
                       {"popup_change_ae_status/N_delete", "^Невозможно удалить документ для не расформированной группы",
                        "the document of a group that goes on stays"}}}},
 
-        {"ledgermodel_dorv", "dorv", "pkg_ledgermodel", "Tfrm_model", false,
-         {.knownFaults = {{"(opening)", "permission denied for table sys_model",
-                           "the demo's rights give the staff the models button, the server refuses the staff the catalogue"}}}},
         {"ledgermodel_admin", "admin", "pkg_ledgermodel", "Tfrm_model", false,
          {.answers = {{"nav_node/nav_delete", "входит в несколько представлений", "a node class other views hold stays"}}}},
 
@@ -84,31 +77,16 @@ const std::vector<SmokeWindow>& smokeWindows() {
         {"pupilfile_school_001", "school_001", "pkg_pupilfile", "Tfrm_card_stu", false,
          {.quiet = {{"Button2", "clears search fields that are empty"}},
           .answers = {{"btn_find_by_id", "^Не заполнено поле № счета", "a search by an account not typed"},
-                      {"Button1", "^Не заполнено одно из обязательных полей", "a search by a name not typed"}},
-          .knownFaults = {{"popup_single/N4", "no effect",
-                           "\"Удалить позицию\" of the empty search result does nothing, says nothing"}}}},
-        {"pupilfile_dorv", "dorv", "pkg_pupilfile", "Tfrm_card_stu", false,
-         {.quiet = {{"Button2", "clears search fields that are empty"}},
-          .answers = {{"btn_find_by_id", "^Не заполнено поле № счета", "a search by an account not typed"},
-                      {"Button1", "^Не заполнено одно из обязательных полей", "a search by a name not typed"}},
-          .knownFaults = {{"*", "relation \"human_(available|tmp)\" does not exist",
-                           "the demo's rights give the staff the card file, whose statements need a school's tables"},
-                          {"btn_imprt_new", "no effect", "the same: nothing to add without the school's tables"},
-                          {"popup_return_show/N*", "no effect", "the same: the card file's list stays empty"},
-                          {"popup_single/N4", "no effect", "as for the schools"},
-                          {"btn_imprt_partical_new", "no effect", "the same"},
-                          {"btn_double", "no effect", "the same"}}}},
-
+                      {"Button1", "^Не заполнено одно из обязательных полей", "a search by a name not typed"}}}},
         {"pupilflow_school_001", "school_001", "pkg_pupilflow", "Tfrm_move", true, {}},
 
         {"staffdesk_dorv", "dorv", "pkg_staffdesk", "Tfrm_analyst", true,
          {.quiet = {filterNotSet("btn_clear_filter"), filterNotSet("btn_clear_refund_request"),
                     filterNotSet("btn_all_accounts_unfilter")},
-          .answers = joined({emptySearch("*"), emptyList("popup_all_accounts/*"),
+          .answers = joined({emptySearch("*"),
                              {"popup_reference/N_open_reference", "^Не найдено ни одного документа", "an empty list"}},
-                            exportAnswers("btn_contracts_excel"), exportAnswers("btn_all_accounts_excel")),
-          .knownFaults = {{"popup_refund_request/N_refund_*", "no effect",
-                           "edit, print and account detail of an empty list of refund requests do nothing, say nothing"}}}},
+                            exportAnswers("btn_contracts_excel"), exportAnswers("btn_all_accounts_excel"),
+                            exportAnswers("popup_all_accounts/*"))}},
 
         {"sysadmin_admin", "admin", "pkg_sysadmin", "Tfrm_admin_panel", false,
          {.quiet = {{"btn_all_schemas", "ticks every schema, and the window opens with all ticked"}},

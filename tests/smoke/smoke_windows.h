@@ -2,6 +2,7 @@
 // The module windows the smoke walk opens: each window with each login that works in it,
 // and the window's rules (controls left alone, its normal answers, its known faults).
 
+#include <ostream>
 #include <vector>
 
 #include "smoke_walk.h"
@@ -20,5 +21,8 @@ struct SmokeWindow {
 };
 
 const std::vector<SmokeWindow>& smokeWindows();
+
+// A window is named in the test's listing by its test name.
+inline void PrintTo(const SmokeWindow& window, std::ostream* out) { *out << window.name; }
 
 }  // namespace smoke

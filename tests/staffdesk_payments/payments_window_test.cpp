@@ -44,7 +44,8 @@ namespace {
 
 using testsupport::answerModal;
 
-const QDate kToday(2026, 11, 20);
+// A day well behind any clock the suite runs under: its payments are never in the future.
+const QDate kToday(2025, 11, 20);
 // what the user is told once a payment or a file was written (the list is read again by itself)
 QString registered(const char* account, const char* amount) {
     return QStringLiteral("Платеж на счет %1 на сумму %2 руб. зарегистрирован. Список платежей обновлен.")
@@ -71,7 +72,7 @@ struct Row {
 };
 
 std::chrono::year_month_day nov(unsigned day) {
-    return std::chrono::year{2026} / std::chrono::month{11} / std::chrono::day{day};
+    return std::chrono::year{2025} / std::chrono::month{11} / std::chrono::day{day};
 }
 
 class PaymentsWindowTest : public testsupport::ModuleWindowTest {
@@ -81,9 +82,9 @@ protected:
         signIn(QStringLiteral("dorv"));
         // payments of the sheet's period, whatever day the demo was loaded on
         connection().execute(QStringLiteral(
-            "select dorv.doc_reg_payment_new('2026-11-05', 3, 100000001, 'ОКНО-Ф1', '500');"
-            "select dorv.doc_reg_payment_new('2026-11-06', 1, 100000004, 'ОКНО-Ф2', '700,50');"
-            "select dorv.doc_reg_payment_new('2026-11-06', 1, 100000005, 'ОКНО-Ф3', '250');"));
+            "select dorv.doc_reg_payment_new('2025-11-05', 3, 100000001, 'ОКНО-Ф1', '500');"
+            "select dorv.doc_reg_payment_new('2025-11-06', 1, 100000004, 'ОКНО-Ф2', '700,50');"
+            "select dorv.doc_reg_payment_new('2025-11-06', 1, 100000005, 'ОКНО-Ф3', '250');"));
         openWindow(QStringLiteral("pkg_staffdesk"), QStringLiteral("Tfrm_analyst"));
         QCoreApplication::processEvents();  // the workstation opens through the event loop
         auto& sheets = child<QTabWidget>(QStringLiteral("page_analyst"));
@@ -124,7 +125,7 @@ protected:
     QString imported() {
         return scalar(QStringLiteral("select coalesce(string_agg(format('%s %s %s %s', entry_date, pay_terminal, account_id, ammount), ', '"
                                      " order by transaction_id), '') from dorv.terminal_extract where import_id is not null "
-                                     "and entry_date between '2026-11-01' and '2026-11-20'"));
+                                     "and entry_date between '2025-11-01' and '2025-11-20'"));
     }
     int listed() { return child<db::Query>(QStringLiteral("z_payments")).recordCount(); }
     // What the import's progress bar shows, in percent.
@@ -211,7 +212,7 @@ TEST_F(PaymentsWindowTest, APaymentRegisteredByHandIsPostedAndListedAtOnce) {
     EXPECT_EQ(scalar(QStringLiteral("select format('%s %s %s %s', t.entry_date, t.pay_terminal, t.ammount, count(e.*)) "
                                     "from dorv.terminal_extract t join dorv.sys_entry e on e.doc_class = 7 and e.doc_no = t.seq_no "
                                     "where t.transaction_id = 'ОКНО-1' group by t.seq_no")),
-              QStringLiteral("2026-11-20 3 150.50 1"));
+              QStringLiteral("2025-11-20 3 150.50 1"));
     EXPECT_EQ(listed(), shown + 1) << "the list is read again by itself";
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from admin.check_books()")), QStringLiteral("0"));
 }
@@ -228,7 +229,7 @@ TEST_F(PaymentsWindowTest, AFileWhoseThirdRowNamesAnUnknownAgentWritesNothing) {
 
 TEST_F(PaymentsWindowTest, AGoodFileIsWrittenWholeAndTheSameFileAgainIsRefused) {
     const QString path = workbook({{nov(2), 3.0, 100000001.0, 100.0},
-                                   {{}, {}, {}, {}, "03.11.2026"},  // a date typed as text, nothing else: refused
+                                   {{}, {}, {}, {}, "03.11.2025"},  // a date typed as text, nothing else: refused
                                    {nov(3), 1.0, 100000005.0, 300.25}});
     importFile(path);
     EXPECT_EQ(messages->texts(), (QStringList{kImportQuestion, QStringLiteral("Строка 2 Не указан номер платежного агента")}));
@@ -236,13 +237,13 @@ TEST_F(PaymentsWindowTest, AGoodFileIsWrittenWholeAndTheSameFileAgainIsRefused) 
     EXPECT_EQ(progressShown(), 0) << "a refused file leaves the bar empty";
 
     const QString good = workbook({{nov(2), 3.0, 100000001.0, 100.0},
-                                   {{}, 1.0, 100000004.0, std::string("200,50"), "02.11.2026"},
+                                   {{}, 1.0, 100000004.0, std::string("200,50"), "02.11.2025"},
                                    {nov(3), 1.0, 100000005.0, 300.25}});
     const int shown = listed();
     messages->clear();
     importFile(good);
     EXPECT_EQ(messages->texts(), (QStringList{kImportQuestion, importedFrom(QStringLiteral("payments2.xlsx"), 3, "600,75")}));
-    EXPECT_EQ(imported(), QStringLiteral("2026-11-02 3 100000001 100.00, 2026-11-02 1 100000004 200.50, 2026-11-03 1 100000005 300.25"));
+    EXPECT_EQ(imported(), QStringLiteral("2025-11-02 3 100000001 100.00, 2025-11-02 1 100000004 200.50, 2025-11-03 1 100000005 300.25"));
     EXPECT_EQ(child<QProgressBar>(QStringLiteral("pb_import")).maximum(), 3) << "the validation pass went over every row";
     EXPECT_EQ(progressShown(), 100);
     EXPECT_EQ(listed(), shown + 3) << "the list is read again by itself";
@@ -255,7 +256,7 @@ TEST_F(PaymentsWindowTest, AGoodFileIsWrittenWholeAndTheSameFileAgainIsRefused) 
     const QString importedAt = scalar(QStringLiteral(
         "select to_char(imported_at, 'dd.mm.yyyy hh24:mi') from dorv.payment_import where file_name = 'payments2.xlsx'"));
     EXPECT_EQ(messages->texts()[1],
-              QStringLiteral("Строка 1 Платеж агента 3 от 02.11.2026 на счет 100000001 на сумму 100,00 уже импортирован %1 "
+              QStringLiteral("Строка 1 Платеж агента 3 от 02.11.2025 на счет 100000001 на сумму 100,00 уже импортирован %1 "
                              "из файла «payments2.xlsx» (строка 1, пользователь dorv). Повторный импорт отклонен").arg(importedAt));
 
     // the same payments in another order, a blank row among them: the row that repeats one is named
@@ -263,13 +264,13 @@ TEST_F(PaymentsWindowTest, AGoodFileIsWrittenWholeAndTheSameFileAgainIsRefused) 
     importFile(workbook({{nov(3), 1.0, 100000005.0, 300.25},
                          {},
                          {nov(2), 3.0, 100000001.0, 100.0},
-                         {{}, 1.0, 100000004.0, std::string("200,50"), "02.11.2026"}}));
+                         {{}, 1.0, 100000004.0, std::string("200,50"), "02.11.2025"}}));
     ASSERT_EQ(messages->texts().size(), 2);
     EXPECT_EQ(messages->texts()[1],
-              QStringLiteral("Строка 1 Платеж агента 1 от 03.11.2026 на счет 100000005 на сумму 300,25 уже импортирован %1 "
+              QStringLiteral("Строка 1 Платеж агента 1 от 03.11.2025 на счет 100000005 на сумму 300,25 уже импортирован %1 "
                              "из файла «payments2.xlsx» (строка 3, пользователь dorv). Повторный импорт отклонен").arg(importedAt));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.terminal_extract where import_id is not null "
-                                    "and entry_date between '2026-11-01' and '2026-11-20'")),
+                                    "and entry_date between '2025-11-01' and '2025-11-20'")),
               QStringLiteral("3"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from admin.check_books()")), QStringLiteral("0"));
 }
@@ -289,8 +290,8 @@ TEST_F(PaymentsWindowTest, TheAgentsTransactionNumbersOfAFifthColumnAreThePaymen
     importFile(workbook({{nov(5), 1.0, 100000005.0, 10.0, nullptr, std::string("ОКНО-Ф3")}}));
     EXPECT_EQ(messages->texts(), (QStringList{kImportQuestion,
                                               QStringLiteral("Строка 1 Платеж с номером транзакции ОКНО-Ф3 уже зарегистрирован "
-                                                             "(06.11.2026, агент 1, счет 100000005, сумма 250,00)")}));
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.terminal_extract where account_id = 100000005 and entry_date = '2026-11-05'")),
+                                                             "(06.11.2025, агент 1, счет 100000005, сумма 250,00)")}));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from dorv.terminal_extract where account_id = 100000005 and entry_date = '2025-11-05'")),
               QStringLiteral("0"));
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from admin.check_books()")), QStringLiteral("0"));
 }
@@ -303,7 +304,7 @@ TEST_F(PaymentsWindowTest, AHeaderRowOrAFileThatIsNoWorkbookIsRefused) {
     const QString text = dir_.filePath(QStringLiteral("payments.xls"));
     QFile file(text);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("2026-11-02;3;100000001;100\n");
+    file.write("2025-11-02;3;100000001;100\n");
     file.close();
     messages->clear();
     importFile(text);
@@ -354,10 +355,10 @@ TEST_F(PaymentsWindowTest, SetFilterWithoutTextShowsTheMessageAndClearFilterRese
     for (payments.first(); !payments.eof(); payments.next())
         EXPECT_EQ(payments.field(QStringLiteral("account_id")).asString(), account);
 
-    child<QDateEdit>(QStringLiteral("date_beg_payment")).setDate(QDate(2026, 6, 1));
+    child<QDateEdit>(QStringLiteral("date_beg_payment")).setDate(QDate(2025, 6, 1));
     const int filtered = payments.recordCount();
     click(QStringLiteral("btn_clear_filter"));
-    EXPECT_EQ(child<QDateEdit>(QStringLiteral("date_beg_payment")).date(), QDate(2026, 11, 1));
+    EXPECT_EQ(child<QDateEdit>(QStringLiteral("date_beg_payment")).date(), QDate(2025, 11, 1));
     EXPECT_EQ(child<QDateEdit>(QStringLiteral("date_end_payment")).date(), kToday);
     EXPECT_EQ(child<QLineEdit>(QStringLiteral("edit_acc_id")).text(), QString());
     EXPECT_GT(payments.recordCount(), filtered) << "the filter is off";

@@ -4,10 +4,9 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QApplication>
-#include <QCalendarWidget>
+#include <QClipboard>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QDateTimeEdit>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QLabel>
@@ -18,20 +17,16 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
 
-#include <QClipboard>
-
-#include "app_exception.h"
-#include "session.h"
-#include "user_actions.h"
 #include "db/query.h"
+#include "session.h"
 #include "user_action.h"
+#include "user_actions.h"
 #include "widgets/db_navigator.h"
 
 namespace testsupport {

@@ -55,7 +55,7 @@ struct SmokeRules {
         QString text;
         QString why;
     };
-    std::vector<Skip> skip;
+    std::vector<Skip> skip;            // left alone: starts an outside program, destroys without a question
     std::vector<Skip> quiet;           // controls whose work shows nowhere (a filter cleared that was not set)
     std::vector<Message> answers;      // normal answers of the window (a refusal meant for the user)
     std::vector<Message> knownFaults;  // product faults awaiting their fix; "no effect" for a quiet control
@@ -69,7 +69,7 @@ public:
     SmokeWalk& operator=(const SmokeWalk&) = delete;
 
     // Walks every page; then checks that the window is still usable: open, each page shown
-    // again, a refresh of each page that has one.
+    // again, the first refresh met (a navigator's "↻" or an "Обновить" button) used once more.
     void run();
 
     // "page › control «text»: what went wrong", one line each.
