@@ -18,6 +18,7 @@
 #include "registry.h"
 #include "staffdesk_db.h"
 #include "user_action.h"
+#include "widgets/date_chosen.h"
 #include "widgets/db_grid.h"
 #include "widgets/db_lookup_combo.h"
 #include "widgets/named.h"
@@ -40,7 +41,7 @@ PayListViewPage::PayListViewPage(QWidget* parent) : StaffPage(parent) {
     db_school_corpus->setMinimumWidth(280);
     api::connectAction(db_school_corpus, &QComboBox::activated, this, &PayListViewPage::db_school_corpusCloseUp);
     analyst_calendar = api::datePicker(QStringLiteral("analyst_calendar"), this);
-    api::connectAction(analyst_calendar, &QDateEdit::dateChanged, this, [this] {
+    api::onDateChosen(analyst_calendar, this, [this] {
         if (!filling_) analyst_calendarChange();
     });
     lbl_doc_no = api::named<QLabel>(QStringLiteral("lbl_doc_no"), this);

@@ -27,6 +27,7 @@
 #include "journal_matrix.h"
 #include "module_window_test.h"
 #include "school_label.h"
+#include "server_traffic.h"
 #include "user_actions.h"
 #include "widgets/db_lookup_combo.h"
 
@@ -226,6 +227,36 @@ TEST_F(DayJournalTest, ADoubleClickShowsTheDaysPayListWhoseNoteAloneTheStaffChan
     click(QStringLiteral("btn_save_note"));
     EXPECT_EQ(scalar(QStringLiteral("select note from school_001.pay_list where doc_no = %1").arg(number)),
               QStringLiteral("Проверено КШП"));
+}
+
+// The pay list's date is read once the user has typed it whole: nothing is sent digit by digit.
+TEST_F(DayJournalTest, AnotherDayTypedIntoThePayListIsReadOnceItIsWhole) {
+    const QStringList earlier = column(QStringLiteral(
+        "select to_char(p.entry_date, 'DDMMYYYY') || ' ' || p.doc_no from school_001.pay_list p "
+        "join school_001.ref_corpus c on c.corpus_id = p.corpus where c.note = '001-1' and p.status = 4 "
+        "and p.entry_date < date '%1' order by p.entry_date desc limit 1").arg(posted.toString(Qt::ISODate)));
+    ASSERT_EQ(earlier.size(), 1);
+    const QString typed = earlier.first().section(u' ', 0, 0);
+    const QString number = earlier.first().section(u' ', 1, 1);
+    openWindow(QStringLiteral("pkg_staffdesk"), QStringLiteral("Tfrm_analyst"));
+    showMonthOfPostedDay();
+    testsupport::doubleClickCell(matrix(), matrix().model()->index(rowOf(QStringLiteral("001-1")), posted.day()));
+    ASSERT_EQ(child<QTabWidget>(QStringLiteral("page_analyst")).currentWidget()->objectName(),
+              QStringLiteral("tab_documents"));
+    messages->clear();
+
+    auto& field = child<QDateEdit>(QStringLiteral("analyst_calendar"));
+    testsupport::ServerTraffic traffic(connection());
+    testsupport::tabInto(field);
+    testsupport::typeDigits(field, typed);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(traffic.bytes(), 0u) << "something was sent while typing";
+    EXPECT_EQ(messages->texts(), QStringList{});
+    QTest::keyClick(&field, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(field.date(), QDate::fromString(typed, QStringLiteral("ddMMyyyy")));
+    EXPECT_EQ(child<QLabel>(QStringLiteral("lbl_doc_no")).text(), QStringLiteral(" ") + number);
+    EXPECT_EQ(messages->texts(), QStringList{});
 }
 
 TEST_F(DayJournalTest, ADayWithoutAPayListIsReportedAndNothingOpens) {
