@@ -62,7 +62,7 @@ const std::vector<SmokeWindow>& smokeWindows() {
 
         {"mealref_dorv", "dorv", "mealref", "Tfrm_mealref", false,
          {.answers = {{"nav_price/nav_insert", "^Отсутствует тип питания",
-                       "the walk's \"−\" of the ration's specification above left it without a meal type"}}}},
+                       "the walk's \"−\" of the ration's make-up above left it without a meal type"}}}},
 
         {"menuplan_dorv_technolog", "dorv_technolog", "pkg_menuplan", "Tfrm_technolog", false, {}},
 
